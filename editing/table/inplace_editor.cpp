@@ -1,5 +1,7 @@
 #include "editing/table/inplace_editor.h"
 
+#include <utility>
+
 #include "editing/table/table_item.h"
 #include "platform/core/scoped_value.h"
 
@@ -27,9 +29,21 @@ TDVTableInplaceEdit::TDVTableInplaceEdit(TCustomDocViewEdit& outer)
   TraceUserColor = outer.TraceUserColor;
   TraceUserName = outer.TraceUserName;
   SetUndoLimit(outer.UndoLimit());
+  OnStyleConversion = outer.OnStyleConversion;
+  OnParaStyleConversion = outer.OnParaStyleConversion;
+  // Arrows that cannot move the caret further go on to the next cell.
+  OnCaretGetOut = [this](TCustomDocView&, TDVGetOutDirection direction) {
+    static constexpr TDVCellDirection kCell[] = {dvcdLeft, dvcdUp, dvcdRight, dvcdDown, dvcdDocTop, dvcdDocBottom};
+    PostMove(kCell[direction]);
+  };
 }
 
 TDVTableInplaceEdit::~TDVTableInplaceEdit() {
+  // A cell editor open inside this one gives its cell's items back first.
+  if (auto* nested = dynamic_cast<TDVTableInplaceEdit*>(GetInplaceEditor())) {
+    nested->Clearing = Clearing;
+    DestroyInplaceEditor();
+  }
   if (table_) table_->InplaceDeleted(Clearing);
 }
 
@@ -43,6 +57,62 @@ void TDVTableInplaceEdit::SetCell(int row, int col, int32_t cellPadding, TDVTabl
 
 bool TDVTableInplaceEdit::BeforeChange(bool fromOutside) {
   return outer_.BeforeChange(fromOutside);
+}
+
+void TDVTableInplaceEdit::UndoOwn() {
+  if (EditData().UndoList->Count() == 0 && !outer_.ReadOnly)
+    outer_.UndoOwn();
+  else if (outer_.ReadOnly)
+    EditData().Beep();
+  else
+    TDocViewEdit::UndoOwn();
+}
+
+void TDVTableInplaceEdit::RedoOwn() {
+  if (EditData().RedoList->Count() == 0 && !outer_.ReadOnly)
+    outer_.RedoOwn();
+  else if (outer_.ReadOnly)
+    EditData().Beep();
+  else
+    TDocViewEdit::RedoOwn();
+}
+
+void TDVTableInplaceEdit::PostMove(TDVCellDirection direction) {
+  // Posted to the outer editor, which outlives this one; a move still
+  // pending when this editor has gone is dropped.
+  std::weak_ptr<void> alive = Lifetime();
+  TDVTableItemInfo* table = table_;
+  outer_.PostCall([alive, table, direction] {
+    if (!alive.expired() && table) table->InplaceMove(direction);
+  });
+}
+
+void TDVTableInplaceEdit::KeyDown(TKey& key, TShiftState shift) {
+  const bool ctrl = shift & ssCtrl, alt = shift & ssAlt;
+  tabMoved_ = false;
+  if (key == VK_TAB && !ctrl) {
+    PostMove(shift & ssShift ? dvcdPrev : dvcdNext);
+    tabMoved_ = true;
+    key = 0;
+    return;
+  }
+  // Undoing in the outer editor closes this one: not inside its own key.
+  const bool undoKey = (key == 'Z' && ctrl && !alt) || (key == VK_BACK && alt && !ctrl);
+  if (undoKey && !outer_.ReadOnly) {
+    const bool redo = shift & ssShift;
+    if ((redo ? EditData().RedoList : EditData().UndoList)->Count() == 0) {
+      TCustomDocViewEdit& outer = outer_;
+      outer.PostCall([&outer, redo] { redo ? outer.RedoOwn() : outer.UndoOwn(); });
+      key = 0;
+      return;
+    }
+  }
+  TDocViewEdit::KeyDown(key, shift);
+}
+
+void TDVTableInplaceEdit::KeyPress(char16_t& key) {
+  if (key == u'\t' && std::exchange(tabMoved_, false)) return;
+  TDocViewEdit::KeyPress(key);
 }
 
 void TDVTableInplaceEdit::DoChange(bool clearRedo) {
