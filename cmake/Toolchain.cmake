@@ -7,6 +7,18 @@ endif()
 
 add_library(quillet_options INTERFACE)
 target_compile_options(quillet_options INTERFACE -Wall -Wextra)
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # A batch includes each file like a header, so GCC would take a file's class
+  # that holds its own local types for one that every includer shares.
+  target_compile_options(quillet_options INTERFACE -Wno-subobject-linkage)
+endif()
+
+# lld links the many test, fuzz and benchmark programs several times faster
+# than the default linker.
+find_program(LLD_PROGRAM ld.lld)
+if(LLD_PROGRAM)
+  target_link_options(quillet_options INTERFACE -fuse-ld=lld)
+endif()
 
 if(QUILLET_SANITIZE)
   target_compile_options(quillet_options INTERFACE

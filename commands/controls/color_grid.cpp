@@ -14,7 +14,7 @@ namespace quillet {
 namespace {
 
 // Cells are one pixel apart.
-constexpr int kGap = 1;
+constexpr int kCellGap = 1;
 
 }  // namespace
 
@@ -55,9 +55,9 @@ void TDVColorGrid::SetRowHeight(int row, int height) {
 
 TRect TDVColorGrid::CellRect(int col, int row) const {
   int top = 0;
-  for (int r = 0; r < row; ++r) top += rowHeights_[r] + kGap;
+  for (int r = 0; r < row; ++r) top += rowHeights_[r] + kCellGap;
   if (row == 0) return {0, 0, ClientWidth() - 1, rowHeights_[0]};
-  const int left = col * (DefaultColWidth + kGap);
+  const int left = col * (DefaultColWidth + kCellGap);
   return {left, top, left + DefaultColWidth, top + rowHeights_[row]};
 }
 
@@ -157,10 +157,10 @@ void TDVColorGrid::MouseDown(TMouseButton button, TShiftState, int32_t x, int32_
   // A cell owns the line after it.
   int row = 0, bottom = 0;
   for (; row < RowCount; ++row) {
-    bottom += rowHeights_[row] + kGap;
+    bottom += rowHeights_[row] + kCellGap;
     if (y < bottom) break;
   }
-  const int col = x / (DefaultColWidth + kGap);
+  const int col = x / (DefaultColWidth + kCellGap);
   if (row >= RowCount || (row > 0 && col >= ColCount)) return;
   SelectCell(row == 0 ? col_ : col, row);
 }
@@ -180,8 +180,8 @@ void TDVColorGrid::KeyDown(TKey& key, TShiftState) {
 }
 
 void TDVColorGrid::Resize() {
-  const int width = (DefaultColWidth + kGap) * ColCount;
-  const int height = rowHeights_[0] + (DefaultRowHeight + kGap) * (RowCount - 1) + 1;
+  const int width = (DefaultColWidth + kCellGap) * ColCount;
+  const int height = rowHeights_[0] + (DefaultRowHeight + kCellGap) * (RowCount - 1) + 1;
   if (Width() != width || Height() != height) SetBounds(Left(), Top(), width, height);
 }
 

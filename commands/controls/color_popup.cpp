@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kSize = 18;
 constexpr int kMargin = 6;
-constexpr int kGap = 4;
+constexpr int kPopupGap = 4;
 constexpr int kRows = PaletteRows;
 constexpr int kColumns = PaletteColumns;
 constexpr int kWideWidth = kColumns * kSize;  // 144
@@ -170,7 +170,7 @@ void TfrmColor::CreateButtons(TColor defaultColor, bool addDefault2Color, TColor
     QToolButton* b = AddButton(kMargin, y, kWideWidth, kSpeedButtonHeight, color, color != clNone);
     b->setText(Res(caption));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    y += kSpeedButtonHeight + kGap;
+    y += kSpeedButtonHeight + kPopupGap;
   };
   if (addDefault2Color) special(dvrsDefaultButton, default2Color);
   if (defaultColor == clNone) special(dvrsTransparentButton, clNone);
@@ -180,7 +180,7 @@ void TfrmColor::CreateButtons(TColor defaultColor, bool addDefault2Color, TColor
                                Colors[i].Color, true);
     b->setToolTip(QString::fromUtf8(Colors[i].Name.data(), static_cast<qsizetype>(Colors[i].Name.size())));
   }
-  y += kRows * kSize + kGap;
+  y += kRows * kSize + kPopupGap;
   more_ = new QToolButton(face_);
   more_->setGeometry(kMargin, y, kWideWidth, kSpeedButtonHeight);
   more_->setFocusPolicy(Qt::NoFocus);

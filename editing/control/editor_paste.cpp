@@ -44,8 +44,6 @@ TMemoryStream StreamOf(const std::string& bytes) {
   return stream;
 }
 
-bool IsPicture(int32_t styleNo) { return styleNo == dvsPicture || styleNo == dvsHotPicture; }
-
 // The first format Paste can use.
 TPasteFormatKind BestFormat() {
   TClipboard& clipboard = Clipboard();
@@ -177,7 +175,7 @@ void TCustomDocViewEdit::MarkPasted(int startNo, int32_t startOffs, bool atDocSt
   if (last >= 0 && data.GetItemStyle(last) < 0 && lastOffs < 1) --last;
   const std::string name = TraceOn ? InsertedPictureName() : Utf8ToAnsi("图片");
   for (int i = std::max(first, 0); i <= last; ++i)
-    if (IsPicture(data.GetItemStyle(i))) data.Do_ChangeText(i, name);
+    if (IsPictureStyle(data.GetItemStyle(i))) data.Do_ChangeText(i, name);
   data.CaretMoveBack();
 }
 

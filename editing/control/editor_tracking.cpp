@@ -11,19 +11,13 @@
 
 namespace quillet {
 
-namespace {
-
-bool IsPicture(int32_t styleNo) { return styleNo == dvsPicture || styleNo == dvsHotPicture; }
-
-}  // namespace
-
 std::string TCustomDocViewEdit::InsertedPictureName() const { return TraceUserName + Utf8ToAnsi("插入的图片"); }
 std::string TCustomDocViewEdit::DeletedPictureName() const { return TraceUserName + Utf8ToAnsi("删除的图片"); }
 
 bool TCustomDocViewEdit::IsOwnInsertion(int itemNo) const {
   const TDVEditDVData& data = EditData();
   const int32_t styleNo = data.GetItemStyle(itemNo);
-  if (IsPicture(styleNo)) return data.GetItemTextR(itemNo) == InsertedPictureName();
+  if (IsPictureStyle(styleNo)) return data.GetItemTextR(itemNo) == InsertedPictureName();
   if (styleNo < 0 || !Style() || !Style()->TextStyles().IsValidIndex(styleNo)) return false;
   const TFontInfo& font = Style()->TextStyles()[styleNo];
   return font.Color == TraceUserColor && (font.Style & fsUnderline);
@@ -105,13 +99,13 @@ bool TCustomDocViewEdit::TraceDeleteSelection() {
     for (int i = startNo; i <= endNo; ++i) {
       const int32_t styleNo = data.GetItemStyle(i);
       if (styleNo >= 0) lastTextStyle = styleNo;
-      if (styleNo < 0 && !IsPicture(styleNo)) continue;
+      if (styleNo < 0 && !IsPictureStyle(styleNo)) continue;
       const bool own = IsOwnInsertion(i);
       if (single)
         deleteNow = own;
       else if (own)
         ++ownCount;
-      if (IsPicture(styleNo) && !own && !deleteNow) {
+      if (IsPictureStyle(styleNo) && !own && !deleteNow) {
         std::string name;
         TGraphic* graphic;
         TDVVAlign vAlign;
@@ -176,7 +170,7 @@ bool TCustomDocViewEdit::TraceMarkSelectedChar() {
   int32_t offs, endOffs;
   data.GetSelectionBoundsEx(itemNo, offs, endNo, endOffs, true);
   const int32_t styleNo = data.GetItemStyle(itemNo);
-  if (IsPicture(styleNo)) {
+  if (IsPictureStyle(styleNo)) {
     const bool own = IsOwnInsertion(itemNo);
     TraceDeleteSelection();
     return !own;

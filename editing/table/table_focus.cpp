@@ -5,6 +5,7 @@
 
 #include "editing/table/inplace_editor.h"
 #include "editing/table/table_item.h"
+#include "platform/core/arith.h"
 
 namespace quillet {
 

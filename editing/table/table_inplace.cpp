@@ -6,6 +6,7 @@
 #include "editing/table/inplace_editor.h"
 #include "editing/table/table_item.h"
 #include "editing/table/table_multi_cell.h"
+#include "platform/core/arith.h"
 #include "platform/core/scoped_value.h"
 
 namespace quillet {

@@ -7,6 +7,7 @@
 #include "editing/control/editor.h"
 #include "editing/table/inplace_editor.h"
 #include "editing/table/table_item.h"
+#include "platform/core/arith.h"
 #include "platform/core/cursors.h"
 
 namespace quillet {

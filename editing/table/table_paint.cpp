@@ -5,6 +5,7 @@
 
 #include "editing/table/table_item.h"
 #include "engine/style/style_sheet.h"
+#include "platform/core/arith.h"
 
 namespace quillet {
 

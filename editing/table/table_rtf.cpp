@@ -11,6 +11,7 @@
 #include "engine/export/rtf_writer.h"
 #include "engine/model/dv_data.h"
 #include "engine/style/style_sheet.h"
+#include "platform/core/arith.h"
 #include "platform/core/stream.h"
 
 namespace quillet {

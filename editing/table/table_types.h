@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/style/border.h"
+#include "platform/core/arith.h"
 
 namespace quillet {
 
@@ -48,9 +49,6 @@ enum TDVCellDirection : uint8_t {
 };
 
 enum TDVTableBorderStyle : uint8_t { dvtbRaised, dvtbLowered, dvtbColor, dvtbRaisedColor, dvtbLoweredColor };
-
-// A 64-bit length back in 32 bits, saturated.
-inline int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // The style number of table items.
 constexpr int32_t dvsTable = -60;

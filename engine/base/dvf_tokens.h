@@ -18,6 +18,11 @@ namespace quillet {
 class TStream;
 class TDVStyle;
 
+// The parts of the document property record (-9).
+constexpr int32_t kDocPropTextStyles = 1, kDocPropParaStyles = 2, kDocPropLayout = 3, kDocPropListStyles = 4;
+// U+2029, which ends a paragraph inside the text of a Unicode item.
+constexpr char16_t kParagraphSeparator = 0x2029;
+
 // ---- Writing ----
 
 // The bytes of s.

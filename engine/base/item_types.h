@@ -29,6 +29,9 @@ constexpr int32_t dvsDocProperty = -9;  // stream record only
 constexpr int32_t dvsHotPicture = -10;
 constexpr int32_t dvsListMarker = -11;
 
+// A picture item, plain or hot.
+constexpr bool IsPictureStyle(int32_t styleNo) { return styleNo == dvsPicture || styleNo == dvsHotPicture; }
+
 // Capability queries that need no style sheet.
 enum TDVItemBoolProperty : uint8_t {
   dvbpFullWidth, dvbpValid, dvbpRequiresDVFLines, dvbpDisplayActiveState, dvbpDrawingChangesFont,

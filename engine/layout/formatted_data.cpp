@@ -6,12 +6,11 @@
 
 #include "engine/layout/line_layout.h"
 #include "engine/style/style_sheet.h"
+#include "platform/core/arith.h"
 
 namespace quillet {
 
 namespace {
-
-int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 bool IsJumpItem(const TCustomDVData& data, int itemNo) {
   const TCustomDVItemInfo* item = data.GetItem(itemNo);

@@ -526,4 +526,9 @@ class TCustomDVFormattedData : public TCustomDVData {
   std::string CopyRTF_(TColor color, const TDVBackground* background);
 };
 
+// The formatted document a sub-document belongs to; null for a document that
+// is its own root.
+TCustomDVFormattedData* FormattedRoot(TCustomDVFormattedData& data);
+const TCustomDVFormattedData* FormattedRoot(const TCustomDVFormattedData& data);
+
 }  // namespace quillet

@@ -9,8 +9,6 @@
 
 namespace quillet {
 
-namespace {
-
 TCustomDVFormattedData* FormattedRoot(TCustomDVFormattedData& data) {
   auto* root = dynamic_cast<TCustomDVFormattedData*>(data.GetRootData());
   return root == &data ? nullptr : root;
@@ -20,8 +18,6 @@ const TCustomDVFormattedData* FormattedRoot(const TCustomDVFormattedData& data) 
   auto* root = dynamic_cast<const TCustomDVFormattedData*>(data.GetRootData());
   return root == &data ? nullptr : root;
 }
-
-}  // namespace
 
 // ---- focus ----
 

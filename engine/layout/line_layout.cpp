@@ -10,12 +10,11 @@
 #include "engine/model/marker_item.h"
 #include "engine/style/style_sheet.h"
 #include "engine/text/item_text.h"
+#include "platform/core/arith.h"
 
 namespace quillet {
 
 namespace {
-
-int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // Every non-text item that is not a rectangle-shaped object (the break,
 // tables) takes a line of its own.

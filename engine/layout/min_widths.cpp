@@ -14,8 +14,6 @@ namespace quillet {
 
 namespace {
 
-int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
 int32_t ToDevice(int32_t v, const TDVScreenAndDevice* sad) {
   return sad ? MulDiv(v, sad->ppixDevice, sad->ppixScreen) : v;
 }

@@ -17,18 +17,6 @@ namespace quillet {
 
 namespace {
 
-int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
-TCustomDVFormattedData* FormattedRoot(TCustomDVFormattedData& data) {
-  auto* root = dynamic_cast<TCustomDVFormattedData*>(data.GetRootData());
-  return root == &data ? nullptr : root;
-}
-
-const TCustomDVFormattedData* FormattedRoot(const TCustomDVFormattedData& data) {
-  auto* root = dynamic_cast<const TCustomDVFormattedData*>(data.GetRootData());
-  return root == &data ? nullptr : root;
-}
-
 // Half-open: right and bottom edges are outside.
 bool Contains(const TDVDrawLineInfo& d, int64_t x, int64_t y) {
   return d.Left <= x && x < int64_t{d.Left} + d.Width && d.Top <= y && y < int64_t{d.Top} + d.Height;

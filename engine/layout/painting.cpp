@@ -10,18 +10,13 @@
 #include "engine/style/style_sheet.h"
 #include "engine/text/item_text.h"
 #include "engine/view/background.h"
+#include "platform/core/arith.h"
 #include "platform/core/code_page.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/graphic.h"
 #include "platform/ui/control.h"
 
 namespace quillet {
-
-namespace {
-
-int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
-}  // namespace
 
 // What one PaintTo call works with.
 struct TDVPaintState {

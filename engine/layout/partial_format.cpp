@@ -7,15 +7,10 @@
 #include "engine/layout/formatted_data.h"
 #include "engine/layout/line_layout.h"
 #include "engine/style/style_sheet.h"
+#include "platform/core/arith.h"
 #include "platform/core/scoped_value.h"
 
 namespace quillet {
-
-namespace {
-
-int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
-}  // namespace
 
 // The first drawing item of the section that holds drawing item d: a
 // drawing item that starts an item which starts a line.

@@ -15,11 +15,6 @@ namespace quillet {
 
 namespace {
 
-int32_t Clamp32(int64_t value) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 // A screen length in device pixels.
 int32_t ToDevice(int32_t length, const TDVScreenAndDevice& sad) {
   return sad.ppixScreen == 0 ? length : MulDiv(length, sad.ppixDevice, sad.ppixScreen);

@@ -28,8 +28,6 @@ namespace quillet {
 
 namespace {
 
-constexpr int32_t kDocPropTextStyles = 1, kDocPropParaStyles = 2, kDocPropLayout = 3, kDocPropListStyles = 4;
-constexpr char16_t kParagraphSeparator = 0x2029;
 constexpr uint8_t kCollectionMarker = 14;
 
 // Ends the read; the worker turns it into a false result.

@@ -16,8 +16,6 @@ namespace quillet {
 
 namespace {
 
-constexpr int32_t kDocPropTextStyles = 1, kDocPropParaStyles = 2, kDocPropLayout = 3, kDocPropListStyles = 4;
-constexpr char16_t kParagraphSeparator = 0x2029;
 
 std::string JoinNumbers(std::initializer_list<int64_t> numbers) {
   std::string line;

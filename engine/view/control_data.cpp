@@ -4,16 +4,11 @@
 #include <climits>
 
 #include "engine/style/style_sheet.h"
+#include "platform/core/arith.h"
 #include "platform/core/scoped_value.h"
 #include "platform/gfx/canvas.h"
 
 namespace quillet {
-
-namespace {
-
-int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
-}  // namespace
 
 template <class F>
 void TDVControlData::ForEachFocusRect(F&& f) {

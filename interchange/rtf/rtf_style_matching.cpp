@@ -8,14 +8,11 @@
 #include "engine/style/similarity_weights.h"
 #include "engine/style/style_sheet.h"
 #include "interchange/rtf/rtf_document_tables.h"
+#include "platform/core/arith.h"
 
 namespace quillet {
 
 namespace {
-
-int32_t Round(double value) {
-  return static_cast<int32_t>(std::clamp(std::nearbyint(value), double(INT32_MIN), double(INT32_MAX)));
-}
 
 std::string LowerAscii(std::string s) {
   for (char& c : s)
@@ -75,55 +72,55 @@ TDVBorder BorderRTF2DV(TDVRTFBorderType type, int32_t widthTw, bool rightOrBotto
   border.InternalWidth = 0;
   switch (type) {
     case rtf_brdr_None: border.Style = dvbNone; border.Width = 0; break;
-    case rtf_brdr_DoubleThickness: border.Width = Round(w * 2); break;
+    case rtf_brdr_DoubleThickness: border.Width = RoundToInt32(w * 2); break;
     case rtf_brdr_Hairline: border.Width = 1; break;
     case rtf_brdr_Double:
     case rtf_brdr_DoubleWavy:
       border.Style = dvbDouble;
-      border.Width = Round(w);
+      border.Width = RoundToInt32(w);
       border.InternalWidth = 2 * border.Width - 1;
       break;
     case rtf_brdr_Triple:
       border.Style = dvbTriple;
-      border.Width = Round(w);
+      border.Width = RoundToInt32(w);
       border.InternalWidth = 2 * border.Width - 1;
       break;
     case rtf_brdr_ThinThickThinSmall:
       border.Style = dvbTriple;
-      border.Width = Round(w / 3);
+      border.Width = RoundToInt32(w / 3);
       border.InternalWidth = 2 * border.Width - 1;
       break;
     case rtf_brdr_ThinThickThinMed:
       border.Style = dvbTriple;
-      border.Width = Round(w / 2);
+      border.Width = RoundToInt32(w / 2);
       border.InternalWidth = 3 * border.Width - 1;
       break;
     case rtf_brdr_ThinThickThinLarge:
       border.Style = dvbTriple;
       border.Width = 1;
-      border.InternalWidth = Round(w);
+      border.InternalWidth = RoundToInt32(w);
       break;
     case rtf_brdr_ThickThinSmall:
     case rtf_brdr_ThinThickSmall:
       // The thin-thick small width follows its thick-thin sibling.
       border.Style = type == rtf_brdr_ThickThinSmall ? a : b;
-      border.Width = Round(w / 2);
+      border.Width = RoundToInt32(w / 2);
       border.InternalWidth = border.Width + (border.Width + 1) / 2;
       break;
     case rtf_brdr_ThickThinMed:
     case rtf_brdr_ThinThickMed:
       border.Style = type == rtf_brdr_ThickThinMed ? a : b;
-      border.Width = Round(w / 2);
+      border.Width = RoundToInt32(w / 2);
       border.InternalWidth = 2 * border.Width + (border.Width + 1) / 2;
       break;
     case rtf_brdr_ThickThinLarge:
     case rtf_brdr_ThinThickLarge:
       border.Style = type == rtf_brdr_ThickThinLarge ? a : b;
       border.Width = 1;
-      border.InternalWidth = Round(w) + 1;
+      border.InternalWidth = RoundToInt32(w) + 1;
       break;
     default:
-      border.Width = Round(w);
+      border.Width = RoundToInt32(w);
       break;
   }
   return border;
@@ -148,7 +145,7 @@ TDVRTFTextQuery TDVRTFStyleMatcher::TextQuery(const TDVRTFCharProperties& chars,
   q.Style = chars.Style;
   q.AllCaps = (chars.StyleEx & rtf_fs_AllCaps) != 0;
   q.CharScale = chars.CharScaleX;
-  q.SpacingPx = Round(chars.CharSpacingTw * pixelsPerTwip_);
+  q.SpacingPx = RoundToInt32(chars.CharSpacingTw * pixelsPerTwip_);
   q.Script = chars.SScriptType;
   q.Unicode = unicode;
   q.Hypertext = hypertext;
@@ -158,11 +155,11 @@ TDVRTFTextQuery TDVRTFStyleMatcher::TextQuery(const TDVRTFCharProperties& chars,
 TDVRTFParaQuery TDVRTFStyleMatcher::ParaQuery(const TDVRTFParaProperties& para) const {
   TDVRTFParaQuery q;
   q.Alignment = para.Alignment;
-  q.FirstIndent = Round(para.FirstIndentTw * pixelsPerTwip_);
-  q.LeftIndent = Round(para.LeftIndentTw * pixelsPerTwip_);
-  q.RightIndent = Round(para.RightIndentTw * pixelsPerTwip_);
-  q.SpaceBefore = Round(para.SpaceBeforeTw * pixelsPerTwip_);
-  q.SpaceAfter = Round(para.SpaceAfterTw * pixelsPerTwip_);
+  q.FirstIndent = RoundToInt32(para.FirstIndentTw * pixelsPerTwip_);
+  q.LeftIndent = RoundToInt32(para.LeftIndentTw * pixelsPerTwip_);
+  q.RightIndent = RoundToInt32(para.RightIndentTw * pixelsPerTwip_);
+  q.SpaceBefore = RoundToInt32(para.SpaceBeforeTw * pixelsPerTwip_);
+  q.SpaceAfter = RoundToInt32(para.SpaceAfterTw * pixelsPerTwip_);
   q.Background = para.Color;
   q.MultiSpacing = para.LineSpacingMulti != 0;
   q.LineSpacingPercent = static_cast<int32_t>(std::min<int64_t>(std::llabs(int64_t{para.LineSpacing}) * 100 / 240,
@@ -256,7 +253,7 @@ int32_t TDVRTFStyleMatcher::FindBestStyleNo(const TDVRTFTextQuery& q) {
     for (uint8_t flag : {fsBold, fsItalic, fsUnderline, fsStrikeOut})
       if ((s.Style & flag) == (q.Style & flag)) score += DVSMW_FONTEACHSTYLE;
     if ((s.Style == 0) == (q.Style == 0)) score += DVSMW_FONTSTYLESET;
-    score += Round((1.0 - std::fabs(double(s.CharScale) - q.CharScale) / 100) * DVSMW_CHARSCALE);
+    score += RoundToInt32((1.0 - std::fabs(double(s.CharScale) - q.CharScale) / 100) * DVSMW_CHARSCALE);
     score += DV_CompareInts(q.SpacingPx, s.CharSpacing, DVSMW_FONTSIZE);
     if (ScriptOf(s.VShift) == q.Script) score += DVSMW_VSHIFT;
     if (s.StyleEx & ~dvfsAllCaps) score /= 4;

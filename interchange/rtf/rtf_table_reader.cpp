@@ -8,16 +8,13 @@
 #include "editing/table/table_rows.h"
 #include "engine/model/dv_data.h"
 #include "engine/model/item_info.h"
+#include "platform/core/arith.h"
 
 namespace quillet {
 
 namespace {
 
 constexpr TDVRTFSide kSides[] = {rtf_side_Left, rtf_side_Top, rtf_side_Right, rtf_side_Bottom};
-
-int32_t Round(double value) {
-  return static_cast<int32_t>(std::clamp(std::nearbyint(value), double{INT32_MIN}, double{INT32_MAX}));
-}
 
 // The colour of the first of two sides that has a type and a colour.
 TColor SideColor(const TDVRTFParaBorder& border, TDVRTFSide first, TDVRTFSide second) {
@@ -90,7 +87,7 @@ void TTableInfo::AssignCellProperties(TDVTableCellData& cell, const TDVRTFCellPr
   if (row.Props.DocViewSpecial)
     cell.BestHeight = props.BestHeight;
   else if (row.Props.HeightTw > 0)
-    cell.BestHeight = Round(row.Props.HeightTw * k);
+    cell.BestHeight = RoundToInt32(row.Props.HeightTw * k);
   for (TDVRTFSide side : kSides) {
     const TDVRTFBorderSide* border = props.Border.TypedSide(side);
     if (border) {
@@ -106,9 +103,9 @@ void TTableInfo::AssignCellProperties(TDVTableCellData& cell, const TDVRTFCellPr
   if (row.Props.DocViewSpecial)
     cell.BestWidth = props.BestWidth;
   else if (row.CellWidthsGiven)
-    cell.BestWidth = props.BestWidth > 0 ? Round(props.BestWidth * k) : props.BestWidth / 50;
+    cell.BestWidth = props.BestWidth > 0 ? RoundToInt32(props.BestWidth * k) : props.BestWidth / 50;
   else
-    cell.BestWidth = Round(static_cast<double>(Grid.Lines()[to] - Grid.Lines()[from]) * k);
+    cell.BestWidth = RoundToInt32(static_cast<double>(Grid.Lines()[to] - Grid.Lines()[from]) * k);
   switch (props.VAlign) {
     case rtf_val_Top: cell.VAlign = dvcTop; break;
     case rtf_val_Center: cell.VAlign = dvcMiddle; break;
@@ -122,7 +119,7 @@ void TTableInfo::Finalize(TDVTableItemInfo& table, const TDVRTFTableSettings& se
   table.BorderLightColor = BorderLightColor;
   if (CellFlatBorder) table.CellBorderStyle = dvtbColor;
   if (table.BorderColor == table.BorderLightColor) table.BorderStyle = dvtbColor;
-  table.CellPadding = CellPaddingCount > 0 ? Round(CellPaddingTw * k / CellPaddingCount) : 0;
+  table.CellPadding = CellPaddingCount > 0 ? RoundToInt32(CellPaddingTw * k / CellPaddingCount) : 0;
 
   TDVTableRows& rows = table.Rows;
   const int rowCount = rows.Count(), colCount = rows.GetColCount();
@@ -150,13 +147,13 @@ void TTableInfo::Finalize(TDVTableItemInfo& table, const TDVRTFTableSettings& se
       }
 
   if (UseVSpacing) {
-    if (rowCount > 1) table.CellVSpacing = Round(VSpacingTw * k / (rowCount - 1));
-    table.BorderVSpacing = Round((VBorderSpacing1Tw + VBorderSpacing2Tw) * k);
+    if (rowCount > 1) table.CellVSpacing = RoundToInt32(VSpacingTw * k / (rowCount - 1));
+    table.BorderVSpacing = RoundToInt32((VBorderSpacing1Tw + VBorderSpacing2Tw) * k);
   } else {
     table.CellVSpacing = table.BorderVSpacing = negative ? -1 : 0;
   }
   if (UseHSpacing)
-    table.CellHSpacing = Round(HSpacingTw * k / rowCount);
+    table.CellHSpacing = RoundToInt32(HSpacingTw * k / rowCount);
   else
     table.CellHSpacing = negative ? -1 : 0;
   table.BorderHSpacing = table.CellHSpacing;
@@ -164,12 +161,12 @@ void TTableInfo::Finalize(TDVTableItemInfo& table, const TDVRTFTableSettings& se
   if (DocViewSpecial)
     table.BestWidth = BestWidth;
   else if (BestWidth > 0)
-    table.BestWidth = Round((BestWidth - (BorderCount > 0 ? static_cast<double>(BorderWidthTw) / BorderCount : 0)) * k);
+    table.BestWidth = RoundToInt32((BestWidth - (BorderCount > 0 ? static_cast<double>(BorderWidthTw) / BorderCount : 0)) * k);
   else if (BestWidth < 0)
     table.BestWidth = BestWidth / 50;
 
-  if (CellBorderCount > 0) table.CellBorderWidth = Round(CellBorderWidthTw * k / CellBorderCount);
-  if (BorderCount > 0) table.BorderWidth = Round(BorderWidthTw * k / BorderCount);
+  if (CellBorderCount > 0) table.CellBorderWidth = RoundToInt32(CellBorderWidthTw * k / CellBorderCount);
+  if (BorderCount > 0) table.BorderWidth = RoundToInt32(BorderWidthTw * k / BorderCount);
   if (!UseHSpacing && !UseVSpacing && table.BorderWidth == table.CellBorderWidth)
     table.BorderWidth = table.BorderHSpacing = table.BorderVSpacing = 0;
   if (settings.HideGridLines) table.Options |= dvtoHideGridLines;

@@ -8,8 +8,6 @@ namespace quillet {
 
 namespace {
 
-constexpr size_t npos = std::string_view::npos;
-
 template <class T>
 T* ItemAt(const std::vector<std::unique_ptr<T>>& items, int index) {
   if (index < 0 || static_cast<size_t>(index) >= items.size()) ThrowListIndexError(index);
@@ -70,7 +68,7 @@ void TXMLTagList::Clear() {
 TXMLTag::TXMLTag(std::string_view markup, TXMLTag* parent, TXMLTree* root)
     : level_(parent ? parent->level_ + 1 : -1), parent_(parent), root_(root) {
   const size_t blank = markup.find(' ');
-  if (blank == npos) {
+  if (blank == std::string_view::npos) {
     Name = TrimBlanks(markup);
     return;
   }
@@ -81,11 +79,11 @@ TXMLTag::TXMLTag(std::string_view markup, TXMLTag* parent, TXMLTree* root)
   size_t p = blank;
   while (p < markup.size()) {
     const size_t equals = markup.find('=', p);
-    if (equals == npos) break;
+    if (equals == std::string_view::npos) break;
     const size_t open = markup.find('"', equals);
-    if (open == npos) break;
+    if (open == std::string_view::npos) break;
     const size_t close = markup.find('"', open + 1);
-    if (close == npos) break;
+    if (close == std::string_view::npos) break;
     const std::string_view name = p + 1 < equals ? TrimBlanks(markup.substr(p + 1, equals - p - 1)) : std::string_view();
     attributes_.AddAttr(std::string(name), CleanSpec(Clean(markup.substr(open + 1, close - open - 1))));
     p = close + 1;

@@ -12,8 +12,6 @@ namespace {
 
 constexpr char32_t kNoCharacter = 0x110000;
 constexpr char16_t kReplacement = 0xFFFD;
-constexpr size_t npos = std::string_view::npos;
-
 bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
@@ -26,7 +24,7 @@ int DigitValue(char c, bool hex) {
 }
 
 // The numeric reference at s[at] ("&#" decimal digits, or "x", "X" or "$"
-// and hexadecimal digits, then ";"): the index just after its ";", or npos
+// and hexadecimal digits, then ";"): the index just after its ";", or std::string_view::npos
 // when there is none. Numbers beyond U+10FFFF answer kNoCharacter.
 size_t ReadCharRef(std::string_view s, size_t at, char32_t& value) {
   size_t i = at + 2;
@@ -39,7 +37,7 @@ size_t ReadCharRef(std::string_view s, size_t at, char32_t& value) {
   char32_t v = 0;
   for (int d; i < s.size() && (d = DigitValue(s[i], hex)) >= 0; ++i)
     v = std::min<char32_t>(v * (hex ? 16 : 10) + static_cast<char32_t>(d), kNoCharacter);
-  if (i == digits || i >= s.size() || s[i] != ';') return npos;
+  if (i == digits || i >= s.size() || s[i] != ';') return std::string_view::npos;
   value = v;
   return i + 1;
 }
@@ -71,13 +69,13 @@ void AppendInCodePage(std::string& out, char32_t c) {
 }
 
 // The numeric reference at s[at] as one character in the system code page:
-// the index after it, or npos when there is none. A reference pair written
+// the index after it, or std::string_view::npos when there is none. A reference pair written
 // for a surrogate pair is one character.
 size_t AppendCharRef(std::string& out, std::string_view s, size_t at) {
   char32_t c, low;
   size_t end = ReadCharRef(s, at, c);
-  if (end == npos) return npos;
-  if (size_t next; IsHighSurrogate(c) && StartsWith(s, end, "&#") && (next = ReadCharRef(s, end, low)) != npos &&
+  if (end == std::string_view::npos) return std::string_view::npos;
+  if (size_t next; IsHighSurrogate(c) && StartsWith(s, end, "&#") && (next = ReadCharRef(s, end, low)) != std::string_view::npos &&
                    IsLowSurrogate(low)) {
     c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
     end = next;
@@ -127,7 +125,7 @@ std::string Decode(std::string_view s, bool references) {
     } else if (const Entity* e = EntityAt(s, i)) {
       out.push_back(e->character);
       i += e->text.size();
-    } else if (references && StartsWith(s, i, "&#") && (run = AppendCharRef(out, s, i)) != npos) {
+    } else if (references && StartsWith(s, i, "&#") && (run = AppendCharRef(out, s, i)) != std::string_view::npos) {
       i = run;
     } else {
       out.push_back('&');
@@ -151,7 +149,7 @@ std::string CleanUni(std::string_view s) { return Decode(s, false); }
 
 std::string CleanSpec(std::string s) {
   size_t from = s.find("&quot;");
-  if (from == npos) return s;
+  if (from == std::string_view::npos) return s;
   size_t to = from;
   while (from < s.size()) {
     if (s.compare(from, 6, "&quot;") == 0) {
@@ -173,10 +171,10 @@ std::u16string CleanUnicode(std::string_view s) {
     if (!text.empty()) out += MultiByteToWideChar(codePage, text);
   };
   size_t stretch = 0;
-  for (size_t i = 0; (i = s.find("&#", i)) != npos;) {
+  for (size_t i = 0; (i = s.find("&#", i)) != std::string_view::npos;) {
     char32_t v;
     const size_t end = ReadCharRef(s, i, v);
-    if (end == npos) {
+    if (end == std::string_view::npos) {
       i += 2;
       continue;
     }

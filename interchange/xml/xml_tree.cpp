@@ -10,8 +10,6 @@ namespace quillet {
 
 namespace {
 
-constexpr size_t npos = std::string_view::npos;
-
 // A text run replaces the element's text before it, so with mixed content
 // the last run before a tag remains.
 void SetText(TXMLTag& tag, bool unicode, std::string_view text) {
@@ -52,7 +50,7 @@ void TXMLTree::Parse(std::string_view s) {
   size_t pos = 0;
   while (pos < s.size()) {
     const size_t open = s.find('<', pos);
-    if (open == npos) {
+    if (open == std::string_view::npos) {
       SetText(*current, unicode, s.substr(pos));
       return;
     }
@@ -60,7 +58,7 @@ void TXMLTree::Parse(std::string_view s) {
     const std::string_view markup = s.substr(open);
     if (AnsiSameText(markup.substr(0, 9), "<![CDATA[")) {
       const size_t end = s.find("]]>", open);
-      if (end == npos) return;
+      if (end == std::string_view::npos) return;
       const std::string_view raw = s.substr(open + 9, end - open - 9);
       if (unicode)
         current->WValue = MultiByteToWideChar(GetACP(), raw);
@@ -70,11 +68,11 @@ void TXMLTree::Parse(std::string_view s) {
       pos = end + 3;
     } else if (markup.starts_with("<!--")) {
       const size_t end = s.find("-->", open);
-      if (end == npos) return;
+      if (end == std::string_view::npos) return;
       pos = end + 3;
     } else if (markup.starts_with("<?")) {
       const size_t end = s.find("?>", open);
-      if (end == npos) return;
+      if (end == std::string_view::npos) return;
       const TXMLTag declaration(end > open + 2 ? s.substr(open + 2, end - open - 2) : std::string_view(), nullptr,
                                 this);
       if (AnsiSameText(declaration.Name, "xml"))
@@ -83,7 +81,7 @@ void TXMLTree::Parse(std::string_view s) {
       pos = end + 2;
     } else {
       const size_t close = s.find('>', open);
-      if (close == npos) return;
+      if (close == std::string_view::npos) return;
       std::string_view text = TrimBlanks(s.substr(open + 1, close - open - 1));
       pos = close + 1;
       if (text.empty()) continue;

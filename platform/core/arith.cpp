@@ -1,11 +1,18 @@
 #include "platform/core/arith.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace quillet {
 
 void ThrowInvalidInteger(std::string_view text) {
   throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+}
+
+int32_t RoundToInt32(double value) {
+  if (std::isnan(value)) return 0;
+  return static_cast<int32_t>(std::clamp(std::nearbyint(value), double{INT32_MIN}, double{INT32_MAX}));
 }
 
 int32_t MulDiv(int32_t a, int32_t b, int32_t c) {

@@ -1,5 +1,6 @@
 #pragma once
 // Integer arithmetic and number text as the platform does it.
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -20,6 +21,12 @@ class EConvertError : public std::runtime_error {
 // a * b / c with a 64-bit intermediate, rounded to nearest with halves away
 // from zero. The caller guards c == 0; here it answers -1 as the platform does.
 int32_t MulDiv(int32_t a, int32_t b, int32_t c);
+
+// A real number rounded half to even, saturated to 32 bits.
+int32_t RoundToInt32(double value);
+
+// A 64-bit length back in 32 bits, saturated.
+constexpr int32_t Clamp32(int64_t v) { return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v); }
 
 // Decimal integer with an optional sign; the whole text must be the number.
 // Parsed in 64 bits and range-checked, so overflow is a failure, not a wrap.

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/core/byte_order.h"
 #include "platform/gfx/icon.h"
 #include "platform/gfx/jpeg_image.h"
 #include "platform/gfx/metafile.h"
@@ -102,16 +103,11 @@ namespace {
 
 constexpr uint32_t BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3;
 
-[[noreturn]] void Invalid(const char* why) { throw EInvalidGraphic(std::string("Bitmap image is not valid: ") + why); }
+[[noreturn]] void InvalidBitmap(const char* why) { throw EInvalidGraphic(std::string("Bitmap image is not valid: ") + why); }
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
 
 void ReadExactly(TStream& s, void* buf, int64_t n, const char* what) {
-  if (s.Read(buf, n) != n) Invalid(what);
+  if (s.Read(buf, n) != n) InvalidBitmap(what);
 }
 
 // One colour component from a bit-field mask, scaled to 0..255.
@@ -166,7 +162,7 @@ void DecodeRle(const std::vector<uint8_t>& data, bool rle4, QImage& img, int32_t
       i += 2;
     } else {  // absolute run of `value` pixels, padded to a 16-bit boundary
       const size_t bytes = rle4 ? (value + 1u) / 2 : value;
-      if (i + bytes > data.size()) Invalid("truncated RLE data");
+      if (i + bytes > data.size()) InvalidBitmap("truncated RLE data");
       for (int n = 0; n < value; ++n) {
         const uint8_t b = data[i + (rle4 ? n / 2 : n)];
         put(rle4 ? ((n & 1) ? (b & 0x0F) : (b >> 4)) : b);
@@ -185,44 +181,44 @@ LoadedBitmap ReadBmp(TStream& s) {
   const int64_t start = s.GetPosition();
   const int64_t available = s.GetSize() - start;
   uint8_t fh[14];
-  if (available < 14) Invalid("truncated file header");
+  if (available < 14) InvalidBitmap("truncated file header");
   ReadExactly(s, fh, 14, "truncated file header");
-  if (fh[0] != 'B' || fh[1] != 'M') Invalid("no BM signature");
-  const uint32_t offBits = U32(fh + 10);
+  if (fh[0] != 'B' || fh[1] != 'M') InvalidBitmap("no BM signature");
+  const uint32_t offBits = LoadU32LE(fh + 10);
 
   uint8_t ih[124] = {};
   ReadExactly(s, ih, 4, "truncated info header");
-  const uint32_t headerSize = U32(ih);
+  const uint32_t headerSize = LoadU32LE(ih);
   if (headerSize != 12 && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 &&
       headerSize != 124)
-    Invalid("unsupported info header size");
+    InvalidBitmap("unsupported info header size");
   ReadExactly(s, ih + 4, headerSize - 4, "truncated info header");
 
   BmpHeader h;
   uint16_t planes;
   uint32_t colorsUsed = 0;
   if (headerSize == 12) {
-    h.width = U16(ih + 4);
-    h.height = U16(ih + 6);
-    planes = U16(ih + 8);
-    h.bitCount = U16(ih + 10);
+    h.width = LoadU16LE(ih + 4);
+    h.height = LoadU16LE(ih + 6);
+    planes = LoadU16LE(ih + 8);
+    h.bitCount = LoadU16LE(ih + 10);
   } else {
-    h.width = static_cast<int32_t>(U32(ih + 4));
-    h.height = static_cast<int32_t>(U32(ih + 8));
-    planes = U16(ih + 12);
-    h.bitCount = U16(ih + 14);
-    h.compression = U32(ih + 16);
-    h.sizeImage = U32(ih + 20);
-    colorsUsed = U32(ih + 32);
+    h.width = static_cast<int32_t>(LoadU32LE(ih + 4));
+    h.height = static_cast<int32_t>(LoadU32LE(ih + 8));
+    planes = LoadU16LE(ih + 12);
+    h.bitCount = LoadU16LE(ih + 14);
+    h.compression = LoadU32LE(ih + 16);
+    h.sizeImage = LoadU32LE(ih + 20);
+    colorsUsed = LoadU32LE(ih + 32);
   }
-  if (planes != 1) Invalid("plane count is not 1");
-  if (h.height == INT32_MIN || h.width <= 0 || h.height == 0) Invalid("bad dimensions");
+  if (planes != 1) InvalidBitmap("plane count is not 1");
+  if (h.height == INT32_MIN || h.width <= 0 || h.height == 0) InvalidBitmap("bad dimensions");
   if (h.height < 0) {
     h.topDown = true;
     h.height = -h.height;
   }
   if (h.width > TBitmap::kMaxSide || h.height > TBitmap::kMaxSide || int64_t{h.width} * h.height > TBitmap::kMaxPixels)
-    Invalid("dimensions too large");
+    InvalidBitmap("dimensions too large");
   switch (h.bitCount) {
     case 1:
     case 4:
@@ -230,13 +226,13 @@ LoadedBitmap ReadBmp(TStream& s) {
     case 16:
     case 24:
     case 32: break;
-    default: Invalid("unsupported bits per pixel");
+    default: InvalidBitmap("unsupported bits per pixel");
   }
   const bool compressionFits = h.compression == BI_RGB || (h.compression == BI_RLE8 && h.bitCount == 8) ||
                                (h.compression == BI_RLE4 && h.bitCount == 4) ||
                                (h.compression == BI_BITFIELDS && (h.bitCount == 16 || h.bitCount == 32));
-  if (!compressionFits) Invalid("unsupported compression");
-  if (h.topDown && (h.compression == BI_RLE8 || h.compression == BI_RLE4)) Invalid("top-down RLE bitmap");
+  if (!compressionFits) InvalidBitmap("unsupported compression");
+  if (h.topDown && (h.compression == BI_RLE8 || h.compression == BI_RLE4)) InvalidBitmap("top-down RLE bitmap");
 
   int64_t offset = 14 + headerSize;
   if (h.compression == BI_BITFIELDS) {
@@ -244,24 +240,24 @@ LoadedBitmap ReadBmp(TStream& s) {
       uint8_t m[12];
       ReadExactly(s, m, 12, "truncated colour masks");
       offset += 12;
-      for (int k = 0; k < 3; ++k) h.masks[k] = U32(m + 4 * k);
+      for (int k = 0; k < 3; ++k) h.masks[k] = LoadU32LE(m + 4 * k);
     } else {
-      for (int k = 0; k < 3; ++k) h.masks[k] = U32(ih + 40 + 4 * k);
-      if (headerSize >= 56) h.masks[3] = U32(ih + 52);
+      for (int k = 0; k < 3; ++k) h.masks[k] = LoadU32LE(ih + 40 + 4 * k);
+      if (headerSize >= 56) h.masks[3] = LoadU32LE(ih + 52);
     }
   } else if (h.bitCount == 16) {
     h.masks[0] = 0x7C00, h.masks[1] = 0x03E0, h.masks[2] = 0x001F;
   } else if (h.bitCount == 32 && headerSize >= 56) {
-    h.masks[3] = U32(ih + 52);  // an alpha mask may come with plain 32-bit pixels
+    h.masks[3] = LoadU32LE(ih + 52);  // an alpha mask may come with plain 32-bit pixels
   }
   h.alphaMask = h.bitCount == 32 && h.masks[3] != 0;
 
   if (h.bitCount <= 8) {
     const uint32_t maxColors = 1u << h.bitCount;
     const uint32_t count = colorsUsed == 0 ? maxColors : colorsUsed;
-    if (count > maxColors) Invalid("palette larger than the pixel depth allows");
+    if (count > maxColors) InvalidBitmap("palette larger than the pixel depth allows");
     const uint32_t entry = headerSize == 12 ? 3 : 4;
-    if (offset + int64_t{count} * entry > available) Invalid("truncated palette");
+    if (offset + int64_t{count} * entry > available) InvalidBitmap("truncated palette");
     std::vector<uint8_t> pal(count * entry);
     ReadExactly(s, pal.data(), static_cast<int64_t>(pal.size()), "truncated palette");
     offset += static_cast<int64_t>(pal.size());
@@ -270,7 +266,7 @@ LoadedBitmap ReadBmp(TStream& s) {
     // Indexes past the palette read as black.
     while (h.palette.size() < static_cast<qsizetype>(maxColors)) h.palette.push_back(qRgb(0, 0, 0));
   }
-  if (offBits < offset || offBits > available) Invalid("pixel data offset out of range");
+  if (offBits < offset || offBits > available) InvalidBitmap("pixel data offset out of range");
   s.SetPosition(start + offBits);
 
   const int64_t stride = ((int64_t{h.width} * h.bitCount + 31) / 32) * 4;
@@ -287,7 +283,7 @@ LoadedBitmap ReadBmp(TStream& s) {
     std::vector<uint8_t> data(static_cast<size_t>(size));
     ReadExactly(s, data.data(), size, "truncated pixel data");
     out.image = QImage(h.width, h.height, QImage::Format_Indexed8);
-    if (out.image.isNull()) Invalid("out of memory");
+    if (out.image.isNull()) InvalidBitmap("out of memory");
     out.image.setColorTable(h.palette);
     out.image.fill(0);
     DecodeRle(data, h.compression == BI_RLE4, out.image, h.height);
@@ -297,7 +293,7 @@ LoadedBitmap ReadBmp(TStream& s) {
   // Every row whole, though the last may lack its padding.
   const int64_t rowBytes = (int64_t{h.width} * h.bitCount + 7) / 8;
   const int64_t needed = stride * (h.height - 1) + rowBytes;
-  if (needed > remaining) Invalid("truncated pixel data");
+  if (needed > remaining) InvalidBitmap("truncated pixel data");
   std::vector<uint8_t> data(static_cast<size_t>(needed));
   ReadExactly(s, data.data(), needed, "truncated pixel data");
   if (stride * h.height <= remaining) s.Seek(stride * h.height - needed, TSeekOrigin::soCurrent);
@@ -307,7 +303,7 @@ LoadedBitmap ReadBmp(TStream& s) {
                              : h.alphaMask ? QImage::Format_ARGB32
                                            : QImage::Format_RGB32;
   out.image = QImage(h.width, h.height, fmt);
-  if (out.image.isNull()) Invalid("out of memory");
+  if (out.image.isNull()) InvalidBitmap("out of memory");
   if (paletted) out.image.setColorTable(h.palette);
   const Field r(h.masks[0]), g(h.masks[1]), b(h.masks[2]), a(h.masks[3]);
   const bool plain32 = h.bitCount == 32 && h.compression == BI_RGB;
@@ -321,13 +317,13 @@ LoadedBitmap ReadBmp(TStream& s) {
         case 4: dst[x] = (x & 1) ? (src[x / 2] & 0x0F) : (src[x / 2] >> 4); break;
         case 8: dst[x] = src[x]; break;
         case 16: {
-          const uint32_t v = U16(src + 2 * x);
+          const uint32_t v = LoadU16LE(src + 2 * x);
           rgb[x] = qRgb(r.Get(v), g.Get(v), b.Get(v));
           break;
         }
         case 24: rgb[x] = qRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]); break;
         default: {
-          const uint32_t v = U32(src + 4 * x);
+          const uint32_t v = LoadU32LE(src + 4 * x);
           if (plain32)
             rgb[x] = qRgba(src[4 * x + 2], src[4 * x + 1], src[4 * x], h.alphaMask ? a.Get(v) : 255);
           else

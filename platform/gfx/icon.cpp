@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/byte_order.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/qt_bitmap.h"
 
@@ -12,13 +13,8 @@ namespace quillet {
 
 namespace {
 
-[[noreturn]] void Invalid(const char* why) { throw EInvalidGraphic(std::string("Icon image is not valid: ") + why); }
+[[noreturn]] void InvalidIcon(const char* why) { throw EInvalidGraphic(std::string("Icon image is not valid: ") + why); }
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
 uint32_t BigU32(const uint8_t* p) {
   return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
          (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
@@ -32,13 +28,13 @@ constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n
 
 QImage DecodePng(const uint8_t* p, size_t size) {
   // The size is checked from the header before the decoder allocates anything.
-  if (size < 24 || std::memcmp(p + 12, "IHDR", 4) != 0) Invalid("truncated PNG header");
+  if (size < 24 || std::memcmp(p + 12, "IHDR", 4) != 0) InvalidIcon("truncated PNG header");
   const uint32_t w = BigU32(p + 16), h = BigU32(p + 20);
-  if (w == 0 || h == 0 || w > TIcon::kMaxSide || h > TIcon::kMaxSide) Invalid("dimensions out of range");
+  if (w == 0 || h == 0 || w > TIcon::kMaxSide || h > TIcon::kMaxSide) InvalidIcon("dimensions out of range");
   QImage image;
   if (!image.loadFromData(p, static_cast<int>(size), "PNG") || image.width() != static_cast<int>(w) ||
       image.height() != static_cast<int>(h))
-    Invalid("bad PNG image");
+    InvalidIcon("bad PNG image");
   return image.convertToFormat(QImage::Format_ARGB32);
 }
 
@@ -46,21 +42,21 @@ QImage DecodePng(const uint8_t* p, size_t size) {
 // its AND mask rows. The colour part is read by the BMP reader behind a file
 // header made for it.
 QImage DecodeDib(const uint8_t* p, size_t size) {
-  if (size < 40) Invalid("truncated bitmap header");
-  const uint32_t headerSize = U32(p);
-  if (headerSize < 40 || headerSize > size) Invalid("bad bitmap header size");
-  const int32_t width = static_cast<int32_t>(U32(p + 4));
-  const int32_t doubleHeight = static_cast<int32_t>(U32(p + 8));
-  const uint16_t bitCount = U16(p + 14);
-  const uint32_t compression = U32(p + 16);
-  const uint32_t colorsUsed = U32(p + 32);
+  if (size < 40) InvalidIcon("truncated bitmap header");
+  const uint32_t headerSize = LoadU32LE(p);
+  if (headerSize < 40 || headerSize > size) InvalidIcon("bad bitmap header size");
+  const int32_t width = static_cast<int32_t>(LoadU32LE(p + 4));
+  const int32_t doubleHeight = static_cast<int32_t>(LoadU32LE(p + 8));
+  const uint16_t bitCount = LoadU16LE(p + 14);
+  const uint32_t compression = LoadU32LE(p + 16);
+  const uint32_t colorsUsed = LoadU32LE(p + 32);
   if (width <= 0 || doubleHeight < 2 || width > TIcon::kMaxSide || doubleHeight / 2 > TIcon::kMaxSide)
-    Invalid("dimensions out of range");
+    InvalidIcon("dimensions out of range");
   const int32_t height = doubleHeight / 2;
   if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
-    Invalid("unsupported bits per pixel");
+    InvalidIcon("unsupported bits per pixel");
   // Run-length rows would leave the mask's place unknown.
-  if (compression != 0 && compression != 3) Invalid("unsupported compression");
+  if (compression != 0 && compression != 3) InvalidIcon("unsupported compression");
   uint32_t extra = 0;  // palette or colour masks between the header and the pixels
   if (bitCount <= 8) {
     const uint32_t colors = colorsUsed == 0 || colorsUsed > (1u << bitCount) ? 1u << bitCount : colorsUsed;
@@ -71,7 +67,7 @@ QImage DecodeDib(const uint8_t* p, size_t size) {
   const int64_t stride = ((int64_t{width} * bitCount + 31) / 32) * 4;
   const int64_t pixelsAt = int64_t{headerSize} + extra;
   const int64_t maskAt = pixelsAt + stride * height;
-  if (maskAt > static_cast<int64_t>(size)) Invalid("truncated pixel data");
+  if (maskAt > static_cast<int64_t>(size)) InvalidIcon("truncated pixel data");
 
   std::vector<uint8_t> file(14 + static_cast<size_t>(maskAt));
   file[0] = 'B';
@@ -115,11 +111,11 @@ QImage DecodeDib(const uint8_t* p, size_t size) {
 QImage ReadIco(const std::vector<uint8_t>& data) {
   const size_t size = data.size();
   const uint8_t* p = data.data();
-  if (size < 6) Invalid("truncated header");
-  if (U16(p) != 0 || U16(p + 2) != 1) Invalid("not an icon file");
-  const uint16_t count = U16(p + 4);
-  if (count == 0) Invalid("no images");
-  if (6 + size_t{count} * 16 > size) Invalid("truncated directory");
+  if (size < 6) InvalidIcon("truncated header");
+  if (LoadU16LE(p) != 0 || LoadU16LE(p + 2) != 1) InvalidIcon("not an icon file");
+  const uint16_t count = LoadU16LE(p + 4);
+  if (count == 0) InvalidIcon("no images");
+  if (6 + size_t{count} * 16 > size) InvalidIcon("truncated directory");
 
   // The entry nearest 32 x 32, then the deepest; the first among equals.
   int best = -1, bestDistance = 0, bestDepth = 0;
@@ -127,13 +123,13 @@ QImage ReadIco(const std::vector<uint8_t>& data) {
     const uint8_t* e = p + 6 + 16 * i;
     const int w = e[0] == 0 ? 256 : e[0], h = e[1] == 0 ? 256 : e[1];
     const int distance = std::abs(w - 32) + std::abs(h - 32);
-    const int depth = U16(e + 6) != 0 ? U16(e + 6) : e[2];
+    const int depth = LoadU16LE(e + 6) != 0 ? LoadU16LE(e + 6) : e[2];
     if (best < 0 || distance < bestDistance || (distance == bestDistance && depth > bestDepth))
       best = i, bestDistance = distance, bestDepth = depth;
   }
   const uint8_t* e = p + 6 + 16 * best;
-  const uint32_t bytes = U32(e + 8), offset = U32(e + 12);
-  if (offset > size || bytes > size - offset) Invalid("image outside the file");
+  const uint32_t bytes = LoadU32LE(e + 8), offset = LoadU32LE(e + 12);
+  if (offset > size || bytes > size - offset) InvalidIcon("image outside the file");
   const uint8_t* image = p + offset;
   if (bytes >= 8 && std::memcmp(image, kPngSignature, 8) == 0) return DecodePng(image, bytes);
   return DecodeDib(image, bytes);

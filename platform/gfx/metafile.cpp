@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/arith.h"
+#include "platform/core/byte_order.h"
 #include "platform/gfx/canvas.h"
 
 namespace quillet {
@@ -18,15 +19,10 @@ constexpr size_t kPlaceableHeaderSize = 22;
 constexpr size_t kWmfHeaderSize = 18;
 constexpr int32_t kHundredthMMPerInch = 2540;
 
-[[noreturn]] void Invalid(const char* why) { throw EInvalidGraphic(std::string("Metafile is not valid: ") + why); }
+[[noreturn]] void InvalidMetafile(const char* why) { throw EInvalidGraphic(std::string("Metafile is not valid: ") + why); }
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-int16_t I16(const uint8_t* p) { return static_cast<int16_t>(U16(p)); }
-uint32_t U32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
-int32_t I32(const uint8_t* p) { return static_cast<int32_t>(U32(p)); }
+int16_t I16(const uint8_t* p) { return static_cast<int16_t>(LoadU16LE(p)); }
+int32_t I32(const uint8_t* p) { return static_cast<int32_t>(LoadU32LE(p)); }
 
 struct Header {
   bool enhanced = false;
@@ -38,7 +34,7 @@ struct Header {
 // bitmap may hold.
 int32_t ToPixels(int64_t units, int32_t unitsPerInch) {
   if (units < 0 || units > int64_t{TBitmap::kMaxSide} * unitsPerInch / TMetafile::kScreenPixelsPerInch)
-    Invalid("size out of range");
+    InvalidMetafile("size out of range");
   return MulDiv(static_cast<int32_t>(units), TMetafile::kScreenPixelsPerInch, unitsPerInch);
 }
 
@@ -55,14 +51,14 @@ Header ReadHeader(const std::vector<uint8_t>& data) {
   const uint8_t* p = data.data();
   const size_t size = data.size();
   Header h;
-  if (size >= kEmfHeaderSize && U32(p) == kEmrHeader && U32(p + 40) == kEmfSignature) {
-    const uint32_t headerSize = U32(p + 4), totalSize = U32(p + 48);
+  if (size >= kEmfHeaderSize && LoadU32LE(p) == kEmrHeader && LoadU32LE(p + 40) == kEmfSignature) {
+    const uint32_t headerSize = LoadU32LE(p + 4), totalSize = LoadU32LE(p + 48);
     if (headerSize < kEmfHeaderSize || headerSize > size || totalSize < headerSize || totalSize > size)
-      Invalid("sizes beyond the data");
+      InvalidMetafile("sizes beyond the data");
     h.enhanced = true;
     // Frame in 0.01 mm, bounds in device pixels; both inclusive rectangles.
     const int64_t fw = int64_t{I32(p + 32)} - I32(p + 24), fh = int64_t{I32(p + 36)} - I32(p + 28);
-    if (fw < 0 || fh < 0) Invalid("frame reversed");
+    if (fw < 0 || fh < 0) InvalidMetafile("frame reversed");
     if (fw > 0 && fh > 0) {
       h.width = ToPixels(fw, kHundredthMMPerInch);
       h.height = ToPixels(fh, kHundredthMMPerInch);
@@ -76,17 +72,17 @@ Header ReadHeader(const std::vector<uint8_t>& data) {
     }
     return h;
   }
-  if (size >= kPlaceableHeaderSize + kWmfHeaderSize && U32(p) == kPlaceableKey) {
-    h.inch = U16(p + 14);
-    if (h.inch == 0) Invalid("no units per inch");
+  if (size >= kPlaceableHeaderSize + kWmfHeaderSize && LoadU32LE(p) == kPlaceableKey) {
+    h.inch = LoadU16LE(p + 14);
+    if (h.inch == 0) InvalidMetafile("no units per inch");
     const uint8_t* wmf = p + kPlaceableHeaderSize;
-    const uint16_t type = U16(wmf), words = U16(wmf + 2);
-    if ((type != 1 && type != 2) || words != kWmfHeaderSize / 2) Invalid("bad Windows metafile header");
-    if (int64_t{U32(wmf + 6)} * 2 > static_cast<int64_t>(size - kPlaceableHeaderSize)) Invalid("truncated records");
+    const uint16_t type = LoadU16LE(wmf), words = LoadU16LE(wmf + 2);
+    if ((type != 1 && type != 2) || words != kWmfHeaderSize / 2) InvalidMetafile("bad Windows metafile header");
+    if (int64_t{LoadU32LE(wmf + 6)} * 2 > static_cast<int64_t>(size - kPlaceableHeaderSize)) InvalidMetafile("truncated records");
     SizeWmf(p, h.inch, h);
     return h;
   }
-  Invalid("neither an enhanced nor a placeable metafile");
+  InvalidMetafile("neither an enhanced nor a placeable metafile");
 }
 
 }  // namespace
@@ -100,7 +96,7 @@ void TMetafile::SetInch(uint16_t inch) {
   data_[15] = static_cast<uint8_t>(inch >> 8);
   // The checksum is the XOR of the ten 16-bit words before it.
   uint16_t sum = 0;
-  for (size_t k = 0; k < 20; k += 2) sum ^= U16(data_.data() + k);
+  for (size_t k = 0; k < 20; k += 2) sum ^= LoadU16LE(data_.data() + k);
   data_[20] = static_cast<uint8_t>(sum);
   data_[21] = static_cast<uint8_t>(sum >> 8);
   inch_ = inch;

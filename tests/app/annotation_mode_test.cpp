@@ -42,12 +42,6 @@ void Stroke(QWidget* client, QPoint from, QPoint to) {
   QTest::mouseRelease(client, Qt::LeftButton, {}, to);
 }
 
-size_t Strokes(const std::vector<std::string>& records) {
-  size_t n = 0;
-  for (const std::string& line : records) n += line.rfind("QPM;", 0) == 0;
-  return n;
-}
-
 TEST(AnnotationMode, StrokesAndSealsAreThereAfterARestart) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
@@ -85,13 +79,13 @@ TEST(AnnotationMode, StrokesAndSealsAreThereAfterARestart) {
     EXPECT_EQ(window.Form().qvPostil().NewPostil().at(1), "QPP;16711680;5");
     // A second stroke, taken back and put back with the keys, and taken back again.
     Stroke(client, QPoint(60, 200), QPoint(220, 160));
-    EXPECT_EQ(Strokes(window.Form().qvPostil().NewPostil()), 2u);
+    EXPECT_EQ(test::Strokes(window.Form().qvPostil().NewPostil()), 2u);
     QTest::keyClick(window.Widget(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Strokes(window.Form().qvPostil().NewPostil()), 1u);
+    EXPECT_EQ(test::Strokes(window.Form().qvPostil().NewPostil()), 1u);
     QTest::keyClick(window.Widget(), Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(Strokes(window.Form().qvPostil().NewPostil()), 2u);
+    EXPECT_EQ(test::Strokes(window.Form().qvPostil().NewPostil()), 2u);
     QTest::keyClick(window.Widget(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Strokes(window.Form().qvPostil().NewPostil()), 1u);
+    EXPECT_EQ(test::Strokes(window.Form().qvPostil().NewPostil()), 1u);
 
     ASSERT_TRUE(window.Form().ArmSealFromFile(sealFile));
     QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(300, 200));

@@ -26,12 +26,6 @@
 namespace quillet {
 namespace {
 
-size_t Strokes(const std::vector<std::string>& records) {
-  size_t n = 0;
-  for (const std::string& line : records) n += line.rfind("QPM;", 0) == 0;
-  return n;
-}
-
 TEST(ReviewSession, TrackedTypingAndAStrokeAreThereAfterARestart) {
   QTemporaryDir dataHome;
   ASSERT_TRUE(dataHome.isValid());
@@ -68,7 +62,7 @@ TEST(ReviewSession, TrackedTypingAndAStrokeAreThereAfterARestart) {
   TMainForm& form = window.Form();
   EXPECT_EQ(form.Reviewers().Slot(0).Name, Utf8ToAnsi("起草人"));
   EXPECT_EQ(form.Reviewers().Slot(1).Name, reviewer);
-  EXPECT_EQ(Strokes(form.qvPostil().AllPostil()), 1u);
+  EXPECT_EQ(test::Strokes(form.qvPostil().AllPostil()), 1u);
   // The typed word is there, in the reviewer's underlined colour.
   const TCustomDVData& data = form.DVEditor().EditData();
   bool marked = false;

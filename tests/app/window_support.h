@@ -5,6 +5,7 @@
 
 #include <QTest>
 #include <string>
+#include <vector>
 
 #include "app/program_window.h"
 #include "host/form/main_form.h"
@@ -18,6 +19,13 @@ inline testing::AssertionResult ShowDefaultStore(TProgramWindow& window) {
   window.Widget()->activateWindow();
   if (!QTest::qWaitForWindowActive(window.Widget())) return testing::AssertionFailure() << "the window is not active";
   return testing::AssertionSuccess();
+}
+
+// The strokes among annotation records.
+inline size_t Strokes(const std::vector<std::string>& records) {
+  size_t n = 0;
+  for (const std::string& line : records) n += line.rfind("QPM;", 0) == 0;
+  return n;
 }
 
 }  // namespace quillet::test

@@ -234,7 +234,7 @@ TEST_F(Tracking, TypingOverASelectionMarksItAndTypesInserted) {
 
 // ---- tracked Backspace and Delete ----
 
-struct KeyCase {
+struct PasteKeyCase {
   const char* name;
   const char* doc;
   int itemNo;
@@ -244,12 +244,12 @@ struct KeyCase {
   std::pair<int, int32_t> caret;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PasteKeyCase& c, std::ostream* os) { *os << c.name; }
 
-class TrackedKeys : public Tracking, public testing::WithParamInterface<KeyCase> {};
+class TrackedKeys : public Tracking, public testing::WithParamInterface<PasteKeyCase> {};
 
 TEST_P(TrackedKeys, MarkByTheRemovedCharactersStyle) {
-  const KeyCase& c = GetParam();
+  const PasteKeyCase& c = GetParam();
   editor->TraceOn = true;
   LoadAt(M(c.doc), c.itemNo, c.offs);
   const std::string before = DvfBytes(Data());
@@ -263,7 +263,7 @@ TEST_P(TrackedKeys, MarkByTheRemovedCharactersStyle) {
   EXPECT_EQ(DvfBytes(Data()), before);
 }
 
-const KeyCase kKeys[] = {
+const PasteKeyCase kKeys[] = {
     {"BackspaceMarksAndPasses", "P0 0\"abc\"", 0, 3, Qt::Key_Backspace, "P0 0\"a\" X\"b\" 0\"c\"", {1, 1}},
     {"BackspaceOwnGoes", "P0 0\"a\" I\"xy\"", 1, 3, Qt::Key_Backspace, "P0 0\"a\" I\"x\"", {1, 2}},
     {"BackspaceAtItemStartTakesThePrevious", "P0 0\"ab\" 1\"cd\"", 1, 1, Qt::Key_Backspace,
@@ -282,7 +282,7 @@ const KeyCase kKeys[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, TrackedKeys, testing::ValuesIn(kKeys),
-                         [](const testing::TestParamInfo<KeyCase>& i) { return std::string(i.param.name); });
+                         [](const testing::TestParamInfo<PasteKeyCase>& i) { return std::string(i.param.name); });
 
 TEST_F(Tracking, BackspaceOverOwnPictureDeletesItAndStays) {
   editor->TraceOn = true;
@@ -329,7 +329,9 @@ TEST_F(Tracking, PasteEachFormatWithAndWithoutTracking) {
       EXPECT_EQ(beeps, 0);
       EXPECT_TRUE(DrawingIsFresh(Data()));
       for (int i = 0; i < Data().ItemCount(); ++i)
-        if (Data().GetItemStyle(i) == dvsPicture) EXPECT_EQ(Name(i), trace ? "审阅人插入的图片" : "图片");
+        if (Data().GetItemStyle(i) == dvsPicture) {
+          EXPECT_EQ(Name(i), trace ? "审阅人插入的图片" : "图片");
+        }
       // One Undo takes the paste and its marks back.
       EXPECT_EQ(Data().UndoList->Count(), 1);
       CtrlKey(Qt::Key_Z);

@@ -50,35 +50,35 @@ struct PrimitiveCase {
   int destroyedWithoutUndo = 0;
 };
 
-bool full;  // the primitives' out-argument, not looked at here
+bool unusedFull;  // the primitives' out-argument, not looked at here
 
 const PrimitiveCase kPrimitives[] = {
     {"InsertItemSplitsParagraph", R"(P0 0"ab" 0"cd")", 1, 1, 1,
-     [](TDVEditDVData& d) { d.Do_InsertItem(1, ItemText("x", false), Text(d, kGbk, kIndentPara), false, full); },
+     [](TDVEditDVData& d) { d.Do_InsertItem(1, ItemText("x", false), Text(d, kGbk, kIndentPara), false, unusedFull); },
      R"(P0 0"ab" P1 0"x" 0"cd")"},
     {"InsertItemsBlock", R"(P0 0"a" P1 0"b")", 1, 1, 2,
      [](TDVEditDVData& d) {
        TDVEditDVData::TItemBlock list;  // last first
        list.emplace_back(ItemText("中", true), Text(d, kUni, -1));
        list.emplace_back(ItemText("c", false), Text(d, kGbk, kPlainPara));
-       d.Do_InsertItems(1, std::move(list), false, full);
+       d.Do_InsertItems(1, std::move(list), false, unusedFull);
      },
      R"(P0 0"a" P0 0"c" 1"中" P1 0"b")"},
     {"InsertItemsIntoParagraph", R"(P0 0"a" P1 0"b" 0"e")", 2, 2, 1,
      [](TDVEditDVData& d) {
        TDVEditDVData::TItemBlock list;
        list.emplace_back(ItemText("c", false), Text(d, kGbk, kPlainPara));
-       d.Do_InsertItems(2, std::move(list), false, full);
+       d.Do_InsertItems(2, std::move(list), false, unusedFull);
      },
      R"(P0 0"a" P1 0"b" P0 0"c" 0"e")"},
-    {"DeleteItem", R"(P0 0"a" 0"b" 0"c")", 1, 1, -1, [](TDVEditDVData& d) { d.Do_DeleteItem(1, full); },
+    {"DeleteItem", R"(P0 0"a" 0"b" 0"c")", 1, 1, -1, [](TDVEditDVData& d) { d.Do_DeleteItem(1, unusedFull); },
      R"(P0 0"a" 0"c")", 1},
-    {"DeleteItemWithCheckpoint", R"(P0 0"a" #k 0"b")", 1, 1, -1, [](TDVEditDVData& d) { d.Do_DeleteItem(1, full); },
+    {"DeleteItemWithCheckpoint", R"(P0 0"a" #k 0"b")", 1, 1, -1, [](TDVEditDVData& d) { d.Do_DeleteItem(1, unusedFull); },
      R"(P0 0"a")", 1},
     {"DeleteItems", R"(P0 0"a" #cp 0"b" 0"c" P1 0"d")", 1, 2, -2,
-     [](TDVEditDVData& d) { d.Do_DeleteItems(1, 2, full); }, R"(P0 0"a" P1 0"d")", 2},
+     [](TDVEditDVData& d) { d.Do_DeleteItems(1, 2, unusedFull); }, R"(P0 0"a" P1 0"d")", 2},
     {"DeleteItemsPicture", R"(P0 0"a" pic:20x10 P1 0"d")", 1, 1, -1,
-     [](TDVEditDVData& d) { d.Do_DeleteItems(1, 1, full); }, R"(P0 0"a" P1 0"d")", 1},
+     [](TDVEditDVData& d) { d.Do_DeleteItems(1, 1, unusedFull); }, R"(P0 0"a" P1 0"d")", 1},
     {"DeleteSubstring", R"(P0 0"hello")", 0, 0, 0, [](TDVEditDVData& d) { d.Do_DeleteSubstring(0, 2, 3); },
      R"(P0 0"ho")"},
     {"DeleteSubstringToEnd", R"(P0 1"中文字")", 0, 0, 0, [](TDVEditDVData& d) { d.Do_DeleteSubstring(0, 2, -1); },
@@ -95,20 +95,20 @@ const PrimitiveCase kPrimitives[] = {
     {"ReplaceItem", R"(P0 0"a" pic:20x10)", 1, 1, 0,
      [](TDVEditDVData& d) { d.Do_ReplaceItem(1, Picture(d, 40, 5)); }, R"(P0 0"a" pic:40x5)", 1},
     {"Para", R"(P0 0"a" 0"b" P0 0"c")", 0, 2, 0,
-     [](TDVEditDVData& d) { d.Do_Para(0, 2, full, kIndentPara); }, R"(P1 0"a" 0"b" P1 0"c")"},
+     [](TDVEditDVData& d) { d.Do_Para(0, 2, unusedFull, kIndentPara); }, R"(P1 0"a" 0"b" P1 0"c")"},
     {"ParaKeepsProtected", R"(P2 0"a" P0 0"b")", 0, 1, 0,
-     [](TDVEditDVData& d) { d.Do_Para(0, 1, full, kIndentPara); }, R"(P2 0"a" P1 0"b")"},
+     [](TDVEditDVData& d) { d.Do_Para(0, 1, unusedFull, kIndentPara); }, R"(P2 0"a" P1 0"b")"},
     {"ParaList", R"(P0 0"a" P1 0"b")", 0, 1, 0,
-     [](TDVEditDVData& d) { d.Do_ParaList(0, {kProtectedPara, kProtectedPara}, full); }, R"(P2 0"a" P2 0"b")"},
+     [](TDVEditDVData& d) { d.Do_ParaList(0, {kProtectedPara, kProtectedPara}, unusedFull); }, R"(P2 0"a" P2 0"b")"},
     {"StyleNo", R"(P0 0"ab")", 0, 0, 0, [](TDVEditDVData& d) { d.Do_StyleNo(0, kProtected); }, R"(P0 2"ab")"},
     {"NewLineStartsParagraph", R"(P0 0"a" 0"b" / 0"c")", 1, 2, 0,
-     [](TDVEditDVData& d) { d.Do_NewLine(1, false, full, kIndentPara); }, R"(P0 0"a" P1 0"b" / 0"c")"},
+     [](TDVEditDVData& d) { d.Do_NewLine(1, false, unusedFull, kIndentPara); }, R"(P0 0"a" P1 0"b" / 0"c")"},
     {"NewLineJoins", R"(P0 0"a" P1 ^ 0"b" / 0"c")", 0, 2, 0,
-     [](TDVEditDVData& d) { d.Do_NewLine(1, true, full, -1); }, R"(P0 0"a" 0"b" / 0"c")"},
-    {"NewLineJoinsLine", R"(P0 0"a" / 0"b")", 0, 1, 0, [](TDVEditDVData& d) { d.Do_NewLine(1, true, full, -1); },
+     [](TDVEditDVData& d) { d.Do_NewLine(1, true, unusedFull, -1); }, R"(P0 0"a" 0"b" / 0"c")"},
+    {"NewLineJoinsLine", R"(P0 0"a" / 0"b")", 0, 1, 0, [](TDVEditDVData& d) { d.Do_NewLine(1, true, unusedFull, -1); },
      R"(P0 0"a" 0"b")"},
-    {"BR", R"(P0 0"a" P0 0"b")", 0, 1, 0, [](TDVEditDVData& d) { d.Do_BR(1, true, full); }, R"(P0 0"a" / 0"b")"},
-    {"BRCleared", R"(P0 0"a" / 0"b")", 0, 1, 0, [](TDVEditDVData& d) { d.Do_BR(1, false, full); },
+    {"BR", R"(P0 0"a" P0 0"b")", 0, 1, 0, [](TDVEditDVData& d) { d.Do_BR(1, true, unusedFull); }, R"(P0 0"a" / 0"b")"},
+    {"BRCleared", R"(P0 0"a" / 0"b")", 0, 1, 0, [](TDVEditDVData& d) { d.Do_BR(1, false, unusedFull); },
      R"(P0 0"a" P0 0"b")"},
     {"PageBreak", R"(P0 0"a" P0 0"b")", 1, 1, 0, [](TDVEditDVData& d) { d.Do_PageBreak(1, true); },
      R"(P0 0"a" P0 ^ 0"b")"},

@@ -90,16 +90,16 @@ TEST_F(EditTest, GroupModeJoinsSequencesButNotAfterTyping) {
   EXPECT_EQ(Doc(), R"(P0 0"ab")");
 }
 
-struct TypingCase {
+struct UndoTypingCase {
   const char* name;
   const char* fixture;
   const char* typed[3];
   const char* steps[4];  // the document after 0..3 characters
 };
 
-void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UndoTypingCase& c, std::ostream* os) { *os << c.name; }
 
-const TypingCase kTyping[] = {
+const UndoTypingCase kUndoTyping[] = {
     {"Gbk", R"(P0 0"ab")", {"x", "y", "z"}, {R"(P0 0"ab")", R"(P0 0"axb")", R"(P0 0"axyb")", R"(P0 0"axyzb")"}},
     {"Unicode",
      R"(P0 1"ab")",
@@ -107,7 +107,7 @@ const TypingCase kTyping[] = {
      {R"(P0 1"ab")", R"(P0 1"a中b")", R"(P0 1"a中文b")", R"(P0 1"a中文zb")"}},
 };
 
-class TypingTest : public EditTest, public testing::WithParamInterface<TypingCase> {
+class TypingTest : public EditTest, public testing::WithParamInterface<UndoTypingCase> {
  protected:
   std::string Caret() {
     int s, e;
@@ -118,7 +118,7 @@ class TypingTest : public EditTest, public testing::WithParamInterface<TypingCas
 };
 
 TEST_P(TypingTest, UndoesAndRedoesOneCharacterAtATime) {
-  const TypingCase& c = GetParam();
+  const UndoTypingCase& c = GetParam();
   Load(c.fixture);
   for (int i = 0; i < 3; ++i) TypeChar(Data(), 0, 2 + i, c.typed[i]);
   ASSERT_EQ(Data().UndoList->Count(), 1);
@@ -140,8 +140,8 @@ TEST_P(TypingTest, UndoesAndRedoesOneCharacterAtATime) {
   EXPECT_EQ(Data().UndoList->Count(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Undo, TypingTest, testing::ValuesIn(kTyping),
-                         [](const testing::TestParamInfo<TypingCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Undo, TypingTest, testing::ValuesIn(kUndoTyping),
+                         [](const testing::TestParamInfo<UndoTypingCase>& info) { return info.param.name; });
 
 TEST_F(EditTest, TypingElsewhereStartsANewGroup) {
   Load(R"(P0 0"ab" P0 0"cd")");

@@ -43,7 +43,14 @@ struct Answer {
   bool setPadding = false;
 };
 
-Answer Pick(const std::string& target, TColor color) { return {true, target, true, color}; }
+Answer Pick(const std::string& target, TColor color) {
+  Answer answer;
+  answer.ok = true;
+  answer.target = target;
+  answer.setColor = true;
+  answer.color = color;
+  return answer;
+}
 
 class FillColor : public TableEditTest {
  protected:
@@ -156,7 +163,9 @@ TEST_F(FillColor, OpensOnWhatTheSelectionSuggests) {
     EXPECT_EQ(opening.targets, c.targets) << c.what;
     EXPECT_EQ(opening.chosen, c.chosen) << c.what;
     EXPECT_EQ(opening.defined, c.defined) << c.what;
-    if (c.defined) EXPECT_EQ(opening.color, c.color) << c.what;
+    if (c.defined) {
+      EXPECT_EQ(opening.color, c.color) << c.what;
+    }
     EXPECT_EQ(changes, 0) << c.what;
   }
 }
@@ -253,7 +262,9 @@ TEST_F(FillColor, CancelOrNoColourAppliesNothing) {
   const std::string before = DvfBytes(Data());
   Run({});
   bool closed = true;
-  Answer noColour{true, "text"};
+  Answer noColour;
+  noColour.ok = true;
+  noColour.target = "text";
   dialogs.Answers.push_back({});
   const Opening opening = Run(noColour, &closed);
   ASSERT_FALSE(opening.defined);

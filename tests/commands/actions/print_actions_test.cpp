@@ -168,7 +168,9 @@ TEST_F(PrintActions, PreviewShowsThePagesAndItsPrintButtonRunsThePrintCommand) {
     EXPECT_EQ(page, 1);
     EXPECT_EQ(dialogs.Asked.size(), c.buttonEnabled ? 1u : 0u);
     EXPECT_EQ(printer.Calls().empty(), !c.buttonEnabled);
-    if (c.buttonEnabled) EXPECT_EQ(PrintedPages().size(), 3u);
+    if (c.buttonEnabled) {
+      EXPECT_EQ(PrintedPages().size(), 3u);
+    }
   }
 }
 

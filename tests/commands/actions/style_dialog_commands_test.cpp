@@ -173,7 +173,9 @@ TEST_F(StyleDialogCommands, PlatformFontDialog) {
   chosen.SetSize(14);
   chosen.Style = fsBold;
   chosen.Color = clRed;
-  dialogs.Answers.push_back({false});
+  TScriptedCommonDialogs::TAnswer cancel;
+  cancel.Ok = false;
+  dialogs.Answers.push_back(cancel);
   dialogs.Answers.push_back({true, chosen});
   TdvActionFonts action;
   editor->SelectAll();

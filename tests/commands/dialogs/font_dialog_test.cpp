@@ -59,7 +59,9 @@ TEST(FontSigns, MagnitudeAndDirection) {
     const TSignedMagnitude split = SplitSign(c.value);
     EXPECT_EQ(split.Magnitude, c.magnitude) << c.value;
     EXPECT_EQ(split.Negative, c.negative) << c.value;
-    if (c.value != INT32_MIN) EXPECT_EQ(JoinSign(split.Magnitude, split.Negative), c.value);
+    if (c.value != INT32_MIN) {
+      EXPECT_EQ(JoinSign(split.Magnitude, split.Negative), c.value);
+    }
   }
   EXPECT_EQ(JoinSign(-7, false), 7);
 }
@@ -131,7 +133,9 @@ TEST(FontDialog, SpacingAndOffsetPairs) {
     EXPECT_EQ(read.VShift, c.readShift) << c.what;
     EXPECT_EQ(sampleSpacing, c.sampleSpacing) << c.what;
     EXPECT_EQ(sampleShift, c.sampleShift) << c.what;
-    if (!c.readSpacing.Defined) EXPECT_FALSE(f.form.rbExp.Checked() || f.form.rbCond.Checked()) << c.what;
+    if (!c.readSpacing.Defined) {
+      EXPECT_FALSE(f.form.rbExp.Checked() || f.form.rbCond.Checked()) << c.what;
+    }
   }
 }
 

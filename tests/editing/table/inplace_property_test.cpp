@@ -105,7 +105,9 @@ TEST_F(InplacePropertyTest, UndoingEverythingGivesTheOriginalBytes) {
     }
     ASSERT_LT(presses, 2000) << "seed " << seed;
     EXPECT_EQ(DvfBytes(Data()), original) << "seed " << seed << ", edited to " << DescribeDoc(Data());
-    if (edited != original) EXPECT_GT(presses, 0) << "seed " << seed;
+    if (edited != original) {
+      EXPECT_GT(presses, 0) << "seed " << seed;
+    }
   }
 }
 

@@ -12,9 +12,9 @@
 namespace quillet::test {
 namespace {
 
-class TableBrowserTest : public TableEditTest {};
+class TableBrowserPeer : public TableEditTest {};
 
-TEST_F(TableBrowserTest, ChromiumDrawsTheCellBordersAskedFor) {
+TEST_F(TableBrowserPeer, ChromiumDrawsTheCellBordersAskedFor) {
   if (std::system("command -v chromium >/dev/null 2>&1") != 0) {
     if (std::getenv("CI")) FAIL() << "chromium is not installed (scripts/install-deps installs it)";
     GTEST_SKIP() << "chromium is not installed";

@@ -48,9 +48,9 @@ Place PlaceOf(const std::string& html, const std::string& text) {
   return place;
 }
 
-class TablePeerTest : public TableEditTest {};
+class TablePeer : public TableEditTest {};
 
-TEST_F(TablePeerTest, LibreOfficeReadsEveryCellIntoItsCell) {
+TEST_F(TablePeer, LibreOfficeReadsEveryCellIntoItsCell) {
   const std::string soffice = FindProgramOnPath("soffice");
   if (soffice.empty()) {
     if (const char* ci = std::getenv("CI"); ci && *ci) FAIL() << "soffice (LibreOffice Writer) is not installed";

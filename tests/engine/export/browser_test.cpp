@@ -35,7 +35,7 @@ std::string DumpDom(const test::TempFolder& folder, const std::string& page) {
   return test::ReadFile(dom);
 }
 
-class BrowserCheck : public testing::Test {
+class BrowserPeer : public testing::Test {
  protected:
   void SetUp() override {
     if (!HaveChromium()) {
@@ -47,7 +47,7 @@ class BrowserCheck : public testing::Test {
   test::HTMLSample s;
 };
 
-TEST_F(BrowserCheck, ExportedPageOpensInChromium) {
+TEST_F(BrowserPeer, ExportedPageOpensInChromium) {
   const std::string page = (folder.Path() / "page.html").string();
   ASSERT_TRUE(s.data.SaveHTMLEx(page, "Sample <1>", "img", "", "", 0, clWhite, nullptr, {5, 6, 7, 8}));
   const std::string text = DumpDom(folder, page);
@@ -61,7 +61,7 @@ TEST_F(BrowserCheck, ExportedPageOpensInChromium) {
 
 // With style 0 as the page's default text, the other styles' tags say only
 // how they differ from it, and the browser still shows each of them.
-TEST_F(BrowserCheck, FontTagPageWithDefaultStyleZeroKeepsEveryStyle) {
+TEST_F(BrowserPeer, FontTagPageWithDefaultStyleZeroKeepsEveryStyle) {
   const std::string page = (folder.Path() / "fonts.html").string();
   ASSERT_TRUE(s.data.SaveHTML(page, "Sample <1>", "img", dvsoDefault0Style, clWhite, nullptr, {5, 6, 7, 8}));
   const std::string text = DumpDom(folder, page);

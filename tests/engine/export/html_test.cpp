@@ -12,7 +12,7 @@ namespace {
 
 using test::HTMLSample;
 
-std::string Lines(std::string text) {
+std::string CrLf(std::string text) {
   std::string out;
   for (char c : text) {
     if (c == '\n') out += '\r';
@@ -67,7 +67,7 @@ std::string Utf8Page(const std::string& page) { return AnsiToUtf8(page); }
 
 TEST(HTMLPage, FontTagDialect) {
   HTMLSample s;
-  EXPECT_EQ(Utf8Page(s.Font()), Lines(R"(<HTML><HEAD><TITLE>Sample &lt;1&gt;</TITLE>
+  EXPECT_EQ(Utf8Page(s.Font()), CrLf(R"(<HTML><HEAD><TITLE>Sample &lt;1&gt;</TITLE>
 <META HTTP-EQUIV="Content-Type"  CONTENT="text/html; CHARSET=gb2312">
 </HEAD>
 <BODY bgcolor=#FFFFFF leftmargin=5 topmargin=6 rightmargin=7 bottommargin=8>
@@ -85,14 +85,14 @@ TEST(HTMLPage, CSSDialect) {
   HTMLSample s;
   TMemoryStream css;
   s.style.SaveCSSToStream(css, 0);
-  EXPECT_EQ(Utf8Page(s.CSS()), Lines(R"(<HTML><HEAD><TITLE>Sample &lt;1&gt;</TITLE>
+  EXPECT_EQ(Utf8Page(s.CSS()), CrLf(R"(<HTML><HEAD><TITLE>Sample &lt;1&gt;</TITLE>
 <META HTTP-EQUIV="Content-Type"  CONTENT="text/html; CHARSET=gb2312">
 <STYLE type="text/css"><!--
 BODY {
   margin: 6px 7px 8px 5px;
   background-color: #FFFFFF;
 }
-)") + Utf8Page(css.AsString()) + Lines(R"(--></STYLE>
+)") + Utf8Page(css.AsString()) + CrLf(R"(--></STYLE>
 </HEAD>
 <BODY>
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/export/rtf_test_doc.h"
+#include "engine/text/text_test_util.h"
 #include "platform/core/code_page.h"
 #include "platform/core/process.h"
 
@@ -22,15 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::RTFTestData;
-
-std::string Utf16(std::u16string_view s) {
-  std::string bytes;
-  for (char16_t c : s) {
-    bytes += static_cast<char>(c & 0xFF);
-    bytes += static_cast<char>(c >> 8);
-  }
-  return bytes;
-}
 
 std::string ReadFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -58,7 +50,7 @@ std::vector<std::string> Lines(std::string text) {
   return lines;
 }
 
-TEST(RTFReaderTest, LibreOfficeReadsTextParagraphsAndChineseCharacters) {
+TEST(RTFWriterPeer, LibreOfficeReadsTextParagraphsAndChineseCharacters) {
   const std::string soffice = FindProgramOnPath("soffice");
   if (soffice.empty()) {
     if (const char* ci = std::getenv("CI"); ci && *ci) FAIL() << "soffice (LibreOffice Writer) is not installed";
@@ -84,7 +76,7 @@ TEST(RTFReaderTest, LibreOfficeReadsTextParagraphsAndChineseCharacters) {
   data.Add(Utf8ToAnsi("宋体的字"), 6);
   data.Add("first line");
   data.Add("second line").SetBR(true);
-  data.Add(Utf16(u"Unicode \u4e2d\u00e9\u0e01 \u00a9"), 1);
+  data.Add(test::U16(u"Unicode \u4e2d\u00e9\u0e01 \u00a9"), 1);
   data.Add("E = mc");
   data.Add("2", 7, -1);
   data.Add(" after", 0, -1);

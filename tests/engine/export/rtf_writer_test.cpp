@@ -12,6 +12,7 @@
 #include "engine/export/rtf_text.h"
 #include "engine/export/rtf_writer.h"
 #include "engine/base/dv_lists.h"
+#include "engine/text/text_test_util.h"
 #include "platform/core/code_page.h"
 
 namespace quillet {
@@ -19,15 +20,6 @@ namespace {
 
 using test::RTFTestData;
 using test::RTFTestItem;
-
-std::string Utf16(std::u16string_view s) {
-  std::string bytes;
-  for (char16_t c : s) {
-    bytes += static_cast<char>(c & 0xFF);
-    bytes += static_cast<char>(c >> 8);
-  }
-  return bytes;
-}
 
 const std::string kDefaultColors =
     "\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red0\\green255\\blue255;\\red0\\green255\\blue0;"
@@ -107,14 +99,14 @@ const BodyCase kBodyCases[] = {
     {"UnicodeWithFallbacks",
      [](RTFTestData& d) {
        d.style.TextStyles()[1].Unicode = true;
-       d.Add(Utf16(u"a{\u4e2d\u00e9\u0e01\ufffd"), 1);
+       d.Add(test::U16(u"a{\u4e2d\u00e9\u0e01\ufffd"), 1);
      },
      kFirstPara + R1 + "a\\{\\uc2\\u20013 \\'d6\\'d0\\uc1 \\uc2\\u233 \\'a8\\'a6\\uc1 \\u3585 ?\\u-3 ?}"},
     {"UnicodeWithoutFallbacks",
      [](RTFTestData& d) {
        d.SetRTFOptions(0);
        d.style.TextStyles()[1].Unicode = true;
-       d.Add(Utf16(u"\u4e2d\u00e9"), 1);
+       d.Add(test::U16(u"\u4e2d\u00e9"), 1);
      },
      "\\uc0\r\n\\pard" + P0 + R1 + "\\u20013 \\u233 }"},
     {"FontSizeBoldAndColours",
@@ -227,7 +219,7 @@ const BodyCase kBodyCases[] = {
     {"SelectionInsideUnicodeText",
      [](RTFTestData& d) {
        d.style.TextStyles()[1].Unicode = true;
-       d.Add(Utf16(u"a\u4e2d\u00e9b"), 1);
+       d.Add(test::U16(u"a\u4e2d\u00e9b"), 1);
        d.selection = TDVFLimits{0, 0, 2, 3};
      },
      kFirstPara + R1 + "\\uc2\\u20013 \\'d6\\'d0\\uc1 }"},

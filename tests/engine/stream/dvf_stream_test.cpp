@@ -16,6 +16,7 @@
 #include "engine/stream/host_lines_check.h"
 #include "engine/stream/layout_info.h"
 #include "engine/style/style_sheet.h"
+#include "engine/text/text_test_util.h"
 #include "engine/view/background.h"
 #include "platform/core/hex_text.h"
 #include "platform/core/stream.h"
@@ -28,15 +29,6 @@ using test::Describe;
 
 using test::Load;
 using test::Save;
-
-std::string Utf16(std::u16string_view s) {
-  std::string bytes;
-  for (char16_t c : s) {
-    bytes += static_cast<char>(c & 0xFF);
-    bytes += static_cast<char>(c >> 8);
-  }
-  return bytes;
-}
 
 // A document of the kinds the stream holds, with a style sheet whose style 1
 // is Unicode.
@@ -82,7 +74,7 @@ TEST_F(DVFTest, WrittenRecords) {
   data.AddNL("three", 0, 2);
   data.AddNL(" more", 0, -1);
   data.AddNamedCheckpointExTag("cp", true, {});
-  data.AddNL(Utf16(u"中文"), 1, 0);
+  data.AddNL(test::U16(u"中文"), 1, 0);
   AddFullLine(0);
   data.AddNL("last", 0, 0);
   data.AddNamedCheckpointExTag("trailing", false, {});
@@ -91,7 +83,7 @@ TEST_F(DVFTest, WrittenRecords) {
             "0 3 2 0 0 0\r\none\r\ntwo\r\nthree\r\n"
             "0 1 -1 1 0 0\r\n more\r\n"
             "-2 1 0 0 0 0 1\r\ncp\r\n"
-            "1 1 0 8 0 0\r\n" + Utf16(u"中文\u2029") +
+            "1 1 0 8 0 0\r\n" + test::U16(u"中文\u2029") +
             "-20 0 0 0 0 0 \r\n"
             "0 1 0 0 0 0\r\nlast\r\n"
             // The trailing checkpoint is kept after a text item too.
@@ -106,7 +98,7 @@ TEST_F(DVFTest, RoundTrip) {
   TDVTag tag;
   tag.Str = "a tag with spaces";
   data.AddNLTag("tagged", 0, 1, tag);
-  data.AddNL(Utf16(u"\U0001F600 and 文字"), 1, -1);
+  data.AddNL(test::U16(u"\U0001F600 and 文字"), 1, -1);
   AddFullLine(1);
   data.AddNL("after", 2, 0);
   data.GetItem(3)->SetPageBreakBefore(true);
@@ -221,12 +213,12 @@ TEST_F(DVFTest, InsertionAddsLinesTheHostAcceptsOrNone) {
 
 TEST_F(DVFTest, TextNeverForgesRecordsOrHostLines) {
   data.AddNL("harmless\r\nQV;forged;t;255\r\n0 1 0 0 0 0", 0, 0);
-  data.AddNL(Utf16(u"a\u2029QV;forged\r\nb"s + u'\0' + u"c"), 1, 0);
+  data.AddNL(test::U16(u"a\u2029QV;forged\r\nb"s + u'\0' + u"c"), 1, 0);
   ASSERT_TRUE(Load(loaded, Save(data)));
   EXPECT_TRUE(loaded.HostLines().userInfo.empty());
   ASSERT_EQ(loaded.ItemCount(), 2);
   EXPECT_EQ(loaded.GetItemTextR(0), "harmless  QV;forged;t;255  0 1 0 0 0 0");
-  EXPECT_EQ(loaded.GetItemTextR(1), Utf16(u"a QV;forged  b c"));
+  EXPECT_EQ(loaded.GetItemTextR(1), test::U16(u"a QV;forged  b c"));
 }
 
 TEST_F(DVFTest, HostLinesOnlyInHeaderPosition) {
@@ -320,11 +312,11 @@ TEST_F(DVFTest, UnknownStylesToZeroWithWarning) {
 
 TEST_F(DVFTest, UnicodeAgreesWithTheStyle) {
   // 8-bit text of a Unicode style and UTF-16 text of an 8-bit style.
-  const std::string dvf = "-8 1 2\r\n1 1 0 0 0 0\r\nab\r\n0 1 0 8 0 0\r\n" + Utf16(u"cd\u2029");
+  const std::string dvf = "-8 1 2\r\n1 1 0 0 0 0\r\nab\r\n0 1 0 8 0 0\r\n" + test::U16(u"cd\u2029");
   TCustomDVData target;
   target.SetDVStyle(&style);
   ASSERT_TRUE(Load(target, dvf));
-  EXPECT_EQ(target.GetItemTextR(0), Utf16(u"ab"));
+  EXPECT_EQ(target.GetItemTextR(0), test::U16(u"ab"));
   EXPECT_TRUE(target.GetItemOptions(0) & dvioUnicode);
   EXPECT_EQ(target.GetItemTextR(1), "cd");
   EXPECT_FALSE(target.GetItemOptions(1) & dvioUnicode);
@@ -589,7 +581,7 @@ TEST_F(DVFTest, RandomDocumentsRoundTrip) {
                                                               static_cast<int32_t>(rng() % 4), rng() % 2 == 0));
           break;
         case 1:
-          doc.AddNL(Utf16(pieces[rng() % std::size(pieces)]), 1, rng() % 2 ? -1 : 1);
+          doc.AddNL(test::U16(pieces[rng() % std::size(pieces)]), 1, rng() % 2 ? -1 : 1);
           break;
         default: {
           TDVTag tag;

@@ -162,11 +162,11 @@ TEST(ParaInfo, IsSimpleEqualIgnoresNames) {
 // Two default styles score every step's full weight: indents 5 x 1000,
 // backgrounds 80000 + 400, borders 80000, alignment and direction 60000,
 // options 112000, line spacing 5000.
-constexpr int32_t kDefaultScore = 342400;
+constexpr int32_t kParaDefaultScore = 342400;
 
 TEST(ParaInfo, SimilarityOfDefaults) {
   TParaInfo a, b;
-  EXPECT_EQ(a.SimilarityValue(b), kDefaultScore);
+  EXPECT_EQ(a.SimilarityValue(b), kParaDefaultScore);
 }
 
 TEST(ParaInfo, SimilarityCountsEachDifference) {
@@ -188,7 +188,7 @@ TEST(ParaInfo, SimilarityCountsEachDifference) {
   for (const Case& c : cases) {
     TParaInfo own, other;
     c.change(own, other);
-    EXPECT_EQ(own.SimilarityValue(other), kDefaultScore + c.delta) << c.name;
+    EXPECT_EQ(own.SimilarityValue(other), kParaDefaultScore + c.delta) << c.name;
   }
 }
 
@@ -212,7 +212,7 @@ TEST(ParaInfo, SimilarityOfLineSpacing) {
     own.LineSpacing = c.ownValue;
     other.LineSpacingType = c.otherType;
     other.LineSpacing = c.otherValue;
-    EXPECT_EQ(own.SimilarityValue(other), kDefaultScore - 5000 + c.score)
+    EXPECT_EQ(own.SimilarityValue(other), kParaDefaultScore - 5000 + c.score)
         << c.ownValue << " against " << c.otherValue;
   }
 }

@@ -20,7 +20,7 @@ using Mutator = std::function<void(TFontInfo&)>;
 //   + back colour (both clNone) 3*10000+50000 + bidi 10000 + name 10000
 //   + four font styles 4*50000 + overline 50000 + all-caps 50000 + plain 50000
 //   + two option bits 2*50000 + charset 50000 = 615300.
-constexpr int32_t kDefaultScore = 615300;
+constexpr int32_t kTextDefaultScore = 615300;
 
 TEST(TextStyleSimilarity, ScoresFollowTheWeights) {
   struct Case {
@@ -31,40 +31,40 @@ TEST(TextStyleSimilarity, ScoresFollowTheWeights) {
   const Mutator none = [](TFontInfo&) {};
   auto jump = [](TFontInfo& f) { f.Jump = true; };
   const Case cases[] = {
-      {"two defaults", none, none, kDefaultScore},
+      {"two defaults", none, none, kTextDefaultScore},
       // DV_CompareInts(12, 10, 10000) = (1 - 2/12) * 10000 = 8333.
-      {"size 10 vs 12", none, [](TFontInfo& f) { f.Size = 12; }, kDefaultScore - 10000 + 8333},
+      {"size 10 vs 12", none, [](TFontInfo& f) { f.Size = 12; }, kTextDefaultScore - 10000 + 8333},
       // Not symmetric: DV_CompareInts(10, 12, 10000) = 8000.
-      {"size 12 vs 10", [](TFontInfo& f) { f.Size = 12; }, none, kDefaultScore - 10000 + 8000},
+      {"size 12 vs 10", [](TFontInfo& f) { f.Size = 12; }, none, kTextDefaultScore - 10000 + 8000},
       {"DEFAULT vs GB2312", none, [](TFontInfo& f) { f.Charset = GB2312_CHARSET; },
-       kDefaultScore - 50000 + 12500},
+       kTextDefaultScore - 50000 + 12500},
       {"GB2312 vs ANSI", [](TFontInfo& f) { f.Charset = GB2312_CHARSET; },
-       [](TFontInfo& f) { f.Charset = ANSI_CHARSET; }, kDefaultScore - 50000},
+       [](TFontInfo& f) { f.Charset = ANSI_CHARSET; }, kTextDefaultScore - 50000},
       // Bold differs (-50000) and only one is plain (-50000).
-      {"bold vs plain", [](TFontInfo& f) { f.Style = fsBold; }, none, kDefaultScore - 100000},
-      {"all-caps vs plain", [](TFontInfo& f) { f.StyleEx = dvfsAllCaps; }, none, kDefaultScore - 100000},
+      {"bold vs plain", [](TFontInfo& f) { f.Style = fsBold; }, none, kTextDefaultScore - 100000},
+      {"all-caps vs plain", [](TFontInfo& f) { f.StyleEx = dvfsAllCaps; }, none, kTextDefaultScore - 100000},
       {"protection differs", none, [](TFontInfo& f) { f.Protection = dvprModifyProtect; },
-       kDefaultScore - 100000},
-      {"HTML code differs", none, [](TFontInfo& f) { f.Options = dvteoHTMLCode; }, kDefaultScore - 50000},
-      {"bidi differs", none, [](TFontInfo& f) { f.BiDiMode = dvbdRightToLeft; }, kDefaultScore - 10000},
-      {"name differs only in case", none, [](TFontInfo& f) { f.FontName = "ARIAL"; }, kDefaultScore},
-      {"name differs", none, [](TFontInfo& f) { f.FontName = "Tahoma"; }, kDefaultScore - 10000},
+       kTextDefaultScore - 100000},
+      {"HTML code differs", none, [](TFontInfo& f) { f.Options = dvteoHTMLCode; }, kTextDefaultScore - 50000},
+      {"bidi differs", none, [](TFontInfo& f) { f.BiDiMode = dvbdRightToLeft; }, kTextDefaultScore - 10000},
+      {"name differs only in case", none, [](TFontInfo& f) { f.FontName = "ARIAL"; }, kTextDefaultScore},
+      {"name differs", none, [](TFontInfo& f) { f.FontName = "Tahoma"; }, kTextDefaultScore - 10000},
       // Black vs 0x202020: 3000 - 3 * (32 * 3333 div 255) = 1746 instead of 3000.
       {"colour black vs dark grey", [](TFontInfo& f) { f.Color = clBlack; },
-       [](TFontInfo& f) { f.Color = 0x202020; }, kDefaultScore - 3000 + 1746},
-      {"one background clNone", none, [](TFontInfo& f) { f.BackColor = clWhite; }, kDefaultScore - 80000},
+       [](TFontInfo& f) { f.Color = 0x202020; }, kTextDefaultScore - 3000 + 1746},
+      {"one background clNone", none, [](TFontInfo& f) { f.BackColor = clWhite; }, kTextDefaultScore - 80000},
       // DV_CompareInts(50, 0, 1000) = 0; DV_CompareInts(0, 50, 1000) = -49000.
-      {"vshift 0 vs 50", none, [](TFontInfo& f) { f.VShift = 50; }, kDefaultScore - 1000},
-      {"vshift 50 vs 0", [](TFontInfo& f) { f.VShift = 50; }, none, kDefaultScore - 1000 - 49000},
+      {"vshift 0 vs 50", none, [](TFontInfo& f) { f.VShift = 50; }, kTextDefaultScore - 1000},
+      {"vshift 50 vs 0", [](TFontInfo& f) { f.VShift = 50; }, none, kTextDefaultScore - 1000 - 49000},
       // Only one a jump: no hover terms.
-      {"one jump", jump, none, kDefaultScore},
+      {"one jump", jump, none, kTextDefaultScore},
       // Both jumps: cursor 5000 + half of 3*3333+3000 = 6499 + half of 80000.
-      {"two jumps", jump, jump, kDefaultScore + 5000 + 6499 + 40000},
+      {"two jumps", jump, jump, kTextDefaultScore + 5000 + 6499 + 40000},
       // Hover colours white vs black score -9999; the half rounds toward zero.
       {"two jumps, hover white vs black", [](TFontInfo& f) { f.Jump = true, f.HoverColor = clWhite; },
-       [](TFontInfo& f) { f.Jump = true, f.HoverColor = clBlack; }, kDefaultScore + 5000 - 4999 + 40000},
+       [](TFontInfo& f) { f.Jump = true, f.HoverColor = clBlack; }, kTextDefaultScore + 5000 - 4999 + 40000},
       {"two jumps, other cursor", jump, [](TFontInfo& f) { f.Jump = true, f.JumpCursor = 5; },
-       kDefaultScore + 6499 + 40000},
+       kTextDefaultScore + 6499 + 40000},
   };
   for (const Case& c : cases) {
     TFontInfo own, other;

@@ -30,36 +30,11 @@
 #include "platform/core/code_page.h"
 #include "platform/core/stream.h"
 #include "tests/host/annotation/postil_test_support.h"
+#include "tests/host/control/control_test_util.h"
 #include "tests/host/db/db_test_support.h"
 
 namespace quillet::test {
 namespace {
-
-// Bytes as the host's run-length text, one run per byte.
-std::string RunLength(const std::string& bytes) {
-  std::string text;
-  for (char c : bytes) text += StrToHex(std::string_view(&c, 1)) + "01";
-  return text;
-}
-
-std::string SealText() {
-  TMemoryStream file = BitmapFile(*SealBitmap(12, 8));
-  return RunLength(file.AsString());
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t from = 0;
-  for (size_t at; (at = text.find("\r\n", from)) != std::string::npos; from = at + 2)
-    lines.push_back(text.substr(from, at - from));
-  return lines;
-}
-
-std::string Decoded(const std::string& hex) {
-  TMemoryStream stream(std::vector<uint8_t>(hex.begin(), hex.end()));
-  BeforeLoadFromStream2(stream);
-  return stream.AsString();
-}
 
 class AfxFormTest : public testing::Test {
  protected:
@@ -236,7 +211,7 @@ TEST_F(AfxFormTest, IsStartTraceSetsTheFlagAloneWithoutReviewerOrColour) {
   EXPECT_TRUE(editor.TraceOn);
   EXPECT_EQ(editor.TraceUserColor, colour);
   EXPECT_EQ(editor.TraceUserName, name);
-  EXPECT_TRUE(Lines(Decoded(control.GetAsciiData()))[1].starts_with("QV;;")) << "no reviewer entered";
+  EXPECT_TRUE(CrLfLines(DecodedDocument(control.GetAsciiData()))[1].starts_with("QV;;")) << "no reviewer entered";
 }
 
 TEST_F(AfxFormTest, UserNameGoesToTheAnnotationsOrTheLoginNameWhenEmpty) {
@@ -275,12 +250,12 @@ TEST_F(AfxFormTest, EmptyDocumentGivesEvenUpperCaseHexWithFifteenReviewerLines) 
   EXPECT_EQ(hex.size() % 2, 0u);
   EXPECT_EQ(hex.find_first_not_of("0123456789ABCDEF"), std::string::npos);
   const std::string bytes = HexToStr(hex);
-  const std::string dvf = Decoded(hex);
+  const std::string dvf = DecodedDocument(hex);
   ASSERT_GE(bytes.size(), 4u);
   uint32_t length = 0;
   for (int i = 0; i < 4; ++i) length |= uint32_t(uint8_t(bytes[i])) << (8 * i);
   EXPECT_EQ(length, dvf.size());
-  const std::vector<std::string> lines = Lines(dvf);
+  const std::vector<std::string> lines = CrLfLines(dvf);
   ASSERT_GE(lines.size(), 15u);
   EXPECT_EQ(lines[0].rfind("QV;" + Utf8ToAnsi("起草人") + ";", 0), 0u);
   for (int i = 0; i < 15; ++i) EXPECT_TRUE(lines[i].starts_with("QV;")) << i;

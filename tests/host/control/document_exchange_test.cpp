@@ -29,6 +29,7 @@
 #include "platform/core/code_page.h"
 #include "platform/core/stream.h"
 #include "tests/host/annotation/postil_test_support.h"
+#include "tests/host/control/control_test_util.h"
 #include "tests/host/db/slow_store.h"
 #include "tests/host/review/review_form.h"
 
@@ -85,42 +86,6 @@ struct Control : ReviewForm {
   TDocumentExchange exchange{record};
 };
 
-// The document behind a text, uncompressed.
-std::string Decoded(const std::string& text) {
-  TMemoryStream stream(std::vector<uint8_t>(text.begin(), text.end()));
-  BeforeLoadFromStream2(stream);
-  return stream.AsString();
-}
-
-std::vector<std::string> Lines(const std::string& dvf) {
-  std::vector<std::string> lines;
-  size_t from = 0;
-  for (size_t at; (at = dvf.find("\r\n", from)) != std::string::npos; from = at + 2)
-    lines.push_back(dvf.substr(from, at - from));
-  return lines;
-}
-
-// Bytes as the host's run-length text: runs of up to 255 equal bytes.
-std::string RunLengthText(const std::string& bytes) {
-  static const char* digits = "0123456789ABCDEF";
-  std::string text;
-  for (size_t i = 0; i < bytes.size();) {
-    size_t n = 1;
-    while (i + n < bytes.size() && bytes[i + n] == bytes[i] && n < 255) ++n;
-    for (unsigned v : {static_cast<unsigned>(static_cast<uint8_t>(bytes[i])), static_cast<unsigned>(n)}) {
-      text += digits[v >> 4];
-      text += digits[v & 15];
-    }
-    i += n;
-  }
-  return text;
-}
-
-std::string SealText(int32_t width = 12, int32_t height = 8) {
-  TMemoryStream file = BitmapFile(*SealBitmap(width, height));
-  return RunLengthText(file.AsString());
-}
-
 // The y of a point record, or none.
 std::optional<double> RecordY(const std::string& line) {
   const TPostilTag tag = PostilTagOf(line);
@@ -139,12 +104,12 @@ TEST(DocumentExchange, EmptyDocumentTextCarriesFifteenReviewerLines) {
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.size() % 2, 0u);
   EXPECT_EQ(text.find_first_not_of("0123456789ABCDEF"), std::string::npos);
-  const std::string dvf = Decoded(text);
+  const std::string dvf = DecodedDocument(text);
   const std::string bytes = HexToStr(text.substr(0, 8));
   const uint32_t length = uint8_t(bytes[0]) | uint8_t(bytes[1]) << 8 | uint8_t(bytes[2]) << 16 |
                           uint32_t(uint8_t(bytes[3])) << 24;
   EXPECT_EQ(length, dvf.size());
-  const std::vector<std::string> lines = Lines(dvf);
+  const std::vector<std::string> lines = CrLfLines(dvf);
   ASSERT_GE(lines.size(), 16u);
   EXPECT_TRUE(lines[0].starts_with(Utf8ToAnsi("QV;起草人;"))) << lines[0];
   for (size_t i = 1; i < 15; ++i) EXPECT_EQ(lines[i], "QV;;;0") << i;
@@ -181,7 +146,7 @@ TEST(DocumentExchange, SecondPutShowsAndSavesTheSecondsReviewers) {
   control.exchange.PutAsciiData(first.exchange.GetAsciiData());
   control.exchange.PutAsciiData(second.exchange.GetAsciiData());
   EXPECT_EQ(control.Reviewers(), second.Reviewers());
-  const std::vector<std::string> lines = Lines(Decoded(control.exchange.GetAsciiData()));
+  const std::vector<std::string> lines = CrLfLines(DecodedDocument(control.exchange.GetAsciiData()));
   ASSERT_GE(lines.size(), 15u);
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("QV"); }), 15);
   EXPECT_TRUE(lines[1].starts_with(Utf8ToAnsi("QV;乙;"))) << lines[1];
@@ -450,7 +415,7 @@ TEST(DocumentExchange, IsPostilAnswersFromTheLayer) {
   control.exchange.ClearPostil();
   EXPECT_FALSE(control.exchange.IsPostil());
   // A save after clearing carries no annotations.
-  const std::vector<std::string> lines = Lines(Decoded(control.exchange.GetAsciiData()));
+  const std::vector<std::string> lines = CrLfLines(DecodedDocument(control.exchange.GetAsciiData()));
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("QP"); }), 0);
 }
 

@@ -35,7 +35,7 @@ std::string Unhex(const std::string& text) {
   return out;
 }
 
-TMemoryStream StreamOf(const std::string& bytes) { return TMemoryStream(std::vector<uint8_t>(bytes.begin(), bytes.end())); }
+TMemoryStream StreamOfBytes(const std::string& bytes) { return TMemoryStream(std::vector<uint8_t>(bytes.begin(), bytes.end())); }
 
 // A table DOCS(ID, BODY) with record 7 holding "old" text, 8 a null field;
 // no record 9.
@@ -73,7 +73,7 @@ class DbModuleTest : public ::testing::TestWithParam<TBackend> {
   }
 
   void Save(const std::string& document) {
-    TMemoryStream stream = StreamOf(document);
+    TMemoryStream stream = StreamOfBytes(document);
     module_->UpdateToDB(stream);
   }
 
@@ -205,7 +205,7 @@ TEST_P(DbModuleTest, FailedLoadLeavesTheStreamUntouchedAndTheConnectionClosed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     module_->IDValue = c.id;
-    TMemoryStream stream = StreamOf("caller's bytes");
+    TMemoryStream stream = StreamOfBytes("caller's bytes");
     stream.SetPosition(3);
     try {
       module_->LoadFromDB(stream);
@@ -263,7 +263,7 @@ TEST_P(DbModuleTest, KeyValueThatIsNotAnIntegerIsRefusedBeforeAnythingIsSent) {
     SCOPED_TRACE(key);
     module_->IDValue = key;
     const std::string expected = "'" + std::string(key) + "' is not a valid integer value";
-    TMemoryStream stream = StreamOf("caller's bytes");
+    TMemoryStream stream = StreamOfBytes("caller's bytes");
     try {
       module_->LoadFromDB(stream);
       ADD_FAILURE() << "load: no error";

@@ -164,9 +164,9 @@ void ExpectDocument(const Viewer& v, bool picture) {
   EXPECT_EQ(v.FontOf("red words").Style & fsBold, 0);
 }
 
-class RoundTripTest : public testing::TestWithParam<const char*> {};
+class RoundTripPeer : public testing::TestWithParam<const char*> {};
 
-TEST_P(RoundTripTest, ExportAndImportKeepTextAndFormatting) {
+TEST_P(RoundTripPeer, ExportAndImportKeepTextAndFormatting) {
   REQUIRE_SOFFICE();
   const std::string extension = GetParam();
   ScratchFolder folder;
@@ -193,7 +193,7 @@ TEST_P(RoundTripTest, ExportAndImportKeepTextAndFormatting) {
   ExpectTable(imported);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, RoundTripTest, testing::Values("docx", "odt", "doc"));
+INSTANTIATE_TEST_SUITE_P(Formats, RoundTripPeer, testing::Values("docx", "odt", "doc"));
 
 // A flat ODF document of the test's own, which the suite turns into the
 // format under test.
@@ -217,9 +217,9 @@ constexpr const char* kFlatODF = R"(<?xml version="1.0" encoding="UTF-8"?>
 </office:document>
 )";
 
-class SuiteMadeFileTest : public testing::TestWithParam<const char*> {};
+class SuiteMadeFilePeer : public testing::TestWithParam<const char*> {};
 
-TEST_P(SuiteMadeFileTest, Imports) {
+TEST_P(SuiteMadeFilePeer, Imports) {
   REQUIRE_SOFFICE();
   const std::string extension = GetParam();
   ScratchFolder folder;
@@ -238,9 +238,9 @@ TEST_P(SuiteMadeFileTest, Imports) {
   ExpectDocument(imported, false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, SuiteMadeFileTest, testing::Values("docx", "odt"));
+INSTANTIATE_TEST_SUITE_P(Formats, SuiteMadeFilePeer, testing::Values("docx", "odt"));
 
-TEST(LibreOfficeFailureTest, CorruptFileGivesTheConvertersMessageAndKeepsTheDocument) {
+TEST(LibreOfficeFailurePeer, CorruptFileGivesTheConvertersMessageAndKeepsTheDocument) {
   REQUIRE_SOFFICE();
   ScratchFolder folder;
   const fs::path bad = folder.path / "broken.docx";
@@ -260,7 +260,7 @@ TEST(LibreOfficeFailureTest, CorruptFileGivesTheConvertersMessageAndKeepsTheDocu
   EXPECT_EQ(converter.Stream.GetSize(), 0);
 }
 
-TEST(LibreOfficeFailureTest, CancelIsSilentAndLeavesNothingBehind) {
+TEST(LibreOfficeFailurePeer, CancelIsSilentAndLeavesNothingBehind) {
   REQUIRE_SOFFICE();
   ScratchFolder folder;
   const fs::path temp = folder.path / "tmp";
@@ -315,7 +315,7 @@ bool SetImmutable(const fs::path& folder, bool on) {
   return ok;
 }
 
-TEST(LibreOfficeFailureTest, UnwritableFolderFailsAndKeepsTheOldFile) {
+TEST(LibreOfficeFailurePeer, UnwritableFolderFailsAndKeepsTheOldFile) {
   REQUIRE_SOFFICE();
   ScratchFolder folder(fs::current_path());
   const fs::path locked = folder.path / "locked";

@@ -135,7 +135,7 @@ TEST(RTFLibreOfficeTest, Fixture) {
   ExpectTablesDocument(QUILLET_FIXTURES_DIR "/rtf/tables.rtf");
 }
 
-TEST(RTFLibreOfficeTest, LiveConversion) {
+TEST(RTFLibreOfficePeer, LiveConversion) {
   if (std::system("command -v soffice > /dev/null 2>&1") != 0) {
     if (const char* ci = std::getenv("CI"); ci && *ci) FAIL() << "soffice (LibreOffice Writer) is not installed";
     GTEST_SKIP() << "soffice (LibreOffice Writer) is not installed";

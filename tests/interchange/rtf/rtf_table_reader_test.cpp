@@ -277,7 +277,9 @@ TEST(RTFTableReaderTest, MalformedTables) {
       for (int r = 0; r < table->Rows.Count(); ++r)
         for (int col = 0; col < table->Rows.GetColCount(); ++col) {
           const TDVTableCellData* cell = table->GetCells(r, col);
-          if (cell) EXPECT_GE(cell->ItemCount(), 1) << c.name;
+          if (cell) {
+            EXPECT_GE(cell->ItemCount(), 1) << c.name;
+          }
         }
     }
   }

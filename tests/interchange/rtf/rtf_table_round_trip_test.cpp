@@ -15,9 +15,9 @@
 namespace quillet {
 namespace {
 
-class Doc : public TCustomDVData {
+class RoundTripDoc : public TCustomDVData {
  public:
-  Doc() { SetDVStyle(&style); }
+  RoundTripDoc() { SetDVStyle(&style); }
   TDVStyle style;
 };
 
@@ -101,7 +101,7 @@ std::string Summary(const TDVTableItemInfo& t, TColor around) {
 TEST(RTFTableRoundTripTest, RandomTablesComeBack) {
   for (unsigned seed = 1; seed <= 40; ++seed) {
     std::mt19937 random(seed);
-    Doc source;
+    RoundTripDoc source;
     int word = 0;
     source.AddNL("before", 0, 0);
     source.AddItem("", RandomTable(random, source, 0, word));
@@ -110,7 +110,7 @@ TEST(RTFTableRoundTripTest, RandomTablesComeBack) {
     ASSERT_TRUE(source.SaveRTFToStream(rtf, false, clWindow, nullptr)) << seed;
     rtf.SetPosition(0);
 
-    Doc read;
+    RoundTripDoc read;
     TDVRTFDocumentReader reader;
     ASSERT_EQ(reader.ReadFromStream(rtf, read), rtf_ec_OK) << seed;
     ASSERT_EQ(read.ItemCount(), 3) << seed << "\n" << test::DocText(read);

@@ -30,8 +30,9 @@ TEST(ControlModelTest, EveryKnownKindSurvivesItsStream) {
     EXPECT_EQ(back->Width(), 120);
     EXPECT_FALSE(back->Visible);
     EXPECT_EQ(back->TabStop, control->TabStop);
-    if (auto* m = dynamic_cast<TMemo*>(back.get()))
+    if (auto* m = dynamic_cast<TMemo*>(back.get())) {
       EXPECT_EQ(m->Lines, (std::vector<std::string>{"第一行", "", "third"}));
+    }
   }
 }
 

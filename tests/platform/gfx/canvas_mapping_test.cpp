@@ -23,12 +23,6 @@ QRect Ink(const QImage& image) {
   return box;
 }
 
-QImage White(int w, int h) {
-  QImage image(w, h, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  return image;
-}
-
 // An image whose logical resolutions are ppiX by ppiY.
 QImage WhiteAt(int w, int h, int ppiX, int ppiY) {
   QImage image = White(w, h);

@@ -1,5 +1,6 @@
 #pragma once
-// Readable failure messages for geometry, and images as text for pixel tests.
+// Readable failure messages for geometry, images to draw on and as text for
+// pixel tests, and a little double-byte text.
 #include <QImage>
 #include <ostream>
 #include <string>
@@ -13,6 +14,16 @@ inline void PrintTo(const TRect& r, std::ostream* os) {
   *os << "(" << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom << ")";
 }
 inline void PrintTo(const TPoint& p, std::ostream* os) { *os << "(" << p.X << "," << p.Y << ")"; }
+
+// 中文 in code page 936.
+inline const std::string kGbkZhongWen = "\xD6\xD0\xCE\xC4";
+
+// A white image to draw on.
+inline QImage White(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  return image;
+}
 
 // One string per row of the image's top-left corner: '.' for white, '#' for
 // black, 'o' for any other colour.

@@ -4,17 +4,12 @@
 
 #include <QImage>
 
+#include "gfx_test_util.h"
 #include "platform/gfx/qt_canvas.h"
 #include "platform/gfx/recording_canvas.h"
 
 namespace quillet {
 namespace {
-
-QImage White(int w, int h) {
-  QImage image(w, h, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  return image;
-}
 
 TEST(PenStrokes, FractionalWidthsBlendAndCapsAreRound) {
   QImage image = White(40, 20);

@@ -34,12 +34,6 @@ char Shade(QRgb c) {
   return '?';
 }
 
-QImage White(int w, int h) {
-  QImage image(w, h, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  return image;
-}
-
 // ---------------------------------------------------------------- JPEG
 
 TEST(JPEGImage, CompressesABitmapAndReadsItBack) {

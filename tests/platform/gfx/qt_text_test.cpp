@@ -12,7 +12,6 @@
 namespace quillet {
 namespace {
 
-const std::string kGbkZhongWen = "\xD6\xD0\xCE\xC4";  // 中文 in code page 936
 
 class QtText : public testing::Test {
  protected:

@@ -1,0 +1,15 @@
+#pragma once
+// Little-endian numbers in byte buffers, as the stored picture formats keep
+// them.
+#include <cstdint>
+
+namespace quillet {
+
+inline uint16_t LoadU16LE(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+inline uint32_t LoadU32LE(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+         (static_cast<uint32_t>(p[3]) << 24);
+}
+
+}  // namespace quillet
