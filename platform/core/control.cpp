@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/ole_container.h"
 #include "platform/core/property_stream.h"
 #include "platform/core/stream.h"
 
@@ -30,6 +31,14 @@ const std::string& StringValue(std::string_view name, const TPropValue& value) {
 }
 
 }  // namespace
+
+TControl::~TControl() {
+  if (window_) window_->ControlGone();
+}
+
+void TControl::SetFocus() {
+  if (window_ && Windowed()) window_->SetFocus();
+}
 
 void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
   Left = left;
@@ -88,6 +97,7 @@ void TControl::LoadComponent(const std::vector<uint8_t>& bytes) {
   // the control as it was.
   for (const TProp& prop : object.properties) Property(prop.name, prop.value, false);
   Name = object.name;
+  ClearOwnProperties();
   for (const TProp& prop : object.properties) Property(prop.name, prop.value, true);
 }
 
@@ -148,6 +158,7 @@ std::unique_ptr<TControl> CreateControl(std::string_view className) {
   if (className == "TEdit") return std::make_unique<TEdit>();
   if (className == "TLabel") return std::make_unique<TLabel>();
   if (className == "TMemo") return std::make_unique<TMemo>();
+  if (className == "TOleContainer") return std::make_unique<TOleContainer>();
   if (className == "TPanel") return std::make_unique<TPanel>();
   return nullptr;
 }

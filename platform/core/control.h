@@ -19,13 +19,23 @@ class TPropWriter;
 struct TPropValue;
 class TStream;
 
+// The window that shows a control on screen, when a viewer shows one. It
+// hears when the control goes, and gives it the keyboard focus.
+class TControlWindow {
+ public:
+  virtual ~TControlWindow() = default;
+  virtual void SetFocus() = 0;
+  virtual bool Focused() const = 0;
+  virtual void ControlGone() = 0;
+};
+
 class TControl {
  public:
   // Bounds a stored control may have; larger or negative sizes are refused.
   static constexpr int32_t kMaxSide = 32767;
   static constexpr int32_t kMinPos = -32768, kMaxPos = 32767;
 
-  virtual ~TControl() = default;
+  virtual ~TControl();
   TControl(const TControl&) = delete;
   TControl& operator=(const TControl&) = delete;
 
@@ -55,6 +65,13 @@ class TControl {
   // Windowed, visible and enabled, and so is every parent.
   bool CanFocus() const;
 
+  // The window showing the control; none while no viewer shows it.
+  TControlWindow* Window() const { return window_; }
+  void SetWindow(TControlWindow* window) { window_ = window; }
+  // Gives the control's window the keyboard focus; nothing without one.
+  void SetFocus();
+  bool Focused() const { return window_ && window_->Focused(); }
+
   // The component stream: signature, class name, name, the properties that
   // differ from their defaults.
   std::vector<uint8_t> SaveComponent() const;
@@ -70,12 +87,16 @@ class TControl {
   // Checks (apply false) or takes (apply true) a property of the kind;
   // false when the kind has no such property. A bad value raises.
   virtual bool OwnProperty(std::string_view /*name*/, const TPropValue& /*value*/, bool /*apply*/) { return false; }
+  // Before a stream's properties are taken: a kind that keeps them as a list
+  // forgets the old ones.
+  virtual void ClearOwnProperties() {}
 
  private:
   void Property(std::string_view name, const TPropValue& value, bool apply);
 
   int32_t width_ = 0, height_ = 0;
   TControl* parent_ = nullptr;
+  TControlWindow* window_ = nullptr;
 };
 
 // A control with a caption: button, check box, panel, label.
@@ -140,7 +161,7 @@ class TMemo final : public TControl {
 };
 
 // A new control of a known kind: "TButton", "TCheckBox", "TEdit", "TLabel",
-// "TMemo" or "TPanel" (exact names). Null for any other name.
+// "TMemo", "TOleContainer" or "TPanel" (exact names). Null for any other name.
 std::unique_ptr<TControl> CreateControl(std::string_view className);
 
 }  // namespace quillet

@@ -21,20 +21,20 @@ namespace quillet {
 
 namespace {
 
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+QString DialogText(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 bool RunFileDialog(TFileQuestion& question, QFileDialog::AcceptMode mode, QFileDialog::FileMode fileMode) {
-  QFileDialog dialog(QApplication::activeWindow(), Q(question.Title), Q(question.InitialDir));
+  QFileDialog dialog(QApplication::activeWindow(), DialogText(question.Title), DialogText(question.InitialDir));
   dialog.setAcceptMode(mode);
   dialog.setFileMode(fileMode);
-  if (!question.DefaultExt.empty()) dialog.setDefaultSuffix(Q(question.DefaultExt));
+  if (!question.DefaultExt.empty()) dialog.setDefaultSuffix(DialogText(question.DefaultExt));
   const QStringList filters = QtNameFilters(question.Filter);
   if (!filters.isEmpty()) {
     dialog.setNameFilters(filters);
     if (question.FilterIndex >= 1 && question.FilterIndex <= filters.size())
       dialog.selectNameFilter(filters[question.FilterIndex - 1]);
   }
-  if (!question.FileName.empty()) dialog.selectFile(Q(question.FileName));
+  if (!question.FileName.empty()) dialog.selectFile(DialogText(question.FileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   question.FileName = dialog.selectedFiles().first().toStdString();
   const qsizetype index = filters.indexOf(dialog.selectedNameFilter());
@@ -67,7 +67,7 @@ class TQtCommonDialogs final : public TCommonDialogs {
     return true;
   }
   bool ChooseFont(TFont& font) override {
-    QFont start(Q(font.Name));
+    QFont start(DialogText(font.Name));
     start.setPointSize(std::max(font.GetSize(), 1));
     start.setBold(font.Style & fsBold);
     start.setItalic(font.Style & fsItalic);
@@ -132,8 +132,8 @@ class TQtCommonDialogs final : public TCommonDialogs {
   }
   TMsgAnswer MessageBox(const TMessageQuestion& question) override {
     QMessageBox box(QApplication::activeWindow());
-    box.setText(Q(question.Text));
-    box.setWindowTitle(Q(question.Caption));
+    box.setText(DialogText(question.Text));
+    box.setWindowTitle(DialogText(question.Caption));
     switch (question.Icon) {
       case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
       case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
@@ -200,7 +200,7 @@ TScopedCommonDialogs::TScopedCommonDialogs(TCommonDialogs& dialogs) : saved_(cur
 TScopedCommonDialogs::~TScopedCommonDialogs() { current = saved_; }
 
 QStringList QtNameFilters(const std::string& filter) {
-  const QStringList parts = Q(filter).split(u'|');
+  const QStringList parts = DialogText(filter).split(u'|');
   QStringList result;
   static const QRegularExpression trailingList(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {

@@ -31,6 +31,8 @@
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/qt_color.h"
 #include "platform/gfx/qt_printer_device.h"
+#include "platform/core/ole_container.h"
+#include "tests/support/ole_object.h"
 
 namespace quillet::test {
 namespace {
@@ -149,6 +151,30 @@ TEST(ControlPicture, AKindWithoutAWidgetIsAFrameWithItsClassName) {
   EXPECT_EQ(TextBands(*picture, 2), 1);
 }
 
+TEST(ControlPicture, AnOleContainerIsAFrameWithTheObjectsClassName) {
+  TOleContainer ole;
+  ole.LoadComponent(OleContainerStream(OleData(OleFixtureFile()), 160, 40));
+  TGadget gadget;
+  gadget.SetBounds(0, 0, 160, 40);
+  const std::unique_ptr<TBitmap> picture = ControlPicture(ole), other = ControlPicture(gadget);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->Width(), 160);
+  EXPECT_EQ(picture->Height(), 40);
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{159, 39}, std::pair{80, 0}, std::pair{0, 20}})
+    EXPECT_TRUE(Dark(picture->GetPixel(x, y))) << x << "," << y;
+  EXPECT_FALSE(Dark(picture->GetPixel(1, 1)));
+  EXPECT_EQ(TextBands(*picture, 2), 1);
+  // "Word.Document.8" is wider than "TGadget": the text spans more columns.
+  const auto inkWidth = [](const TBitmap& p) {
+    int32_t left = p.Width(), right = -1;
+    for (int32_t y = 2; y < p.Height() - 2; ++y)
+      for (int32_t x = 2; x < p.Width() - 2; ++x)
+        if (Dark(p.GetPixel(x, y))) left = std::min(left, x), right = std::max(right, x);
+    return right - left;
+  };
+  EXPECT_GT(inkWidth(*picture), inkWidth(*other) * 3 / 2);
+}
+
 TEST(ControlPicture, AMemoShowsEachOfItsLines) {
   const std::vector<std::vector<const char*>> cases = {
       {"第一行"},
@@ -252,6 +278,39 @@ TEST_F(ControlPrinting, ControlsReadFromAStreamPrintToo) {
   ASSERT_NE(lines, nullptr);
   EXPECT_EQ(lines->Lines, (std::vector<std::string>{Utf8ToAnsi("第一行"), Utf8ToAnsi("第二行")}));
   ExpectControlsPrinted(read);
+}
+
+TEST_F(ControlPrinting, AnOleContainerLoadsSavesItsDataUnchangedAndPrints) {
+  const std::vector<uint8_t> data = OleData(OleFixtureFile());
+  std::unique_ptr<TControl> ole = CreateControl("TOleContainer");
+  ole->LoadComponent(OleContainerStream(data));
+  view.AddItem("", std::make_unique<TDVControlItemInfo>(&view.DVData(), std::move(ole), dvvaBaseline));
+  view.Format();
+  TMemoryStream stream;
+  ASSERT_TRUE(view.SaveDVFToStream(stream, false));
+
+  TDocView read(nullptr);
+  read.SetStyle(&sheet);
+  read.SetBounds(0, 0, 500, 400);
+  stream.SetPosition(0);
+  ASSERT_TRUE(read.LoadDVFFromStream(stream));
+  read.Format();
+  ASSERT_EQ(read.DVData().ItemCount(), 1);
+  const auto* item = dynamic_cast<const TDVControlItemInfo*>(read.DVData().GetItem(0));
+  ASSERT_NE(item, nullptr);
+  const auto* container = dynamic_cast<const TOleContainer*>(item->Control.get());
+  ASSERT_NE(container, nullptr);
+  EXPECT_EQ(container->Data(), data);
+  EXPECT_EQ(container->OleClassName(), "Word.Document.8");
+  // Saved again, the document holds the same object bytes.
+  TMemoryStream again;
+  ASSERT_TRUE(read.SaveDVFToStream(again, false));
+  const std::vector<uint8_t> bytes = again.Bytes();
+  EXPECT_NE(std::search(bytes.begin(), bytes.end(), data.begin(), data.end()), bytes.end());
+
+  const Printed printed = Print(read, true);
+  EXPECT_EQ(printed.Pictures, (std::vector<std::string>{"160x90"}));
+  EXPECT_EQ(printed.OnPages, (std::vector<std::string>{"162x92"}));
 }
 
 // A real print into a PDF file, its images listed by pdfimages

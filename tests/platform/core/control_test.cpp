@@ -37,7 +37,7 @@ TEST(ControlModelTest, EveryKnownKindSurvivesItsStream) {
 }
 
 TEST(ControlModelTest, OnlyKnownHarmlessKindsAreMade) {
-  for (const char* name : {"TForm", "TOleContainer", "tbutton", "TButton ", "", "TWebBrowser"})
+  for (const char* name : {"TForm", "tbutton", "TButton ", "", "TWebBrowser"})
     EXPECT_EQ(CreateControl(name), nullptr) << name;
 }
 
