@@ -12,6 +12,7 @@
 #include "platform/core/scoped_value.h"
 #include "platform/core/stream.h"
 #include "platform/gfx/graphic.h"
+#include "platform/gfx/metafile.h"
 #include "platform/ui/clipboard.h"
 
 namespace quillet {
@@ -51,6 +52,7 @@ TPasteFormatKind BestFormat() {
   if (clipboard.HasFormat(RtfFormat())) return TPasteFormatKind::Rtf;
   if (clipboard.HasFormat(CF_UNICODETEXT)) return ClipboardText().empty() ? TPasteFormatKind::None : TPasteFormatKind::Text;
   if (clipboard.HasFormat(CF_BITMAP)) return TPasteFormatKind::Bitmap;
+  if (clipboard.HasFormat(CF_ENHMETAFILE) || clipboard.HasFormat(CF_METAFILEPICT)) return TPasteFormatKind::Metafile;
   return TPasteFormatKind::None;
 }
 
@@ -92,12 +94,31 @@ bool TCustomDocViewEdit::PasteText() {
 bool TCustomDocViewEdit::PasteBitmap(bool textAsName) {
   auto bitmap = std::make_unique<TBitmap>();
   if (!Clipboard().GetBitmap(*bitmap)) return false;
+  return InsertPastedPicture(std::move(bitmap), textAsName);
+}
+
+bool TCustomDocViewEdit::PasteMetafile(bool textAsName) {
+  std::optional<std::string> bytes = Clipboard().GetAsHandle(CF_ENHMETAFILE);
+  if (!bytes) bytes = Clipboard().GetAsHandle(CF_METAFILEPICT);
+  if (!bytes) return false;
+  auto metafile = std::make_unique<TMetafile>();
+  try {
+    TMemoryStream stream = StreamOf(*bytes);
+    metafile->LoadFromStream(stream);
+  } catch (const EInvalidGraphic&) {
+    return false;
+  }
+  if (metafile->Empty()) return false;
+  return InsertPastedPicture(std::move(metafile), textAsName);
+}
+
+bool TCustomDocViewEdit::InsertPastedPicture(std::unique_ptr<TGraphic> picture, bool textAsName) {
   std::string name = textAsName ? WideCharToMultiByte(GetACP(), ClipboardText()) : std::string();
   TDVInsertionScope insertion(*this);
   if (!insertion.Allowed()) return false;
   TDVEditDVData& data = EditData();
   std::unique_ptr<TCustomDVItemInfo> item =
-      std::make_unique<TDVGraphicItemInfo>(&data, std::move(bitmap), dvvaBaseline);
+      std::make_unique<TDVGraphicItemInfo>(&data, std::move(picture), dvvaBaseline);
   item->StyleNo = dvsPicture;
   return data.InsertSomething(item, name, false, false);
 }
@@ -146,6 +167,7 @@ bool TCustomDocViewEdit::PasteFormat(TPasteFormatKind format) {
       case TPasteFormatKind::DocView: return PasteDVF();
       case TPasteFormatKind::Rtf: return PasteRTF();
       case TPasteFormatKind::Text: return PasteText();
+      case TPasteFormatKind::Metafile: return PasteMetafile(false);
       default: return PasteBitmap(false);
     }
   } catch (const std::exception&) {

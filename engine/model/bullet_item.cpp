@@ -1,6 +1,7 @@
 #include "engine/model/bullet_item.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/model/dv_data.h"
 #include "engine/model/picture_item.h"
@@ -10,6 +11,7 @@
 #include "platform/core/stream.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image_list.h"
+#include "platform/gfx/metafile.h"
 
 namespace quillet {
 
@@ -157,14 +159,18 @@ void TDVBulletItemInfo::SaveToHTML(TStream& stream, TCustomDVData& dvData, int i
   DVFWrite(stream, "<IMG" + attributes + style + "src=\"" + location + "\">");
 }
 
-void TDVBulletItemInfo::SaveRTF(TStream& stream, TCustomDVData&, int, const std::string&, double, int,
-                                TDVColorList&, TDVIntegerList&, TDVIntegerList&) const {
+void TDVBulletItemInfo::SaveRTF(TStream& stream, TCustomDVData& dvData, int, const std::string&, double twipsPerPixel,
+                                int, TDVColorList&, TDVIntegerList&, TDVIntegerList&) const {
   if (!ImageList) return;
-  // As a bitmap whatever the options: no metafile can be recorded here.
   TBitmap bitmap(ImageList->Width(), ImageList->Height());
   DrawImage(bitmap.Canvas(), 0, 0, ImageIndex, clNone);
   DVFWrite(stream, "{\\pict");
-  DVWriteRTFBitmap(stream, bitmap);
+  if (dvData.GetRTFOptions() & dvrtfSaveBitmapDefault)
+    DVWriteRTFBitmap(stream, bitmap);
+  else
+    DVWriteRTFMetafile(stream, TMetafile::Record(bitmap, false), true,
+                       {static_cast<int32_t>(std::lround(bitmap.Width() * twipsPerPixel)),
+                        static_cast<int32_t>(std::lround(bitmap.Height() * twipsPerPixel))});
   DVFWrite(stream, "}");
 }
 

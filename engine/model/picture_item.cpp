@@ -1,6 +1,7 @@
 #include "engine/model/picture_item.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/model/dv_data.h"
 #include "engine/model/image_print_info.h"
@@ -63,6 +64,18 @@ void DVWriteRTFBitmap(TStream& stream, const TBitmap& bitmap) {
   DVFWrite(stream, "\\dibitmap0\\wbmwidthbytes" + std::to_string(widthBytes) + "\\picw" +
                        std::to_string(bitmap.Width()) + "\\pich" + std::to_string(bitmap.Height()) + " ");
   DVFWrite(stream, Hex(bytes, kBitmapFileHeader));
+}
+
+void DVWriteRTFMetafile(TStream& stream, const TMetafile& metafile, bool textMapMode, TSize shownTwips) {
+  // Readers take the extent in 0.01 mm or in pixels; the goal size tells them.
+  const std::string size = "\\picw" + std::to_string(metafile.MMWidth()) + "\\pich" +
+                           std::to_string(metafile.MMHeight()) + "\\picwgoal" + std::to_string(shownTwips.cx) +
+                           "\\pichgoal" + std::to_string(shownTwips.cy) + " ";
+  const std::vector<uint8_t> bytes = SavedBytes(metafile);
+  if (metafile.Enhanced())
+    DVFWrite(stream, "\\emfblip" + size + Hex(bytes, 0));
+  else
+    DVFWrite(stream, (textMapMode ? "\\wmetafile1" : "\\wmetafile8") + size + Hex(bytes, kPlaceableHeader));
 }
 
 TDVGraphicItemInfo::TDVGraphicItemInfo(TCustomDVData* dvData) : TDVRectItemInfo(dvData) { StyleNo = dvsPicture; }
@@ -333,34 +346,41 @@ void TDVGraphicItemInfo::SaveToHTML(TStream& stream, TCustomDVData& dvData, int,
   DVFWrite(stream, "<IMG" + align + attributes + "src=\"" + location + "\">");
 }
 
-void TDVGraphicItemInfo::SaveRTF(TStream& stream, TCustomDVData& dvData, int, const std::string&, double, int,
-                                 TDVColorList&, TDVIntegerList&, TDVIntegerList&) const {
+void TDVGraphicItemInfo::SaveRTF(TStream& stream, TCustomDVData& dvData, int, const std::string&,
+                                 double twipsPerPixel, int, TDVColorList&, TDVIntegerList&, TDVIntegerList&) const {
   if (!Image || Image->Empty()) return;
   const TDVRTFOptions options = dvData.GetRTFOptions();
+  const TSize shown{static_cast<int32_t>(std::lround(GetImageWidth(nullptr) * twipsPerPixel)),
+                    static_cast<int32_t>(std::lround(GetImageHeight(nullptr) * twipsPerPixel))};
   DVFWrite(stream, "{\\pict");
   const std::string_view kind = Image->ClassName();
   if (kind == "TBitmap") {
     DVWriteRTFBitmap(stream, static_cast<const TBitmap&>(*Image));
   } else if (kind == "TMetafile") {
-    // Nothing here plays metafiles back, so an enhanced one is never
-    // converted: it is written as it is.
     const auto& metafile = static_cast<const TMetafile&>(*Image);
-    const std::string size =
-        "\\picw" + std::to_string(metafile.MMWidth()) + "\\pich" + std::to_string(metafile.MMHeight()) + " ";
-    const std::vector<uint8_t> bytes = SavedBytes(metafile);
-    if (metafile.Enhanced())
-      DVFWrite(stream, "\\emfblip" + size + Hex(bytes, 0));
-    else
-      DVFWrite(stream, "\\wmetafile8" + size + Hex(bytes, kPlaceableHeader));
+    if (metafile.Enhanced() && (options & dvrtfSaveEMFAsWMF)) {
+      // One that cannot be played stays enhanced rather than being lost.
+      const TMetafile converted = metafile.AsWindowsMetafile();
+      DVWriteRTFMetafile(stream, converted.Empty() ? metafile : converted, false, shown);
+    } else {
+      DVWriteRTFMetafile(stream, metafile, false, shown);
+    }
   } else if (kind == "TJPEGImage" && (options & dvrtfSaveJpegAsJpeg)) {
     DVFWrite(stream, "\\jpegblip\\picw" + std::to_string(Image->Width()) + "\\pich" +
                          std::to_string(Image->Height()) + " " + Hex(SavedBytes(*Image), 0));
   } else {
-    // Other pictures go as a bitmap of their pixels: no metafile can be
-    // recorded on this platform.
-    TBitmap bitmap(std::max(Image->Width(), 1), std::max(Image->Height(), 1));
-    bitmap.Canvas().Draw(0, 0, *Image);
-    DVWriteRTFBitmap(stream, bitmap);
+    // Drawn into a new metafile, or into a bitmap when asked for or when the
+    // picture is too large for a metafile.
+    const bool enhanced = (options & dvrtfSaveEMFDefault) != 0;
+    const TMetafile recorded =
+        (options & dvrtfSaveBitmapDefault) ? TMetafile() : TMetafile::Record(*Image, enhanced);
+    if (!recorded.Empty()) {
+      DVWriteRTFMetafile(stream, recorded, !enhanced, shown);
+    } else {
+      TBitmap bitmap(std::max(Image->Width(), 1), std::max(Image->Height(), 1));
+      bitmap.Canvas().Draw(0, 0, *Image);
+      DVWriteRTFBitmap(stream, bitmap);
+    }
   }
   DVFWrite(stream, "}");
 }

@@ -10,6 +10,7 @@
 namespace quillet {
 
 class TBitmap;
+class TMetafile;
 class TGraphic;
 
 class TDVGraphicItemInfo : public TDVRectItemInfo {
@@ -98,5 +99,11 @@ class TDVHotGraphicItemInfo : public TDVGraphicItemInfo {
 // "{\pict" bodies: a bitmap as "\dibitmap0\wbmwidthbytes%d\picw%d\pich%d "
 // and the hexadecimal text of its file form without the 14-byte file header.
 void DVWriteRTFBitmap(TStream& stream, const TBitmap& bitmap);
+// An enhanced metafile as "\emfblip\picw%d\pich%d" (size in 0.01 mm), the
+// size it is shown at as "\picwgoal%d\pichgoal%d " (twips) and the whole
+// file; a Windows one as "\wmetafile8" (or, recorded here in text units,
+// "\wmetafile1") with the same sizes and the file without its placeable
+// header.
+void DVWriteRTFMetafile(TStream& stream, const TMetafile& metafile, bool textMapMode, TSize shownTwips);
 
 }  // namespace quillet

@@ -130,6 +130,8 @@ TDVRTFErrorCode TDVRTFReader::ApplyPictureProp(int32_t iprop, int32_t value) {
   switch (iprop) {
     case ipropPicW: picture.SetSize(picture.PicW, value); break;
     case ipropPicH: picture.SetSize(picture.PicH, value); break;
+    case ipropPicWGoal: picture.SetSize(picture.PicWGoal, value); break;
+    case ipropPicHGoal: picture.SetSize(picture.PicHGoal, value); break;
     case ipropPicScaleX: picture.SetScale(picture.PicScaleX, value); break;
     case ipropPicScaleY: picture.SetScale(picture.PicScaleY, value); break;
     case ipropWBMWidthBytes: picture.FWBMWidthBytes = value; break;

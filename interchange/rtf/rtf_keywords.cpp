@@ -139,6 +139,8 @@ constexpr TDVRTFsymbol rgsymRtf[] = {
     {"shidden", 0, false, rtf_kwd_Prop, ipropSHidden, rtf_af_None},
     {"picw", 0, false, rtf_kwd_Prop, ipropPicW, rtf_af_None},
     {"pich", 0, false, rtf_kwd_Prop, ipropPicH, rtf_af_None},
+    {"picwgoal", 0, false, rtf_kwd_Prop, ipropPicWGoal, rtf_af_None},
+    {"pichgoal", 0, false, rtf_kwd_Prop, ipropPicHGoal, rtf_af_None},
     {"picscalex", 100, false, rtf_kwd_Prop, ipropPicScaleX, rtf_af_None},
     {"picscaley", 100, false, rtf_kwd_Prop, ipropPicScaleY, rtf_af_None},
     {"wbmwidthbytes", 0, false, rtf_kwd_Prop, ipropWBMWidthBytes, rtf_af_None},

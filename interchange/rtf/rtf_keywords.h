@@ -39,7 +39,8 @@ enum TRTFIPROP : int32_t {
   ipropTRPaddFB, ipropTRSpdL, ipropTRSpdR, ipropTRSpdT, ipropTRSpdB, ipropTRSpdFL, ipropTRSpdFR, ipropTRSpdFT,
   ipropTRSpdFB, ipropTRwWidth, ipropTRftsWidth, ipropCLVMerge, ipropCLHMerge, ipropCLwWidth, ipropCLftsWidth,
   ipropCLColor, ipropCLFColor, ipropCLShading, ipropCLVertAl, ipropCellX, ipropTRBorderSide, ipropCLBorderSide,
-  ipropNoTableEv, ipropNoResetLev, ipropDVCellBestWidth, ipropDVCellBestHeight, ipropDVTableBestWidth, ipropMax
+  ipropNoTableEv, ipropNoResetLev, ipropDVCellBestWidth, ipropDVCellBestHeight, ipropDVTableBestWidth, ipropPicWGoal,
+  ipropPicHGoal, ipropMax
 };
 
 struct TDVRTFsymbol {

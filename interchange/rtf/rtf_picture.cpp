@@ -93,6 +93,10 @@ std::unique_ptr<TGraphic> TDVRTFPicture::CreateGraphic() {
       auto metafile = std::make_unique<TMetafile>();
       TMemoryStream stream(Data);
       metafile->LoadFromStream(stream);
+      if (PicWGoal >= 1 && PicHGoal >= 1) {
+        SuggestedWidth = PixelsOf(PicWGoal, 1440);
+        SuggestedHeight = PixelsOf(PicHGoal, 1440);
+      }
       return metafile;
     }
     case rtf_pict_JPEG: {
@@ -118,7 +122,12 @@ std::unique_ptr<TGraphic> TDVRTFPicture::CreateGraphic() {
     case rtf_pict_WMF: {
       // A raw Windows metafile states no size: the placeable header that
       // gives it one is built from \picw, \pich and the map mode.
-      if (PicW >= 1 && PicH >= 1 && (FMetafileMapMode == 7 || FMetafileMapMode == 8)) {
+      if (PicWGoal >= 1 && PicHGoal >= 1) {
+        // Writers disagree on the units of \picw for metafiles; the goal
+        // size in twips is the one they agree on.
+        SuggestedWidth = PixelsOf(PicWGoal, 1440);
+        SuggestedHeight = PixelsOf(PicHGoal, 1440);
+      } else if (PicW >= 1 && PicH >= 1 && (FMetafileMapMode == 7 || FMetafileMapMode == 8)) {
         SuggestedWidth = PixelsOf(PicW, 2540);
         SuggestedHeight = PixelsOf(PicH, 2540);
       }

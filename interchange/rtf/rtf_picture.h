@@ -25,11 +25,14 @@ class TDVRTFPicture {
   TDVRTFPictureType PictureType = rtf_pict_EMF;
   int32_t FMetafileMapMode = 0;
   int32_t PicW = 0, PicH = 0;
+  // The size the picture is meant to be shown at, in twips; 0 when not given.
+  int32_t PicWGoal = 0, PicHGoal = 0;
   int32_t PicScaleX = 100, PicScaleY = 100;
   int32_t FWBMWidthBytes = 0;
   // The picture's bytes; a bitmap's start with room for its file header.
   std::vector<uint8_t> Data;
-  // Pixels; 0 unless a metafile states its size.
+  // Pixels; 0 unless a metafile states its size (its goal size, else its
+  // extent in 0.01 mm under the anisotropic map modes).
   int32_t SuggestedWidth = 0, SuggestedHeight = 0;
 
   void SetPictureType(TDVRTFPictureType type);

@@ -195,6 +195,8 @@ TDVRTFErrorCode TDVRTFReader::ApplyPropChange(int32_t iprop, int32_t value) {
     case ipropBlue:
     case ipropPicW:
     case ipropPicH:
+    case ipropPicWGoal:
+    case ipropPicHGoal:
     case ipropPicScaleX:
     case ipropPicScaleY:
     case ipropWBMWidthBytes:

@@ -6,6 +6,8 @@
 #include "platform/core/arith.h"
 #include "platform/core/byte_order.h"
 #include "platform/gfx/canvas.h"
+#include "platform/gfx/metafile_player.h"
+#include "platform/gfx/wmf_to_emf.h"
 
 namespace quillet {
 
@@ -101,16 +103,37 @@ void TMetafile::SetInch(uint16_t inch) {
   data_[21] = static_cast<uint8_t>(sum >> 8);
   inch_ = inch;
   width_ = h.width, height_ = h.height, mmWidth_ = h.mmWidth, mmHeight_ = h.mmHeight;
+  playback_.reset();
+  playbackTried_ = false;
 }
 
-void TMetafile::LoadFromStream(TStream& stream) {
-  std::vector<uint8_t> bytes = ReadPictureBytes(stream, kMaxFileSize, "Metafile");
+void TMetafile::LoadFromStream(TStream& stream) { SetData(ReadPictureBytes(stream, kMaxFileSize, "Metafile")); }
+
+void TMetafile::SetData(std::vector<uint8_t> bytes) {
   const Header h = bytes.empty() ? Header() : ReadHeader(bytes);
   data_ = std::move(bytes);
   enhanced_ = h.enhanced;
   inch_ = h.inch;
   width_ = h.width, height_ = h.height, mmWidth_ = h.mmWidth, mmHeight_ = h.mmHeight;
+  playback_.reset();
+  playbackTried_ = false;
 }
+
+const TMetafilePlayback* TMetafile::Playback() const {
+  if (!playbackTried_ && !data_.empty()) {
+    playbackTried_ = true;
+    try {
+      const std::string svg = EmfToSvg(enhanced_ ? std::vector<uint8_t>(data_) : WmfToEmf(data_));
+      auto playback = std::make_shared<TMetafilePlayback>(svg);
+      if (playback->Valid()) playback_ = std::move(playback);
+    } catch (const EInvalidGraphic&) {
+      // Records that do not hold together are not played.
+    }
+  }
+  return playback_.get();
+}
+
+bool TMetafile::Playable() const { return Playback() != nullptr; }
 
 void TMetafile::SaveToStream(TStream& stream) const {
   stream.WriteBuffer(data_.data(), static_cast<int64_t>(data_.size()));
@@ -122,6 +145,7 @@ void TMetafile::Paint(TCanvas& canvas, const TRect& rect) const {
   const int32_t left = std::min(rect.Left, rect.Right), right = std::max(rect.Left, rect.Right);
   const int32_t top = std::min(rect.Top, rect.Bottom), bottom = std::max(rect.Top, rect.Bottom);
   if (left == right || top == bottom) return;
+  if (const TMetafilePlayback* playback = Playback(); playback && playback->Draw(canvas, rect)) return;
   canvas.SaveState();
   canvas.Pen() = TPen{clGray, 1, psSolid, pmCopy};
   canvas.Brush().Style = bsClear;

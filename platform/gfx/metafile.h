@@ -1,8 +1,10 @@
 #pragma once
 // Metafiles: recorded drawing in the enhanced form (EMF) or the placeable
-// Windows form (WMF with its 22-byte header). Nothing on this platform plays
-// them back, so a metafile keeps its bytes exactly, takes its size from its
-// header, and draws as a placeholder: a grey frame with its diagonals.
+// Windows form (WMF with its 22-byte header). A metafile keeps its bytes
+// exactly, takes its size from its header, and is played back when drawn
+// (metafile_player.h); one that cannot be played draws as a placeholder, a
+// grey frame with its diagonals. New metafiles are recorded from a picture
+// drawn into them: they hold its pixels as one device-independent bitmap.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -10,6 +12,9 @@
 #include "platform/gfx/graphic.h"
 
 namespace quillet {
+
+class TBitmap;
+class TMetafilePlayback;
 
 class TMetafile final : public TGraphic {
  public:
@@ -48,8 +53,24 @@ class TMetafile final : public TGraphic {
   std::unique_ptr<TGraphic> Clone() const override;
   void Paint(TCanvas& canvas, const TRect& rect) const override;
 
+  // A metafile that draws the picture at its size: enhanced, or placeable
+  // Windows at 96 units per inch.
+  static TMetafile Record(const TGraphic& picture, bool enhanced);
+  // The same picture as a placeable Windows metafile: a Windows metafile is
+  // itself, an enhanced one is played into a bitmap of its size that is
+  // recorded again. Empty when it cannot be played.
+  TMetafile AsWindowsMetafile() const;
+  // Whether the metafile can be played back (not an empty or damaged one).
+  bool Playable() const;
+
  private:
+  const TMetafilePlayback* Playback() const;
+  void SetData(std::vector<uint8_t> bytes);
+
   std::vector<uint8_t> data_;
+  // Made at the first drawing; shared by copies.
+  mutable std::shared_ptr<const TMetafilePlayback> playback_;
+  mutable bool playbackTried_ = false;
   bool enhanced_ = false;
   uint16_t inch_ = 0;
   int32_t width_ = 0, height_ = 0, mmWidth_ = 0, mmHeight_ = 0;

@@ -23,14 +23,29 @@ std::vector<std::string>& RegisteredNames() {
   return names;
 }
 
-// The MIME type of a registered format; empty for anything else.
+// The MIME type of a registered format or a metafile; empty for anything else.
 QString RegisteredMime(TClipboardFormat format) {
+  if (format == CF_ENHMETAFILE) return QStringLiteral("image/emf");
+  if (format == CF_METAFILEPICT) return QStringLiteral("image/wmf");
   const auto& names = RegisteredNames();
   if (format < kFirstRegistered || format - kFirstRegistered >= names.size()) return {};
   const std::string& name = names[format - kFirstRegistered];
   if (name == "DocView Format") return kDocViewMime;
   if (name == "Rich Text Format") return kRtfMime;
   return QStringLiteral("application/x-qt-windows-mime;value=\"%1\"").arg(QString::fromUtf8(name));
+}
+
+// The type the data of a format has on the clipboard: its own, or the older
+// "image/x-" name other programs give a metafile.
+QString DataMime(const QMimeData& m, TClipboardFormat format) {
+  const QString mime = RegisteredMime(format);
+  if (mime.isEmpty()) return {};
+  if (m.hasFormat(mime)) return mime;
+  if (format == CF_ENHMETAFILE || format == CF_METAFILEPICT) {
+    const QString older = QStringLiteral("image/x-") + mime.mid(6);
+    if (m.hasFormat(older)) return older;
+  }
+  return {};
 }
 
 std::string_view UpToZero(std::string_view s) { return s.substr(0, s.find('\0')); }
@@ -78,10 +93,7 @@ bool TClipboard::HasFormat(TClipboardFormat format) const {
     case CF_TEXT:
     case CF_UNICODETEXT: return m->hasText();
     case CF_BITMAP: return m->hasImage();
-    default: {
-      const QString mime = RegisteredMime(format);
-      return !mime.isEmpty() && m->hasFormat(mime);
-    }
+    default: return !DataMime(*m, format).isEmpty();
   }
 }
 
@@ -124,7 +136,7 @@ std::optional<std::string> TClipboard::GetAsHandle(TClipboardFormat format) cons
     }
     return bytes;
   }
-  const QByteArray bytes = m->data(RegisteredMime(format));
+  const QByteArray bytes = m->data(DataMime(*m, format));
   if (static_cast<size_t>(bytes.size()) > kMaxData) return std::nullopt;
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }

@@ -23,7 +23,9 @@ namespace quillet {
 class TBitmap;
 
 using TClipboardFormat = uint32_t;
-constexpr TClipboardFormat CF_TEXT = 1, CF_BITMAP = 2, CF_UNICODETEXT = 13;
+// Metafiles are files: CF_ENHMETAFILE an enhanced metafile (image/emf),
+// CF_METAFILEPICT a placeable Windows metafile (image/wmf).
+constexpr TClipboardFormat CF_TEXT = 1, CF_BITMAP = 2, CF_METAFILEPICT = 3, CF_UNICODETEXT = 13, CF_ENHMETAFILE = 14;
 
 // The same name gives the same number for the life of the process; registered
 // numbers start at 0xC000. An empty name gives 0.

@@ -621,11 +621,26 @@ TEST_F(NonTextItemsTest, TextHtmlAndRtf) {
   EXPECT_EQ(bitmapRtf.back(), '}');
   TDVGraphicItemInfo jpeg(&doc, Loaded("TJPEGImage", RedBlueJpeg(20, 10)), dvvaBaseline);
   EXPECT_TRUE(rtf(jpeg, 0, colors).starts_with("{\\pict\\jpegblip\\picw20\\pich10 FFD8FF")) << rtf(jpeg, 0, colors);
-  doc.SetRTFOptions(0);
-  EXPECT_TRUE(rtf(jpeg, 0, colors).starts_with("{\\pict\\dibitmap0\\wbmwidthbytes60\\picw20\\pich10 ")) << rtf(jpeg, 0, colors);
+  // Other pictures are drawn into a new metafile (in text units, or
+  // enhanced when asked), or into a bitmap when asked; so are bullets.
   TDVGraphicItemInfo emf(&doc, Loaded("TMetafile", EmfFile(2540, 1270)), dvvaBaseline);
-  EXPECT_TRUE(rtf(emf, 0, colors).starts_with("{\\pict\\emfblip\\picw2540\\pich1270 010000")) << rtf(emf, 0, colors);
-  EXPECT_TRUE(rtf(bullet, 0, colors).starts_with("{\\pict\\dibitmap0\\wbmwidthbytes24\\picw8\\pich6 280000")) << rtf(bullet, 0, colors);
+  const struct {
+    TDVRTFOptions options;
+    std::string jpeg, emf, bullet;
+  } cases[] = {
+      {0, "{\\pict\\wmetafile1\\picw529\\pich265\\picwgoal300\\pichgoal150 010009000003", "{\\pict\\emfblip\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 010000",
+       "{\\pict\\wmetafile1\\picw212\\pich159\\picwgoal120\\pichgoal90 010009000003"},
+      {dvrtfSaveEMFDefault, "{\\pict\\emfblip\\picw529\\pich265\\picwgoal300\\pichgoal150 01000000", "{\\pict\\emfblip\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 010000",
+       "{\\pict\\wmetafile1\\picw212\\pich159\\picwgoal120\\pichgoal90 010009000003"},
+      {dvrtfSaveBitmapDefault | dvrtfSaveEMFAsWMF, "{\\pict\\dibitmap0\\wbmwidthbytes60\\picw20\\pich10 ",
+       "{\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 010009000003", "{\\pict\\dibitmap0\\wbmwidthbytes24\\picw8\\pich6 280000"},
+  };
+  for (const auto& c : cases) {
+    doc.SetRTFOptions(c.options);
+    EXPECT_TRUE(rtf(jpeg, 0, colors).starts_with(c.jpeg)) << c.options << ": " << rtf(jpeg, 0, colors).substr(0, 80);
+    EXPECT_TRUE(rtf(emf, 0, colors).starts_with(c.emf)) << c.options << ": " << rtf(emf, 0, colors).substr(0, 80);
+    EXPECT_TRUE(rtf(bullet, 0, colors).starts_with(c.bullet)) << c.options << ": " << rtf(bullet, 0, colors).substr(0, 80);
+  }
 }
 
 TEST_F(NonTextItemsTest, DocumentOperations) {

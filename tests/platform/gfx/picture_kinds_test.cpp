@@ -260,9 +260,12 @@ TEST(Metafile, SettingUnitsPerInchRewritesTheHeaderOfAWindowsMetafile) {
   EXPECT_EQ(SavedBytes(emf), EmfFile(2540, 1270));
 }
 
-TEST(Metafile, DrawsAFramedPlaceholder) {
-  const TMetafile mf = Load<TMetafile>(WmfFile(150, 150, 1440));  // 10 x 10 pixels
+TEST(Metafile, DrawsAFramedPlaceholderWhenItCannotBePlayed) {
+  std::vector<uint8_t> bytes = WmfFile(150, 150, 1440);  // 10 x 10 pixels
+  bytes[40] = 0x70;  // the end record runs past the data
+  const TMetafile mf = Load<TMetafile>(bytes);
   ASSERT_EQ(mf.Width(), 10);
+  EXPECT_FALSE(mf.Playable());
   QImage image = White(14, 14);
   {
     TQtCanvas canvas(image);
