@@ -118,6 +118,10 @@ std::unique_ptr<TDVDrawLineInfo> TDVControlItemInfo::CreatePrintingDrawItem(TCus
   return info;
 }
 
+void TDVControlItemInfo::Focusing() {
+  if (Control && Control->Windowed()) Control->SetFocus();
+}
+
 // ---- life in a document ----
 
 void TDVControlItemInfo::Inserting(TCustomDVData* dvData, std::string& text, bool safe) {

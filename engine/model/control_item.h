@@ -36,6 +36,8 @@ class TDVControlItemInfo : public TDVRectItemInfo {
   // 20 when the width follows the document, else the width with its frame.
   int32_t GetMinWidth(const TDVScreenAndDevice* sad, TCanvas* canvas, TCustomDVData* dvData) const override;
   bool OwnsControl(const TControl* control) const override { return control && control == Control.get(); }
+  // A windowed control takes the keyboard focus (in its window on screen).
+  void Focusing() override;
   // A copy of the control (through its component stream), PercentWidth and
   // the rect item's fields.
   void Assign(const TCustomDVItemInfo& source) override;

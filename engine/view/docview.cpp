@@ -6,6 +6,7 @@
 #include "engine/style/style_sheet.h"
 #include "platform/core/code_page.h"
 #include "platform/gfx/canvas.h"
+#include "platform/ui/embedded_controls.h"
 
 namespace quillet {
 
@@ -30,6 +31,8 @@ TCustomDocView::TCustomDocView(QWidget* parent)
 
 TCustomDocView::TCustomDocView(QWidget* parent,
                                const std::function<std::unique_ptr<TDocViewDVData>(TCustomDocView&)>& makeData) {
+  controls_ = std::make_unique<TEmbeddedControls>(*this);
+  controls_->OnTabOut = [this](TControl& control, bool backward) { return TabOutOfControl(control, backward); };
   data_ = makeData(*this);
   SetBorderStyle(bsSingle);
   SetParentWidget(parent);
@@ -109,6 +112,7 @@ void TCustomDocView::SetRTFReadProperties(const TDVRTFReaderProperties* value) {
 void TCustomDocView::Format_(bool onlyResized, bool forceFormat, bool noScroll, TCanvas& canvas) {
   if (!style_) return;
   data_->Format_(onlyResized, forceFormat, noScroll, 0, canvas, false);
+  PlaceControls();
 }
 
 void TCustomDocView::Format() {
@@ -142,6 +146,7 @@ void TCustomDocView::Paint(TCanvas& canvas) {
   }
   // A failure here is shown in the window like one of the document's own.
   try {
+    PlaceControls();
     data_->PaintBuffered(canvas);
     if (OnPaint) OnPaint(*this, canvas, false);
     data_->PaintXorFeedback(canvas);
@@ -254,12 +259,14 @@ void TCustomDocView::GenerateMouseMove() {
 
 void TCustomDocView::AfterVScroll() {
   TDVScroller::AfterVScroll();
+  PlaceControls();
   GenerateMouseMove();
   data_->AfterVScroll();
 }
 
 void TCustomDocView::AfterHScroll() {
   TDVScroller::AfterHScroll();
+  PlaceControls();
   GenerateMouseMove();
 }
 

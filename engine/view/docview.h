@@ -29,6 +29,7 @@ namespace quillet {
 
 class TCustomDocView;
 class TCustomImageList;
+class TEmbeddedControls;
 class TGraphic;
 class TStream;
 
@@ -255,6 +256,12 @@ class TCustomDocView : public TDVScroller, public TDVPrintSource {
   // scrolled under the pointer.
   void GenerateMouseMove();
 
+  // The windows of the controls the document embeds, each at its item's
+  // place in the client area (moved with scrolling, zoom and layout, hidden
+  // out of sight). Placed again after every layout, scroll and paint.
+  TEmbeddedControls& EmbeddedControls() const { return *controls_; }
+  void PlaceControls();
+
  protected:
   // A viewer whose data is made by makeData (the editor's own data class).
   TCustomDocView(QWidget* parent, const std::function<std::unique_ptr<TDocViewDVData>(TCustomDocView&)>& makeData);
@@ -284,7 +291,13 @@ class TCustomDocView : public TDVScroller, public TDVPrintSource {
   TDVLayoutInfo CreateLayoutInfo() const;
   void ApplyLayoutInfo(const TDVLayoutInfo& layout);
   bool AfterLoad(bool ok, const TDVLayoutInfo& layout);
+  // Tab out of an embedded control's window: the document's next item or
+  // control takes the focus. Without tab navigation (the editor) the window
+  // system's own order goes on to the next control; false then.
+  bool TabOutOfControl(TControl& control, bool backward);
 
+  // Before the data: the data's controls tell their windows when they go.
+  std::unique_ptr<TEmbeddedControls> controls_;
   std::unique_ptr<TDocViewDVData> data_;
   TDVStyle* style_ = nullptr;
   TDVBackground background_;

@@ -24,6 +24,9 @@
 #include "engine/stream/layout_info.h"
 #include "engine/style/style_sheet.h"
 #include "engine/view/docview.h"
+#include "engine/model/control_item.h"
+#include "platform/core/control.h"
+#include "platform/ui/embedded_controls.h"
 #include "platform/core/code_page.h"
 #include "platform/core/stream.h"
 
@@ -389,6 +392,73 @@ TEST(DocView, Shortcuts) {
     EXPECT_EQ(TCustomDocView::IsCutShortcut(c.shift, c.key), c.cut) << c.key;
     EXPECT_EQ(TCustomDocView::IsPasteShortcut(c.shift, c.key), c.paste) << c.key;
   }
+}
+
+TEST_F(DocViewTest, EmbeddedControlsAreWindowsAtTheirItemsThatTabWalks) {
+  const auto add = [this](const char* kind, int32_t width, int32_t height) -> TControl& {
+    std::unique_ptr<TControl> control = CreateControl(kind);
+    control->SetBounds(0, 0, width, height);
+    TControl& placed = *control;
+    view->AddItem("", std::make_unique<TDVControlItemInfo>(&Data(), std::move(control), dvvaBaseline));
+    return placed;
+  };
+  view->AddNL("text", 0, 0);
+  TControl& edit = add("TEdit", 80, 22);
+  TControl& label = add("TLabel", 40, 16);
+  TControl& button = add("TButton", 60, 24);
+  Lines(40);
+  const auto window = [this](const TControl& c) { return view->EmbeddedControls().WidgetOf(c); };
+  QWidget* const editWindow = window(edit);
+  QWidget* const buttonWindow = window(button);
+  ASSERT_TRUE(editWindow && buttonWindow && window(label));
+  // Each inside its item's one-pixel frame, shown.
+  const struct {
+    int itemNo;
+    const TControl& control;
+  } items[] = {{1, edit}, {2, label}, {3, button}};
+  for (const auto& item : items) {
+    const QPoint corner = At(item.itemNo, 0) - QPoint(0, 3);
+    EXPECT_EQ(window(item.control)->geometry(),
+              QRect(corner + QPoint(1, 1), QSize(item.control.Width(), item.control.Height())));
+    EXPECT_TRUE(window(item.control)->isVisible());
+  }
+  // A click and typing reach the edit, and what is typed is the control's.
+  QTest::mouseClick(editWindow, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  EXPECT_TRUE(editWindow->hasFocus());
+  QTest::keyClicks(editWindow, "abc");
+  EXPECT_EQ(static_cast<TEdit&>(edit).Text, "abc");
+  // Tab goes on to the button (a label takes no focus), Shift+Tab back, and
+  // past the last control out of the viewer to the next one of the form.
+  QTest::keyClick(editWindow, Qt::Key_Tab);
+  EXPECT_TRUE(buttonWindow->hasFocus());
+  EXPECT_EQ(Data().TopLevelFocusedItemNo, 3);
+  QTest::keyClick(buttonWindow, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(editWindow->hasFocus());
+  QTest::keyClick(editWindow, Qt::Key_Tab);
+  QTest::keyClick(buttonWindow, Qt::Key_Tab);
+  EXPECT_TRUE(after->hasFocus());
+  // Tabbing into the viewer focuses the first control.
+  before->setFocus();
+  QTest::keyClick(before, Qt::Key_Tab);
+  EXPECT_TRUE(editWindow->hasFocus());
+
+  // The windows follow scrolling and the zoom; out of sight they hide.
+  const QRect shown = editWindow->geometry();
+  view->ScrollTo(20);
+  ASSERT_GT(view->VPos(), 0);
+  EXPECT_EQ(editWindow->geometry(), shown.translated(0, -view->VPos() * view->VSmallStep()));
+  view->ScrollTo(400);
+  EXPECT_FALSE(editWindow->isVisible());
+  view->ScrollTo(0);
+  EXPECT_TRUE(editWindow->isVisible());
+  Data().FZoomPercent = 200;
+  view->PlaceControls();
+  EXPECT_EQ(editWindow->geometry(), QRect(shown.topLeft() * 2, shown.size() * 2));
+  Data().FZoomPercent = 100;
+  // A control that leaves the document takes its window with it.
+  view->Clear();
+  view->Format();
+  EXPECT_EQ(view->EmbeddedControls().Count(), 0u);
 }
 
 }  // namespace
