@@ -252,8 +252,8 @@ class TCanvas {
   virtual void CharAdvancesA(std::string_view text, std::vector<int32_t>& advances) = 0;
   virtual void CharAdvancesW(std::u16string_view text, std::vector<int32_t>& advances) = 0;
   // The visual order of UTF-16 text as the canvas draws it. A canvas that
-  // draws every text left to right in its logical order answers false (both
-  // canvases here do), and callers then measure in logical order.
+  // draws every text left to right in its logical order answers false (the
+  // base does), and callers then measure in logical order.
   virtual bool GetCharacterPlacementW(std::u16string_view text, TCharacterPlacement& placement);
 
   // Clipping: the visible area is the intersection of the clip rectangles set.

@@ -21,6 +21,7 @@
 
 #include "platform/core/code_page.h"
 #include "platform/core/colors.h"
+#include "platform/gfx/bidi_placement.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/qt_bitmap.h"
 #include "platform/gfx/qt_color.h"
@@ -891,6 +892,14 @@ void TQtCanvas::CharAdvancesW(std::u16string_view text, std::vector<int32_t>& ad
     if (pair) advances[i + 1] = -1;
     i += len;
   }
+}
+
+bool TQtCanvas::GetCharacterPlacementW(std::u16string_view text, TCharacterPlacement& placement) {
+  FontEntry& font = d_->FontFor(Font());
+  std::vector<TCharBox> boxes;
+  if (!LayOutCharBoxes(text, font.font, (GetTextAlign() & TA_RTLREADING) != 0, boxes)) return false;
+  PlacementOfBoxes(boxes, font.xScale, placement);
+  return true;
 }
 
 void TQtCanvas::TextOutA(int32_t x, int32_t y, std::string_view text) {

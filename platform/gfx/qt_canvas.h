@@ -73,6 +73,10 @@ class TQtCanvas final : public TCanvas {
   bool FitLayer(std::unique_ptr<TCanvasLayer>& layer) override;
   void DrawLayer(TCanvasLayer& layer) override;
 
+  // The visual order Qt's layout gives the text (its reading direction
+  // right to left with TA_RTLREADING), with its shaped advances.
+  bool GetCharacterPlacementW(std::u16string_view text, TCharacterPlacement& placement) override;
+
   void TextOutA(int32_t x, int32_t y, std::string_view text) override;
   void TextOutW(int32_t x, int32_t y, std::u16string_view text) override;
   void TextOutWithAdvancesA(int32_t x, int32_t y, std::string_view text, const std::vector<int32_t>& advances) override;

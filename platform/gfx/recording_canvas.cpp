@@ -1,5 +1,6 @@
 #include "platform/gfx/recording_canvas.h"
 
+#include <QFont>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "platform/core/code_page.h"
+#include "platform/gfx/bidi_placement.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/text_chars.h"
 
@@ -276,6 +278,16 @@ void TRecordingCanvas::CharAdvancesA(std::string_view text, std::vector<int32_t>
     for (size_t k = i + 1; k < next; ++k) advances[k] = -1;
     i = next;
   }
+}
+
+bool TRecordingCanvas::GetCharacterPlacementW(std::u16string_view text, TCharacterPlacement& placement) {
+  std::vector<TCharBox> boxes;
+  if (!LayOutCharBoxes(text, QFont(), (GetTextAlign() & TA_RTLREADING) != 0, boxes)) return false;
+  PlacementOfBoxes(boxes, 1, placement);
+  std::vector<int32_t> advances;
+  CharAdvancesW(text, advances);
+  for (size_t k = 0; k < text.size(); ++k) placement.Dx[k] = std::max(advances[k], 0) / 64;
+  return true;
 }
 
 void TRecordingCanvas::CharAdvancesW(std::u16string_view text, std::vector<int32_t>& advances) {

@@ -134,6 +134,9 @@ class TRecordingCanvas : public TCanvas {
   TTextMetric GetTextMetrics() override;
   void CharAdvancesA(std::string_view text, std::vector<int32_t>& advances) override;
   void CharAdvancesW(std::u16string_view text, std::vector<int32_t>& advances) override;
+  // The visual order and classes Qt's layout gives the text, with this
+  // canvas's own fixed advances; false without a Qt GUI application.
+  bool GetCharacterPlacementW(std::u16string_view text, TCharacterPlacement& placement) override;
 
   void IntersectClipRect(const TRect& r) override;
   void ResetClip() override;

@@ -39,6 +39,17 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"Picture", "P0 pic:20x10 0\"a\"", 1, {{0, 0}, {1, 22}, {1, 22}, {2, 28}}}),
     [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
+// In a right-to-left paragraph the stops follow the screen: Latin letters
+// and digits left to right (one pixel past a letter), the Hebrew run and its
+// spaces right to left, the digits to the left of the Hebrew they follow.
+TEST_F(CaretTest, RightToLeftStopsFollowMixedTextOnScreen) {
+  editor->SetBiDiModeDV(dvbdRightToLeft);
+  LoadAt("P0 1\"ab \u05D0\u05D1\u05D2 12\"", 0, 1);
+  // On screen: 1 2 space gimel bet alef space a b, six pixels each.
+  EXPECT_EQ(Stops(), (StopList{{1, 0}, {2, 7}, {3, 13}, {4, -6}, {5, -12}, {6, -18}, {7, -24}, {8, -30}, {9, -35},
+                               {10, -29}}));
+}
+
 TEST_F(CaretTest, StopsCoverOnlyTheCaretsScreenLine) {
   LoadAt("P0 0\"ab\" P0 0\"cd\"", 1, 2);
   EXPECT_EQ(Stops(), (StopList{{1, 0}, {2, 6}, {3, 12}}));

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QTextLayout>
 #include <climits>
 #include <optional>
 #include <vector>
 
 #include "engine/base/doc_view_error.h"
 #include "platform/core/code_page.h"
+#include "platform/gfx/qt_canvas.h"
 #include "platform/gfx/recording_canvas.h"
 #include "text_test_util.h"
 
@@ -240,8 +243,11 @@ TEST(ItemTextBiDi, CaretPositionsFollowTheVisualOrder) {
     EXPECT_FALSE(DVU_GetTextCaretPos(canvas, U16(kMixed), pos, dvioUnicode)) << r.what;
     EXPECT_EQ(pos, std::vector<int32_t>{7}) << r.what;
   }
-  TRecordingCanvas plain;  // draws in logical order: no placement
-  EXPECT_FALSE(DVU_GetTextCaretPos(plain, U16(kMixed), pos, dvioUnicode));
+  // The recording canvas places by Qt's layout with its own fixed widths.
+  TRecordingCanvas plain;
+  const int32_t w = plain.TextExtentW(u"a").cx;
+  ASSERT_TRUE(DVU_GetTextCaretPos(plain, U16(kMixed), pos, dvioUnicode));
+  EXPECT_EQ(pos, (std::vector<int32_t>{0, w + 1, 2 * w + 1, 3 * w, 2 * w}));
   canvas.Font().Charset = GB2312_CHARSET;
   canvas.answer = TCharacterPlacement{{0, 1, 2}, {5, 10, 5}, {1, 1, 1}};
   EXPECT_FALSE(DVU_GetTextCaretPos(canvas, "a" + kZhong + "b", pos, 0));  // bytes are not units
@@ -281,6 +287,75 @@ TEST(ItemTextBiDi, SelectionIsDrawnInVisualRuns) {
   canvas.answer.reset();
   EXPECT_FALSE(DVU_DrawSelectedTextEx(10, 20, 12, U16(kMixed), canvas, 1, 4, dvioUnicode, true));
   EXPECT_TRUE(canvas.Log().empty());
+}
+
+// Hebrew and Arabic among Latin letters and digits, read left to right and
+// right to left, on the real canvases: the caret positions are where Qt's
+// own layout puts the cursor (QTextLayout::cursorToX) inside every run, and
+// a selection is painted as the runs stand on screen.
+TEST(ItemTextBiDi, RealCanvasesPlaceMixedTextAsQtLaysItOut) {
+  const std::u16string texts[] = {u"ab \u05D0\u05D1\u05D2 12 cd", u"\u0633\u0644\u0627\u0645 12 ab",
+                                  u"x \u05E9\u05DC\u05D5\u05DD 2026 y"};
+  QImage image(400, 40, QImage::Format_RGB32);
+  TQtCanvas canvas(image);
+  canvas.Font().Name = "Arial";
+  canvas.Font().SetSize(12);
+  for (const std::u16string& text : texts) {
+    for (const bool rtl : {false, true}) {
+      SCOPED_TRACE(testing::Message() << Utf16ToUtf8(text) << (rtl ? " right to left" : " left to right"));
+      canvas.SetTextAlign(rtl ? TA_RTLREADING : 0);
+      std::vector<int32_t> pos;
+      ASSERT_TRUE(DVU_GetTextCaretPos(canvas, U16(text), pos, dvioUnicode));
+      ASSERT_EQ(pos.size(), text.size() + 1);
+      const QString qtext = QString::fromStdU16String(text);
+      QTextLayout layout(qtext, canvas.CurrentQFont());
+      QTextOption option;
+      option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+      option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+      layout.setTextOption(option);
+      layout.beginLayout();
+      QTextLine line = layout.createLine();
+      line.setLineWidth(10000);
+      layout.endLayout();
+      // Between two letters of one script or two digits the cursor has one
+      // place; the caret stands there (one pixel on, after a letter read
+      // left to right).
+      int checked = 0;
+      for (size_t k = 1; k < text.size(); ++k) {
+        const QChar::Direction a = qtext[k - 1].direction(), b = qtext[k].direction();
+        if (a != b || (a != QChar::DirL && a != QChar::DirR && a != QChar::DirAL && a != QChar::DirEN)) continue;
+        const double x = line.cursorToX(static_cast<int>(k)) - line.naturalTextRect().left();
+        const bool leftToRight = a == QChar::DirL || a == QChar::DirEN;
+        EXPECT_NEAR(pos[k], x + (leftToRight ? 1 : 0), 1.0) << "before unit " << k;
+        ++checked;
+      }
+      EXPECT_GE(checked, 5);
+    }
+  }
+}
+
+TEST(ItemTextBiDi, ASelectionIsPaintedWhereItsCharactersStand) {
+  // a b space alef bet gimel space 1 2, read left to right: on screen a b
+  // space, then the right-to-left run that takes the digits along: 1 2
+  // space gimel bet alef.
+  const std::u16string text = u"ab \u05D0\u05D1\u05D2 12";
+  TRecordingCanvas canvas;
+  const int32_t w = canvas.TextExtentW(u"a").cx;
+  const auto painted = [&](int selStart, int selEnd) {
+    TRecordingCanvas c;
+    EXPECT_TRUE(DVU_DrawSelectedTextEx(0, 0, 10, U16(text), c, selStart, selEnd, dvioUnicode, true));
+    std::vector<std::string> fills;
+    for (const TCanvasRecord& r : c.Log())
+      if (r.Kind == TCanvasOp::FillRect) fills.push_back(std::to_string(r.Rect.Left / w) + "-" + std::to_string(r.Rect.Right / w));
+    return fills;
+  };
+  // The Hebrew word: one run at screen places 6 to 9.
+  EXPECT_EQ(painted(4, 6), (std::vector<std::string>{"6-9"}));
+  // From b to bet: b and the space, then bet and alef; the digits between
+  // them on screen stay unselected.
+  EXPECT_EQ(painted(2, 5), (std::vector<std::string>{"1-3", "7-9"}));
+  // The digits alone.
+  EXPECT_EQ(painted(8, 9), (std::vector<std::string>{"3-5"}));
 }
 
 }  // namespace
