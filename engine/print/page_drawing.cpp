@@ -49,7 +49,7 @@ struct TCustomPrintableDVData::TPageDrawState {
   TDVStyle& Sheet;
   bool Preview, Correction;
   int StartNo, EndNo, Part;
-  int32_t AreaLeft, TopCoord, TopCoord2;
+  int32_t AreaLeft, AreaTop, TopCoord, TopCoord2;
   int32_t PrevEnd = INT32_MIN;  // where the previous drawing item of the line ends as drawn
   int32_t LastStyle = -1;
 
@@ -90,8 +90,9 @@ void TCustomPrintableDVData::DrawPage(int pageNo, TCanvas& canvas, bool preview,
   DoPagePrepaint(canvas, pageNo, preview, correction);
   if (PageClipsBody(pageNo)) canvas.IntersectClipRect(area);
 
-  TPageDrawState ps{canvas, *sheet, preview,  correction,          startNo,
-                    endNo,  part,   areaLeft, GetTopCoord(pageNo), part >= 0 ? GetTopCoord2(pageNo) : 0};
+  TPageDrawState ps{canvas,   *sheet,   preview,  correction,          startNo,
+                    endNo,    part,     areaLeft, area.Top,            GetTopCoord(pageNo),
+                    part >= 0 ? GetTopCoord2(pageNo) : 0};
   for (int k = startNo; k <= endNo && k < DrawItems.Count(); ++k) {
     const TDVDrawLineInfo& d = *DrawItems[k];
     const TCustomDVItemInfo* item = GetItem(d.ItemNo);
@@ -209,6 +210,27 @@ TColor TCustomPrintableDVData::ColorUnder(int itemNo) const {
   return GetColor() != clNone ? GetColor() : clWhite;
 }
 
+void TCustomPrintableDVData::FillUnder(TBitmap& bitmap, const TPageDrawState& ps, int itemNo, int32_t x,
+                                       int32_t y) const {
+  TCanvas& bc = bitmap.Canvas();
+  const TDVBackground* back = GetBack();
+  const TDVScreenAndDevice& sad = PrintSaD();
+  int32_t areaW = 0, areaH = 0;
+  if (ParaOf(itemNo).Background().Color == clNone && back && back->Style != bsNoBitmap && !back->Bitmap().Empty() &&
+      ScreenBitmapSize(ClientWidth, ClientHeight, sad, areaW, areaH)) {
+    // The page's picture as DrawBackground lays it over the body, seen
+    // through the item's place.
+    const int32_t left = MulDiv(x - ps.AreaLeft, sad.ppixScreen, sad.ppixDevice);
+    const int32_t top = MulDiv(y - ps.AreaTop, sad.ppiyScreen, sad.ppiyDevice);
+    back->Draw(bc, Bounds(left, top, bitmap.Width(), bitmap.Height()), 0, 0, areaW, areaH,
+               GetColor() == clNone ? clWhite : GetColor());
+    return;
+  }
+  bc.Brush().Style = bsSolid;
+  bc.Brush().Color = ColorUnder(itemNo);
+  bc.FillRect(Bounds(0, 0, bitmap.Width(), bitmap.Height()));
+}
+
 void TCustomPrintableDVData::DrawNonTextItem(TPageDrawState& ps, int drawItemNo) const {
   const TDVDrawLineInfo& d = *DrawItems[drawItemNo];
   const TCustomDVItemInfo* item = GetItem(d.ItemNo);
@@ -226,10 +248,7 @@ void TCustomPrintableDVData::DrawNonTextItem(TPageDrawState& ps, int drawItemNo)
   if (item->GetBoolValueEx(dvbpPrintToBMP, &ps.Sheet) && ScreenBitmapSize(width, height, sad, bw, bh)) {
     // Drawn at screen resolution over what lies under it, then stretched.
     TBitmap bitmap(bw, bh);
-    TCanvas& bc = bitmap.Canvas();
-    bc.Brush().Style = bsSolid;
-    bc.Brush().Color = ColorUnder(d.ItemNo);
-    bc.FillRect(Bounds(0, 0, bw, bh));
+    FillUnder(bitmap, ps, d.ItemNo, x, y);
     if (item->PrintToBitmap(bitmap, ps.Preview, self, &d, part))
       ps.Canvas.StretchDraw(Bounds(x, y, width, height), bitmap);
   } else {

@@ -12,6 +12,8 @@
 
 namespace quillet {
 
+class TBitmap;
+
 class TPrinterDevice;
 class TCustomPrintableDV;
 class TPrintableDV;
@@ -91,6 +93,10 @@ class TCustomPrintableDVData : public TCustomDVFormattedData {
   void DrawNonTextItem(TPageDrawState& ps, int drawItemNo) const;
   // The colour under a non-text item printed through a bitmap.
   TColor ColorUnder(int itemNo) const;
+  // Fills a bitmap-printed item's bitmap with what lies under the item at
+  // (x, y) on the page: the part of the page's background picture there
+  // when its paragraph has no colour, else the colour under it.
+  void FillUnder(TBitmap& bitmap, const TPageDrawState& ps, int itemNo, int32_t x, int32_t y) const;
 
   // The viewer's, shared and laid out for the printer, without hyperlink areas.
   TDVFlags flags_ = (DVDefaultFlags | dvflShareContents | dvflAllowCustomDrawItems | dvflPrinting) & ~dvflUseJumps;

@@ -2,11 +2,15 @@
 // failures, margins, the page event and the drawing of split items.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "engine/base/doc_view_error.h"
 #include "engine/model/picture_item.h"
 #include "platform/core/arith.h"
 #include "platform/gfx/graphic.h"
+#include "engine/view/background.h"
 #include "engine/view/docview.h"
+#include "platform/gfx/qt_canvas.h"
 #include "platform/gfx/recording_canvas.h"
 #include "print_test_data.h"
 
@@ -414,6 +418,57 @@ TEST(DrawPage, ParagraphBackgroundAndBorderSpanThePagePart) {
     EXPECT_EQ(rects[0], page == 1 ? "Rectangle 0,0,201,40" : "Rectangle 0,0,201,27");
     EXPECT_FALSE(canvas.Strings(TCanvasOp::Line).empty() && rects.size() < 2);
   }
+}
+
+
+// A bitmap-printed item over the page's picture: its bitmap starts as the
+// part of the picture under it when its paragraph has no colour, so a
+// transparent picture shows the page through, not a white patch.
+TEST(DrawPage, ABitmapPrintedItemShowsThePagePictureUnderIt) {
+  struct PictureDoc : PrintDoc {
+    TDVBackground back;
+    const TDVBackground* PrintSourceBackground() const override { return &back; }
+  } doc;
+  TBitmap page(4, 1);  // green on the left, blue on the right, stretched over the body
+  for (int32_t x = 0; x < 4; ++x) page.SetPixel(x, 0, x < 2 ? clLime : clBlue);
+  doc.back.Style = bsStretched;
+  doc.back.SetBitmap(page);
+  const int right = doc.AddPara();
+  doc.sheet.ParaStyles()[right].Alignment = dvaRight;
+  const int yellow = doc.AddPara();
+  doc.sheet.ParaStyles()[yellow].Background().Color = clYellow;
+  // Transparent (fuchsia) but for a black square in the middle.
+  for (const int para : {right, yellow}) {
+    auto picture = std::make_unique<TBitmap>(20, 20);
+    for (int32_t y = 0; y < 20; ++y)
+      for (int32_t x = 0; x < 20; ++x) picture->SetPixel(x, y, x >= 8 && x < 12 && y >= 8 && y < 12 ? clBlack : clFuchsia);
+    picture->SetTransparentColor(clFuchsia);
+    picture->SetTransparent(true);
+    auto item = std::make_unique<TDVGraphicItemInfo>(&doc.data, std::move(picture), dvvaBaseline);
+    item->ParaNo = para;
+    doc.data.AddItem("", std::move(item));
+  }
+  TFakePrinterDevice printer(ScreenPrinter(200, 80));
+  TDVPrint print(printer);
+  print.SetLeftMarginMM(0);
+  print.SetRightMarginMM(0);
+  print.SetTopMarginMM(0);
+  print.SetBottomMarginMM(0);
+  print.AssignSource(&doc);
+  ASSERT_EQ(print.FormatPages(), 1);
+  QImage image(200, 80, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    TQtCanvas canvas(image);
+    print.DocView().DrawPage(1, canvas, false, false);
+  }
+  const auto blue = [](QRgb p) { return qBlue(p) > 200 && qGreen(p) < 60 && qRed(p) < 60; };
+  // The first picture stands at the right edge, over the blue half.
+  EXPECT_TRUE(blue(image.pixel(182, 4))) << std::hex << image.pixel(182, 4);
+  EXPECT_TRUE(blue(image.pixel(196, 18))) << std::hex << image.pixel(196, 18);
+  EXPECT_EQ(image.pixel(188, 10), qRgb(0, 0, 0));
+  // The second one's paragraph has a colour: that is under it.
+  EXPECT_EQ(image.pixel(3, 27), qRgb(255, 255, 0));
 }
 
 
