@@ -1,5 +1,6 @@
 #include "editing/control/editor.h"
 
+#include "engine/style/style_sheet.h"
 #include "platform/ui/application.h"
 
 namespace quillet {
@@ -188,6 +189,8 @@ void TCustomDocViewEdit::WMTimer(uint32_t id) {
   InvalidateCaret();
 }
 
+TDocViewUnicodeInput DocViewUnicodeInput = dvuiStandard;
+
 void TCustomDocViewEdit::WMSetFocus(TFocusReason reason) {
   TCustomDocView::WMSetFocus(reason);
   RestartCaretBlink();
@@ -197,6 +200,23 @@ void TCustomDocViewEdit::WMKillFocus(TFocusReason reason) {
   TCustomDocView::WMKillFocus(reason);
   KillTimer(kCaretTimerId);
   InvalidateCaret();
+}
+
+void TCustomDocViewEdit::WMInputLangChange(uint8_t charset) {
+  TDVStyle* sheet = Style();
+  if (!(EditorOptions & dvoAutoSwitchLang) || !sheet || DVData().DrawItems.Count() == 0) return;
+  TFontInfos& styles = sheet->TextStyles();
+  const int32_t current = CurTextStyleNo();
+  if (current < 0 || current >= styles.Count() || styles[current].Unicode) return;
+  int found = styles.FindStyleWithCharset(current, charset);
+  if (found < 0) {
+    TFontInfo& copy = styles.Add();
+    copy.Assign(styles[current]);
+    copy.Standard = false;
+    copy.Charset = charset;
+    found = styles.Count() - 1;
+  }
+  SetCurTextStyleNo(found);
 }
 
 }  // namespace quillet

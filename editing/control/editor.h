@@ -20,14 +20,20 @@ enum TDVEditorOption : uint8_t {
 };
 using TDVEditorOptions = uint8_t;
 
-// Where a caret step tried to leave the document.
+// How key presses become Unicode characters. Kept for hosts that set it;
+// here the toolkit hands every typed key over as Unicode text already, so
+// both values type the same.
+enum TDocViewUnicodeInput : uint8_t { dvuiStandard, dvuiAlternative };
+extern TDocViewUnicodeInput DocViewUnicodeInput;
+
 class TGraphic;
 
+// Where a caret step tried to leave the document.
 enum TDVGetOutDirection : uint8_t { dvdLeft, dvdUp, dvdRight, dvdDown, dvdTop, dvdBottom };
 using TDVOnCaretGetOutEvent = std::function<void(TCustomDocView& sender, TDVGetOutDirection direction)>;
 class TCustomDocViewEdit;
 // The clipboard formats Paste takes, best first.
-enum class TPasteFormatKind : uint8_t { None, DocView, Rtf, Text, Bitmap };
+enum class TPasteFormatKind : uint8_t { None, DocView, Rtf, Text, Bitmap, Metafile };
 // Fired before a paste; doDefault false cancels it.
 using TDVPasteEvent = std::function<void(TCustomDocViewEdit& sender, bool& doDefault)>;
 
@@ -232,8 +238,8 @@ class TCustomDocViewEdit : public TCustomDocView {
   bool PasteTextW() { return PasteText(); }
   // textAsName: the clipboard's text names the picture.
   bool PasteBitmap(bool textAsName);
-  // The platform has no metafile format.
-  bool PasteMetafile(bool /*textAsName*/) { return false; }
+  // An enhanced metafile, else a Windows one (a placeable file).
+  bool PasteMetafile(bool textAsName);
   bool CanPaste() const;
   bool CanPasteDVF() const;
   bool CanPasteRTF() const;
@@ -259,6 +265,10 @@ class TCustomDocViewEdit : public TCustomDocView {
   void WMTimer(uint32_t id) override;
   void WMSetFocus(TFocusReason reason) override;
   void WMKillFocus(TFocusReason reason) override;
+  // The input language changed: with dvoAutoSwitchLang, an 8-bit current
+  // text style gives way to the style of the new language's character set
+  // (a copy of it made when there is none).
+  void WMInputLangChange(uint8_t charset) override;
   // The key map (editor_keys.cpp).
   void KeyDown(TKey& key, TShiftState shift) override;
   void KeyPress(char16_t& key) override;
@@ -329,6 +339,9 @@ class TCustomDocViewEdit : public TCustomDocView {
   bool DeleteSelectionTraced();
   // One format pasted inside Paste's group; an exception is a failure (a beep).
   bool PasteFormat(TPasteFormatKind format);
+  // A picture from the clipboard at the caret, named by the clipboard's text
+  // when textAsName.
+  bool InsertPastedPicture(std::unique_ptr<TGraphic> picture, bool textAsName);
   // The pasted range, from the start to the caret: marked as inserted with
   // tracking, its pictures named.
   void MarkPasted(int startNo, int32_t startOffs, bool atDocStart);

@@ -6,7 +6,9 @@
 #include <QFocusEvent>
 #include <QImage>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
+#include <QLocale>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -23,6 +25,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/code_page.h"
 #include "platform/gfx/qt_canvas.h"
 #include "platform/ui/cursor_table.h"
 #include "platform/ui/key_map.h"
@@ -164,6 +167,9 @@ class TControlBridge {
     Guard(c, [&](TCustomControl& cc) { cc.WMKillFocus(FocusReasonOf(e->reason())); });
   }
   static void InputMethod(TCustomControl* c, QInputMethodEvent* e);
+  static void InputLanguage(TCustomControl* c) {
+    Guard(c, [](TCustomControl& cc) { cc.WMInputLangChange(InputLocaleCharset()); });
+  }
   static void Tablet(TCustomControl* c, const TTabletPacket& packet);
   static void TabletPacket(TCustomControl* c, QTabletEvent* e) {
     TTabletEventKind kind;
@@ -302,6 +308,37 @@ class TProximityFilter final : public QObject {
  protected:
   bool eventFilter(QObject*, QEvent* e) override;
 };
+
+// A change of input language reaches Qt as a keyboard layout change (sent
+// to the window that has the focus) or as the input method's new locale; the
+// control with the focus hears of either once.
+class TInputLanguageWatch final : public QObject {
+ public:
+  explicit TInputLanguageWatch(QObject* parent) : QObject(parent) {
+    if (QInputMethod* method = QGuiApplication::inputMethod())
+      connect(method, &QInputMethod::localeChanged, this, [] { Tell(); });
+  }
+  static void Tell() {
+    const auto focused = std::find_if(LiveControls().begin(), LiveControls().end(),
+                                      [](const TCustomControl* c) { return c->Focused(); });
+    if (focused != LiveControls().end()) TControlBridge::InputLanguage(*focused);
+  }
+
+ protected:
+  // The change may be sent to the window and to its focus widget: telling
+  // twice finds the style already switched.
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::KeyboardLayoutChange) Tell();
+    return false;
+  }
+};
+
+void EnsureInputLanguageWatch() {
+  static QPointer<TInputLanguageWatch> watch;
+  if (watch || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  watch = new TInputLanguageWatch(QCoreApplication::instance());
+  QCoreApplication::instance()->installEventFilter(watch);
+}
 
 void EnsureProximityFilter() {
   static QPointer<TProximityFilter> filter;
@@ -547,6 +584,7 @@ TCustomControl::TCustomControl(bool scrollBars) : d_(std::make_unique<Impl>()) {
   }
   LiveControls().push_back(this);
   EnsureProximityFilter();
+  EnsureInputLanguageWatch();
 }
 
 TCustomControl::~TCustomControl() {
@@ -860,6 +898,41 @@ TPoint GetCursorPos() {
 
 TShiftState GetShiftState() {
   return ShiftStateOf(QGuiApplication::queryKeyboardModifiers(), QGuiApplication::mouseButtons());
+}
+
+uint8_t InputLocaleCharset() {
+  const QInputMethod* method = QGuiApplication::inputMethod();
+  const QLocale locale = method ? method->locale() : QLocale::system();
+  int codePage = 1252;
+  switch (locale.language()) {
+    case QLocale::Chinese:
+      codePage = locale.script() == QLocale::TraditionalChineseScript || locale.territory() == QLocale::Taiwan ||
+                         locale.territory() == QLocale::HongKong || locale.territory() == QLocale::Macao
+                     ? 950
+                     : 936;
+      break;
+    case QLocale::Japanese: codePage = 932; break;
+    case QLocale::Korean: codePage = 949; break;
+    case QLocale::Thai: codePage = 874; break;
+    case QLocale::Vietnamese: codePage = 1258; break;
+    case QLocale::Greek: codePage = 1253; break;
+    case QLocale::Turkish: case QLocale::Azerbaijani: codePage = 1254; break;
+    case QLocale::Hebrew: case QLocale::Yiddish: codePage = 1255; break;
+    case QLocale::Arabic: case QLocale::Persian: case QLocale::Urdu: codePage = 1256; break;
+    case QLocale::Estonian: case QLocale::Latvian: case QLocale::Lithuanian: codePage = 1257; break;
+    case QLocale::Russian: case QLocale::Ukrainian: case QLocale::Belarusian: case QLocale::Bulgarian:
+    case QLocale::Macedonian: case QLocale::Serbian: case QLocale::Kazakh: case QLocale::Kyrgyz:
+    case QLocale::Mongolian: case QLocale::Tatar:
+      codePage = locale.script() == QLocale::LatinScript ? 1250 : 1251;
+      break;
+    case QLocale::Polish: case QLocale::Czech: case QLocale::Slovak: case QLocale::Hungarian:
+    case QLocale::Slovenian: case QLocale::Croatian: case QLocale::Romanian: case QLocale::Albanian:
+    case QLocale::Bosnian:
+      codePage = 1250;
+      break;
+    default: break;
+  }
+  return static_cast<uint8_t>(CodePageToCharset(codePage));
 }
 
 }  // namespace quillet

@@ -245,6 +245,10 @@ class TCustomControl {
   virtual void ImeResult(std::u16string_view text);
   virtual TRect ImeCompositionRect();
   virtual void TabletEvent(const TTabletPacket& packet);
+  // The input language changed (the keyboard layout, or the input method's
+  // language) while the control has the focus; charset is the character
+  // set of the new language (InputLocaleCharset).
+  virtual void WMInputLangChange(uint8_t /*charset*/) {}
 
  private:
   struct Impl;
@@ -267,6 +271,11 @@ TCustomControl* ControlOfWidget(const QWidget* widget);
 // control is going.
 template <class T>
 using TControlRef = TLifetimeRef<T>;
+
+// The character set of the input method's language: that of the 8-bit code
+// page the language is written in (ANSI_CHARSET for the western languages
+// and for those without one).
+uint8_t InputLocaleCharset();
 
 // The cursor position on the screen and the keys and buttons held now.
 TPoint GetCursorPos();

@@ -12,6 +12,7 @@
 #include "caret_test_util.h"
 #include "editing/control/editor.h"
 #include "engine/style/style_sheet.h"
+#include "platform/ui/control.h"
 
 namespace quillet::test {
 namespace {
@@ -296,6 +297,44 @@ TEST(EditorKeyRepaint, TheScreenMatchesAFullRepaint) {
     ASSERT_FALSE(full.isNull()) << c.name;
     EXPECT_TRUE(shown == full) << c.name;
   }
+}
+
+// A change of input language (a keyboard layout change) with
+// dvoAutoSwitchLang: an 8-bit current style gives way to a style of the new
+// language's character set, made once and found again after; without the
+// option, or in a Unicode style, the style stays.
+TEST_F(EditorKeys, AnInputLanguageChangeSwitchesToTheLanguagesCharset) {
+  const uint8_t charset = InputLocaleCharset();  // the language of this machine's input method
+  sheet.TextStyles()[kGbk].Charset = charset == GB2312_CHARSET ? ANSI_CHARSET : GB2312_CHARSET;
+  LoadAt("P0 0\"ab\"", 0, 2);
+  W()->show();
+  QApplication::setActiveWindow(W());
+  editor->SetFocus();
+  ASSERT_TRUE(editor->Focused());
+  const auto change = [] {
+    QEvent event(QEvent::KeyboardLayoutChange);
+    QCoreApplication::sendEvent(QApplication::instance(), &event);
+  };
+  const int styles = sheet.TextStyles().Count();
+  change();
+  EXPECT_EQ(editor->CurTextStyleNo(), kGbk) << "the option is off";
+
+  editor->EditorOptions |= dvoAutoSwitchLang;
+  change();
+  const int32_t switched = editor->CurTextStyleNo();
+  ASSERT_EQ(switched, styles);
+  EXPECT_EQ(sheet.TextStyles()[switched].Charset, charset);
+  EXPECT_FALSE(sheet.TextStyles()[switched].Standard);
+  EXPECT_EQ(sheet.TextStyles()[switched].FontName, sheet.TextStyles()[kGbk].FontName);
+  // Back in the first style, the same change finds the copy.
+  editor->SetCurTextStyleNo(kGbk);
+  change();
+  EXPECT_EQ(editor->CurTextStyleNo(), switched);
+  EXPECT_EQ(sheet.TextStyles().Count(), styles + 1);
+  // A Unicode style keeps its place.
+  editor->SetCurTextStyleNo(kUni);
+  change();
+  EXPECT_EQ(editor->CurTextStyleNo(), kUni);
 }
 
 }  // namespace
