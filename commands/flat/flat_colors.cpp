@@ -41,6 +41,7 @@ TColor TopMenuFontColor(TColor c, TColor fontColor) {
 
 void SetGlobalColor(TFlatScheme& s, const TFlatColors& k, int bitsPerPixel) {
   s.Is16Bit = bitsPerPixel >= 16;
+  s.BitsPerPixel = bitsPerPixel;
   s.DimParentColor = 16;
   s.DimParentColorSelect = 40;
   s.FColor = k.Color;

@@ -27,7 +27,8 @@ struct TFlatColors {
 
 // The working colours of one paint.
 struct TFlatScheme {
-  bool Is16Bit = true;
+  bool Is16Bit = true;  // 16 bits per pixel or more
+  int BitsPerPixel = 32;
   TColor FColor = clNone, IconBackColor = clNone, SelectColor = clNone, SelectBorderColor = clNone,
          SelectFontColor = clNone, MenuBarColor = clNone, DisabledColor = clNone, SeparatorColor = clNone,
          CheckedColor = clNone, CheckedAreaColor = clNone, CheckedAreaSelectColor = clNone,

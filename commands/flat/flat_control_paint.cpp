@@ -94,6 +94,66 @@ void GlyphAndCaption(QPainter& p, const TFlatPainter& k, const TFlatScheme& s, c
   DrawTheText(p, k, s, text, QString(), tr, st, p.font(), textColor, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+
+// The slice of a glyph strip of n equal slices: the first normally, the
+// second disabled, the third while the mouse button holds it, the fourth
+// when down; each only when the strip has that many.
+QImage GlyphSlice(const QImage& strip, int n, const QStyleOption& o) {
+  if (strip.isNull() || n <= 1) return strip;
+  const int width = strip.width() / n;
+  int slice = 0;
+  if (!Enabled(o) && n >= 2)
+    slice = 1;
+  else if ((o.state & QStyle::State_Sunken) && n >= 3)
+    slice = 2;
+  else if ((o.state & QStyle::State_On) && n >= 4)
+    slice = 3;
+  return strip.copy(slice * width, 0, width, strip.height());
+}
+
+// A speed button's glyph and caption placed by its layout in the client
+// rectangle: the glyph left, right, above or below the caption, the pair
+// centred, `spacing` between them when there is a caption; right to left
+// swaps left and right.
+void LaidOutGlyphAndCaption(QPainter& p, const TFlatPainter& k, const TFlatScheme& s, const QRect& r,
+                            const QImage& glyph, const QString& text, TGlyphLayout layout, int spacing,
+                            TIconState icon, TTextState st, TColor textColor) {
+  const QFontMetrics fm(p.font());
+  const QString shown = QString(text).remove(u'&');
+  const int tw = text.isEmpty() ? 0 : fm.horizontalAdvance(shown), th = text.isEmpty() ? 0 : fm.height();
+  const int gw = glyph.isNull() ? 0 : glyph.width(), gh = glyph.isNull() ? 0 : glyph.height();
+  const int sp = text.isEmpty() ? 0 : spacing;
+  const int W = r.width(), H = r.height();
+  if (st.RightToLeft && layout == TGlyphLayout::Left) layout = TGlyphLayout::Right;
+  else if (st.RightToLeft && layout == TGlyphLayout::Right) layout = TGlyphLayout::Left;
+  QPoint g, t;
+  switch (layout) {
+    case TGlyphLayout::Left:
+      g = {(W - (sp + gw + tw)) / 2, (H - gh) / 2 - 1};
+      t = {g.x() + gw + sp, (H - th) / 2};
+      break;
+    case TGlyphLayout::Right:
+      g = {(sp + gw + tw + W) / 2 - gw, (H - gh) / 2};
+      t = {g.x() - sp - tw, (H - th) / 2};
+      break;
+    case TGlyphLayout::Top:
+      g = {(W - gw) / 2, (H - (sp + gh + th)) / 2};
+      t = {(W - tw) / 2, g.y() + gh + sp};
+      break;
+    case TGlyphLayout::Bottom:
+      g = {(W - gw) / 2, (sp + gh + th + H) / 2 - gh};
+      t = {(W - tw) / 2, g.y() - sp - th};
+      break;
+  }
+  // DrawIcon sets a button's glyph one pixel down.
+  if (!glyph.isNull())
+    DrawIcon(p, k, s, glyph, QRect(r.left() + g.x(), r.top() + g.y() - 1, gw, gh), TIconPlace::Button, icon,
+             st.RightToLeft);
+  if (text.isEmpty()) return;
+  DrawTheText(p, k, s, text, QString(), QRect(r.left() + t.x(), r.top() + t.y(), tw + 2, th), st, p.font(),
+              textColor, Qt::AlignHCenter | Qt::AlignVCenter);
+}
+
 }  // namespace
 
 void PaintToolBarPanel(QPainter& p, const TFlatPainter& k, const QStyleOption& o) {
@@ -103,17 +163,19 @@ void PaintToolBarPanel(QPainter& p, const TFlatPainter& k, const QStyleOption& o
 void PaintToolButton(QPainter& p, const TFlatPainter& k, const QStyleOptionToolButton& o, const QWidget* w) {
   const TFlatScheme s = k.Scheme();
   const TColor bar = ParentColor(o, w);
+  const bool transparentBar = w && IsTransparent(w->parentWidget());
   const TColor hover = s.Is16Bit && !k.Colors.UseSystemColors ? NewColor(k.Colors.SelectColor, 68) : s.SelectColor;
   const QRect r = o.rect;
   const bool hot = Hot(o), checked = o.state & QStyle::State_On, down = o.state & QStyle::State_Sunken;
+  const bool indeterminate = IsIndeterminate(w);
   const bool dropDown = o.features & QStyleOptionToolButton::MenuButtonPopup;
   const bool menuShown = down && (o.features & QStyleOptionToolButton::HasMenu);
-  FillRect(p, r, BarColor(s, bar));
+  if (!transparentBar) FillRect(p, r, BarColor(s, bar));
+  const QRect state(r.left(), r.top() + 1, r.width(), r.height() - 1);
   if (menuShown) {
     DrawTopMenuItem(p, s, r, BarColor(s, bar), false, o.direction == Qt::RightToLeft);
   } else if (hot || checked || down) {
     const TColor fill = checked || down ? (hot || down ? s.CheckedAreaSelectColor : s.CheckedAreaColor) : hover;
-    const QRect state(r.left(), r.top() + 1, r.width(), r.height() - 1);
     FillRect(p, state, fill);
     const QRect frame(r.left(), r.top() + 1, r.width() - 1, r.height() - 1);
     if (dropDown) {
@@ -122,6 +184,9 @@ void PaintToolButton(QPainter& p, const TFlatPainter& k, const QStyleOptionToolB
     } else {
       FrameRect(p, frame, s.SelectBorderColor);
     }
+  } else if (indeterminate) {
+    // Neither on nor off: the hover colour without a frame.
+    FillRect(p, state, hover);
   }
   if (dropDown) DrawArrow(p, r.right() + 1 - 10, r.top() + (r.height() - 3) / 2 + 1, clBlack);
 
@@ -152,7 +217,21 @@ void PaintToolButton(QPainter& p, const TFlatPainter& k, const QStyleOptionToolB
   st.Selected = down;
   st.Enabled = Enabled(o);
   st.Background = bar;
-  DrawTheText(p, k, s, o.text, QString(), tr, st, k.Font(), k.Colors.FontColor, flags);
+  if (!st.Enabled && checked) tr.adjust(1, 1, -1, -1);
+  if (st.Enabled || tr.width() <= 0 || tr.height() <= 0) {
+    DrawTheText(p, k, s, o.text, QString(), tr, st, k.Font(), k.Colors.FontColor, flags);
+    return;
+  }
+  // A disabled caption is drawn into a bitmap of its rectangle filled with
+  // the bar's colour, which is then copied: on a transparent bar too it
+  // stands on the bar's colour.
+  QImage caption(tr.size(), QImage::Format_ARGB32);
+  caption.fill(ToQColor(BarColor(s, bar)));
+  QPainter cp(&caption);
+  DrawTheText(cp, k, s, o.text, QString(), QRect(QPoint(0, 0), tr.size()), st, k.Font(), k.Colors.FontColor,
+              flags | Qt::AlignVCenter);
+  cp.end();
+  p.drawImage(tr.topLeft(), caption);
 }
 
 void PaintToolBarSeparator(QPainter& p, const TFlatPainter& k, const QStyleOption& o) {
@@ -319,25 +398,52 @@ void PaintSpeedButton(QPainter& p, const TFlatPainter& k, const QStyleOptionTool
   const TFlatScheme s = k.Scheme();
   const bool flat = o.state & QStyle::State_AutoRaise;
   const bool down = o.state & QStyle::State_On, pressed = o.state & QStyle::State_Sunken;
+  const bool transparent = IsTransparent(w);
   TFace f = ButtonFace(s, o, w);
   if (flat) f.Face = Hot(o) ? s.SelectColor : ParentColor(o, w);
   const QRect r = o.rect;
-  FillRect(p, r, ParentColor(o, w));
-  if (down) {
+  if (!transparent) FillRect(p, r, ParentColor(o, w));
+  // A transparent button shows what lies under it, and while highlighted or
+  // down is painted through a bitmap of its face lightened (plainly below 17
+  // bits per pixel).
+  QImage through;
+  QPainter bitmapPainter;
+  QPainter* face = &p;
+  QRect box = r;
+  if (transparent && (Hot(o) || down)) {
+    const TColor fill = s.BitsPerPixel <= 16 ? f.Face : flat ? NewColor(s.SelectColor, 20) : NewColor(f.Face, 5);
+    through = QImage(r.size(), QImage::Format_ARGB32);
+    through.fill(ToQColor(fill));
+    bitmapPainter.begin(&through);
+    bitmapPainter.setFont(p.font());
+    face = &bitmapPainter;
+    box = QRect(QPoint(0, 0), r.size());
+    f.Face = fill;
+  } else if (down) {
     FillFramed(p, r, Hot(o) ? s.CheckedAreaSelectColor : s.CheckedAreaColor, s.SelectBorderColor);
   } else if (!Enabled(o)) {
-    FillFramed(p, r, f.Face, clBtnShadow);
-  } else if (!flat || Hot(o)) {
+    if (!transparent) FillFramed(p, r, f.Face, clBtnShadow);
+  } else if (!transparent && (!flat || Hot(o))) {
     RoundedFace(p, r, f.Face, NewColor(f.Border, 30));
   }
   TTextState st;
   st.Enabled = Enabled(o);
   st.RightToLeft = o.direction == Qt::RightToLeft;
   st.Background = f.Face;
-  p.setFont(w ? w->font() : p.font());
+  face->setFont(w ? w->font() : p.font());
   const QString text = o.toolButtonStyle == Qt::ToolButtonIconOnly ? QString() : o.text;
-  GlyphAndCaption(p, k, s, r, IconImage(o.icon, o.iconSize), text, {Hot(o), pressed, Enabled(o), down || pressed}, st,
-                  FromQColor(o.palette.color(QPalette::ButtonText)));
+  const int slices = NumGlyphsOf(w);
+  // The strip at its own proportions: slices side by side.
+  const QImage strip =
+      slices > 1 ? IconImage(o.icon, o.icon.actualSize(QSize(o.iconSize.width() * 64, o.iconSize.height())))
+                 : IconImage(o.icon, o.iconSize);
+  LaidOutGlyphAndCaption(*face, k, s, box, GlyphSlice(strip, slices, o), text,
+                         GlyphLayoutOf(w), GlyphSpacingOf(w), {Hot(o), Focused(o), Enabled(o), down || pressed}, st,
+                         FromQColor(o.palette.color(QPalette::ButtonText)));
+  if (!through.isNull()) {
+    bitmapPainter.end();
+    p.drawImage(r.topLeft(), through);
+  }
 }
 
 void PaintPanel(QPainter& p, const QStyleOptionFrame& o) {

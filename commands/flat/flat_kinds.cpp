@@ -1,5 +1,7 @@
 #include "commands/flat/flat_kinds.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -15,6 +17,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVariant>
 
 namespace quillet {
 
@@ -39,6 +42,27 @@ bool IsFlatExcluded(const QWidget* widget) { return IsFlatOff(widget) || IsFlatO
 bool IsParentTint(const QWidget* widget) {
   return widget->property(kFlatProperty).toString() == QLatin1String("parentTint");
 }
+
+TGlyphLayout GlyphLayoutOf(const QWidget* widget) {
+  const QString layout = widget ? widget->property("glyphLayout").toString() : QString();
+  if (layout == QLatin1String("right")) return TGlyphLayout::Right;
+  if (layout == QLatin1String("top")) return TGlyphLayout::Top;
+  if (layout == QLatin1String("bottom")) return TGlyphLayout::Bottom;
+  return TGlyphLayout::Left;
+}
+
+int NumGlyphsOf(const QWidget* widget) {
+  const QVariant n = widget ? widget->property("numGlyphs") : QVariant();
+  return n.isValid() ? std::clamp(n.toInt(), 1, 4) : 1;
+}
+
+int GlyphSpacingOf(const QWidget* widget) {
+  const QVariant n = widget ? widget->property("spacing") : QVariant();
+  return n.isValid() ? std::clamp(n.toInt(), 0, 64) : 4;
+}
+
+bool IsTransparent(const QWidget* widget) { return widget && widget->property("transparent").toBool(); }
+bool IsIndeterminate(const QWidget* widget) { return widget && widget->property("indeterminate").toBool(); }
 
 std::optional<TFlatControl> FlatKind(const QWidget* w) {
   if (!w) return std::nullopt;

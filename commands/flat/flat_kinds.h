@@ -35,6 +35,20 @@ bool IsFlatOff(const QObject* object);
 bool IsFlatExcluded(const QWidget* widget);
 bool IsParentTint(const QWidget* widget);
 
+// What a speed button (a tool button outside a tool bar) says of itself in
+// dynamic properties: where its glyph stands ("glyphLayout": "left", the
+// default, "right", "top" or "bottom"), how many equal slices its icon holds
+// ("numGlyphs": normal, disabled, pressed, down), the room between glyph and
+// caption ("spacing", 4 by default) and whether it is transparent
+// ("transparent"). A tool bar may be transparent too, and its button
+// indeterminate ("indeterminate").
+enum class TGlyphLayout : uint8_t { Left, Right, Top, Bottom };
+TGlyphLayout GlyphLayoutOf(const QWidget* widget);
+int NumGlyphsOf(const QWidget* widget);
+int GlyphSpacingOf(const QWidget* widget);
+bool IsTransparent(const QWidget* widget);
+bool IsIndeterminate(const QWidget* widget);
+
 // The kind a widget is painted as; none for widgets flat painting leaves alone.
 // Menus under a menu bar are main-menu kind, other menus popup kind; tool
 // buttons and separators in a tool bar are tool-bar kind.

@@ -207,5 +207,135 @@ TEST(FlatControls, StatesFromStyleOptions) {
   }
 }
 
+// A strip of n 16 x 16 glyphs: red (normal), white (disabled), blue
+// (pressed), yellow (down).
+QIcon GlyphStrip(int n) {
+  QImage image(16 * n, 16, QImage::Format_ARGB32);
+  const QColor colors[] = {Qt::red, Qt::white, Qt::blue, Qt::yellow};
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16 * n; ++x) image.setPixelColor(x, y, colors[x / 16]);
+  return QIcon(QPixmap::fromImage(image));
+}
+
+// Speed buttons: the glyph where the layout puts it (right to left swaps
+// left and right), the glyph strip's slice for the state, and a transparent
+// button painted through its lightened face only while highlighted or down.
+TEST(FlatControls, SpeedButtonGlyphLayoutsSlicesAndTransparency) {
+  QWidget form;
+  TFlatPainter painter(&form);
+  painter.ColorDepth = 32;
+  painter.DimLevel = 0;  // idle glyphs in their own colours
+  auto* button = new QToolButton(&form);
+  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  button->setText(QStringLiteral("Ab"));
+  button->setIcon(GlyphStrip(4));
+  button->setProperty("numGlyphs", 4);
+  painter.SetActive(true);
+  QStyle* style = painter.Style();
+  const TFlatScheme s = Scheme32();
+  constexpr int W = 90, H = 60, gw = 16, gh = 16, sp = 4;
+  const QFontMetrics fm(button->font());
+  const int tw = fm.horizontalAdvance(QStringLiteral("Ab")), th = fm.height();
+  const auto render = [&](QStyle::State state, Qt::LayoutDirection direction = Qt::LeftToRight) {
+    QImage image(W, H, QImage::Format_ARGB32);
+    image.fill(Qt::magenta);
+    QPainter p(&image);
+    QStyleOptionToolButton o;
+    o.initFrom(button);
+    o.rect = image.rect();
+    o.state = state;
+    o.direction = direction;
+    o.text = button->text();
+    o.icon = button->icon();
+    o.iconSize = QSize(16, 16);
+    o.toolButtonStyle = button->toolButtonStyle();
+    style->drawComplexControl(QStyle::CC_ToolButton, &o, &p, button);
+    p.end();
+    return image;
+  };
+  const QStyle::State on = QStyle::State_Enabled;
+  struct Layout {
+    const char* name;
+    Qt::LayoutDirection direction;
+    QPoint glyph;  // top-left
+  } layouts[] = {
+      {"left", Qt::LeftToRight, {(W - (sp + gw + tw)) / 2, (H - gh) / 2 - 1}},
+      {"right", Qt::LeftToRight, {(sp + gw + tw + W) / 2 - gw, (H - gh) / 2}},
+      {"top", Qt::LeftToRight, {(W - gw) / 2, (H - (sp + gh + th)) / 2}},
+      {"bottom", Qt::LeftToRight, {(W - gw) / 2, (sp + gh + th + H) / 2 - gh}},
+      {"left", Qt::RightToLeft, {(sp + gw + tw + W) / 2 - gw, (H - gh) / 2}},
+      {"right", Qt::RightToLeft, {(W - (sp + gw + tw)) / 2, (H - gh) / 2 - 1}},
+  };
+  for (const Layout& l : layouts) {
+    SCOPED_TRACE(testing::Message() << l.name << (l.direction == Qt::RightToLeft ? " right to left" : ""));
+    button->setProperty("glyphLayout", QString::fromLatin1(l.name));
+    const QImage image = render(on, l.direction);
+    EXPECT_EQ(Pixel(image, l.glyph + QPoint(0, 0)), RGB(255, 0, 0));
+    EXPECT_EQ(Pixel(image, l.glyph + QPoint(15, 15)), RGB(255, 0, 0));
+    EXPECT_NE(Pixel(image, l.glyph + QPoint(-1, 8)), RGB(255, 0, 0));
+    EXPECT_NE(Pixel(image, l.glyph + QPoint(8, 16)), RGB(255, 0, 0));
+  }
+  button->setProperty("glyphLayout", QStringLiteral("top"));
+  const QPoint middle((W - gw) / 2 + 8, (H - (sp + gh + th)) / 2 + 8);
+  EXPECT_EQ(Pixel(render(on | QStyle::State_Sunken), middle), RGB(0, 0, 255)) << "pressed: third slice";
+  EXPECT_EQ(Pixel(render(on | QStyle::State_On), middle), RGB(255, 255, 0)) << "down: fourth slice";
+  EXPECT_GT(qRed(render({}).pixel(middle)), 200) << "disabled: the second (white) slice, greyed";
+  button->setProperty("numGlyphs", 2);
+  button->setIcon(GlyphStrip(2));
+  EXPECT_EQ(Pixel(render(on | QStyle::State_On), middle), RGB(255, 0, 0)) << "no fourth slice: the first";
+
+  // Transparent: nothing under it while idle; highlighted, its face
+  // lightened (a flat one's selection colour lightened by 20).
+  button->setProperty("transparent", true);
+  EXPECT_EQ(Pixel(render(on), {2, 2}), RGB(255, 0, 255));
+  EXPECT_EQ(Pixel(render(on | QStyle::State_MouseOver), {2, 2}), NewColor(NewColor(clBtnFace, 40), 5));
+  EXPECT_EQ(Pixel(render(on | QStyle::State_MouseOver | QStyle::State_AutoRaise), {2, 2}), NewColor(s.SelectColor, 20));
+  // Below 17 bits per pixel, the plain face.
+  painter.ColorDepth = 16;
+  EXPECT_EQ(Pixel(render(on | QStyle::State_MouseOver | QStyle::State_AutoRaise), {2, 2}),
+            ColorToRGB(painter.Scheme().SelectColor));
+}
+
+// Tool-bar buttons on a transparent bar are not filled; an indeterminate
+// one shows the hover colour without a frame; a disabled caption stands on
+// the bar's colour, drawn through a bitmap.
+TEST(FlatControls, TransparentBarsIndeterminateButtonsAndDisabledCaptions) {
+  QWidget form;
+  TFlatPainter painter(&form);
+  painter.ColorDepth = 32;
+  auto* bar = new QToolBar(&form);
+  bar->setProperty("transparent", true);
+  auto* tool = qobject_cast<QToolButton*>(bar->widgetForAction(bar->addAction(QStringLiteral("T"))));
+  ASSERT_NE(tool, nullptr);
+  painter.SetActive(true);
+  const TFlatScheme s = Scheme32();
+  const auto render = [&](QStyle::State state, Qt::ToolButtonStyle buttonStyle = Qt::ToolButtonIconOnly) {
+    QImage image(40, 24, QImage::Format_ARGB32);
+    image.fill(Qt::magenta);
+    QPainter p(&image);
+    QStyleOptionToolButton o;
+    o.initFrom(tool);
+    o.rect = image.rect();
+    o.state = state;
+    o.text = QStringLiteral("T");
+    o.toolButtonStyle = buttonStyle;
+    painter.Style()->drawComplexControl(QStyle::CC_ToolButton, &o, &p, tool);
+    p.end();
+    return image;
+  };
+  const QStyle::State on = QStyle::State_Enabled;
+  EXPECT_EQ(Pixel(render(on), {2, 3}), RGB(255, 0, 255)) << "a transparent bar is not filled";
+  EXPECT_EQ(Pixel(render(on | QStyle::State_MouseOver), {2, 3}), s.SelectColor) << "states still are";
+  tool->setProperty("indeterminate", true);
+  const QImage indeterminate = render(on);
+  EXPECT_EQ(Pixel(indeterminate, {2, 3}), s.SelectColor);
+  EXPECT_EQ(Pixel(indeterminate, {0, 12}), s.SelectColor) << "no frame";
+  EXPECT_EQ(Pixel(indeterminate, {2, 0}), RGB(255, 0, 255)) << "one pixel down, as every state fill";
+  tool->setProperty("indeterminate", false);
+  const TColor barColor = FromQColor(bar->palette().color(bar->backgroundRole()));
+  EXPECT_EQ(Pixel(render({}, Qt::ToolButtonTextOnly), {1, 1}), NewColor(barColor, 16)) << "disabled caption's bitmap";
+  EXPECT_EQ(Pixel(render(on, Qt::ToolButtonTextOnly), {1, 1}), RGB(255, 0, 255)) << "an enabled caption has none";
+}
+
 }  // namespace
 }  // namespace quillet::test

@@ -2,6 +2,9 @@
 // its states, the popup's frame and shadow, and items kept out.
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QStyleOption>
+
 #include <cmath>
 
 #include <QAction>
@@ -11,6 +14,7 @@
 #include <QMenuBar>
 
 #include "commands/flat/flat_measure.h"
+#include "commands/flat/flat_paint.h"
 #include "flat_test_support.h"
 
 namespace quillet::test {
@@ -217,6 +221,46 @@ TEST(FlatMenu, MenuBar) {
     const QRect r = bar->actionGeometry(edit);
     EXPECT_EQ(r.width(), MeasureMenuItem(QFontMetrics(painter.Font()), {"Edit", "", {}, true}, 24).width());
     EXPECT_EQ(Pixel(image, {r.right() - 1, r.top() + 1}), Scheme32().MenuBarColor);
+  }
+}
+
+// The icon strip and its gradient (below 17 bits per pixel, with Gradient)
+// stand on the reading side: left, or right for right to left; the strip's
+// edge column is the icon background, lightening inwards.
+TEST(FlatMenu, StripAndGradientFollowTheReadingDirection) {
+  QWidget form;
+  TFlatPainter painter(&form);
+  const int iw = painter.IconWidth;
+  for (const bool gradient : {false, true}) {
+    painter.ColorDepth = gradient ? 16 : 32;
+    painter.Gradient = gradient;
+    const TFlatScheme s = painter.Scheme();
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+      SCOPED_TRACE(testing::Message() << (gradient ? "gradient " : "plain ")
+                                      << (direction == Qt::RightToLeft ? "right to left" : "left to right"));
+      QImage image(120, 22, QImage::Format_RGB32);
+      image.fill(Qt::magenta);
+      QPainter p(&image);
+      QStyleOptionMenuItem o;
+      o.rect = image.rect();
+      o.state = QStyle::State_Enabled;
+      o.direction = direction;
+      o.menuItemType = QStyleOptionMenuItem::Normal;
+      PaintMenuItem(p, painter, o, 16);
+      p.end();
+      const bool rtl = direction == Qt::RightToLeft;
+      const auto column = [&](int fromEdge) { return Pixel(image, {rtl ? 119 - fromEdge : fromEdge, 1}); };
+      const auto far = [&](int fromEdge) { return Pixel(image, {rtl ? fromEdge : 119 - fromEdge, 1}); };
+      EXPECT_EQ(column(0), ColorToRGB(s.IconBackColor));
+      if (gradient) {
+        EXPECT_EQ(column(1), ColorToRGB(NewColor(s.IconBackColor, 3)));
+        EXPECT_EQ(column(iw + 10), ColorToRGB(NewColor(s.IconBackColor, 3 * (iw + 5) + 5)));
+      } else {
+        EXPECT_EQ(column(iw - 1), ColorToRGB(s.IconBackColor));
+        EXPECT_EQ(column(iw), ColorToRGB(s.FColor));
+        EXPECT_EQ(far(0), ColorToRGB(s.FColor));
+      }
+    }
   }
 }
 
