@@ -18,8 +18,9 @@ TEST(RTFKeywordTest, TableHasEveryRecordOnce) {
     ++kinds[symbol.Kind];
     EXPECT_EQ(FindKeyword(symbol.Keyword), &symbol) << symbol.Keyword;
   }
-  // The word processors' picture groups and \pagebb come on top.
-  EXPECT_EQ(kinds[rtf_kwd_Prop], 188 + 1);
+  // The word processors' picture groups, \pagebb and the pictures' goal
+  // sizes come on top.
+  EXPECT_EQ(kinds[rtf_kwd_Prop], 188 + 3);
   EXPECT_EQ(kinds[rtf_kwd_Dest], 38 + 2);
   EXPECT_EQ(kinds[rtf_kwd_Char], 8);
   EXPECT_EQ(kinds[rtf_kwd_WideChar], 6);

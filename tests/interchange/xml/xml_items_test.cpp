@@ -67,8 +67,9 @@ TEST_F(XmlItems, ElementsBecomeItems) {
       {"<marker style=\"bullets\" level=\"300\"/><text>a</text>", "|[a/0/0]"},
       {"<marker style=\"nothing\"/><text>a</text>", "|[a/0/0]"},
       {"<control class=\"TButton\" data=\"object B: TButton&#13;&#10;Caption = 'OK'&#13;&#10;end\"/>", "|ctl/0"},
+      {"<control class=\"TOleContainer\" data=\"object O: TOleContainer&#13;&#10;end\"/>", "|ctl/0"},
       // An unknown class makes no control.
-      {"<control class=\"TOleContainer\" data=\"object O: TOleContainer&#13;&#10;end\"/>", kEmpty},
+      {"<control class=\"TWebBrowser\" data=\"object W: TWebBrowser&#13;&#10;end\"/>", kEmpty},
   };
   for (const auto& c : cases) {
     LoadBody(c.body);
@@ -110,7 +111,10 @@ TEST_F(XmlItems, BulletsHotspotsAndControlsShowWhatTheFileGives) {
   const auto* button = dynamic_cast<const TButton*>(editor->DVData().CheckItemClass<TDVControlItemInfo>(1).Control.get());
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->Caption, "OK");
-  EXPECT_EQ(button->Left, 4);
+  // Shown in the editor, the control stands inside its item's frame.
+  int32_t left = 0, top = 0;
+  ASSERT_TRUE(editor->GetItemClientCoords(1, left, top));
+  EXPECT_EQ(button->Left, left + 1);
 
   Load("<book><bullets><img>" + bmp + "</img><x/><img>" + bmp + "</img></bullets><document><bullet img=\"1\"/>" +
        "<bullet img=\"0\"/></document></book>");
