@@ -13,6 +13,7 @@
 #include "editing/table/table_item.h"
 #include "engine/style/style_sheet.h"
 #include "platform/core/code_page.h"
+#include "platform/gfx/metafile.h"
 #include "platform/ui/clipboard.h"
 
 namespace quillet::test {
@@ -314,6 +315,20 @@ TEST_F(Tracking, PasteEachFormatWithAndWithoutTracking) {
        "P0 0\"a\" 1\"😀\" P0 1\"中\" 0\"b\"", "P0 0\"a\" J\"😀\" P0 J\"中\" 0\"b\""},
       {"Bitmap", [&] { QGuiApplication::clipboard()->setImage(image); }, "P0 0\"a\" pic:6x4 0\"b\"",
        "P0 0\"a\" pic:6x4 0\"b\""},
+      // An enhanced metafile under the older type other programs give it.
+      {"Metafile",
+       [] {
+         TBitmap red(6, 4);
+         red.Canvas().Brush().Color = clRed;
+         red.Canvas().FillRect(TRect{0, 0, 6, 4});
+         TMemoryStream bytes;
+         TMetafile::Record(red, true).SaveToStream(bytes);
+         auto* data = new QMimeData;
+         data->setData(QStringLiteral("image/x-emf"), QByteArray(reinterpret_cast<const char*>(bytes.Bytes().data()),
+                                                                static_cast<qsizetype>(bytes.Bytes().size())));
+         QGuiApplication::clipboard()->setMimeData(data);
+       },
+       "P0 0\"a\" pic:6x4 0\"b\"", "P0 0\"a\" pic:6x4 0\"b\""},
   };
   for (const Format& f : formats)
     for (bool trace : {false, true}) {
