@@ -304,7 +304,9 @@ class TCustomDocViewEdit : public TCustomDocView {
   // form. False (a beep) when no style can hold it.
   bool PrepareTextInput(std::u16string_view text, std::string& bytes);
   // While tracking, the current text style becomes the reviewer's
-  // "inserted" one, so that text inserted now is marked.
+  // "inserted" one, so that text inserted now is marked; without tracking,
+  // a current style that is a revision mark gives way to the host's plain
+  // style for it.
   void MarkTracedInsertion();
   // PrepareTextInput, then the text inserted in the style it chose.
   bool InsertPreparedText(std::u16string_view text, bool caretBefore);

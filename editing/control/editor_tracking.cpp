@@ -30,7 +30,13 @@ void TCustomDocViewEdit::ApplyTraceConversion(int32_t code) {
 }
 
 void TCustomDocViewEdit::MarkTracedInsertion() {
-  if (TraceOn) ApplyTraceConversion(Orvane_TraceSaveInsert);
+  if (TraceOn) return ApplyTraceConversion(Orvane_TraceSaveInsert);
+  // Only text that looks like a mark can be one.
+  const TDVEditDVData& data = EditData();
+  const TDVStyle* sheet = Style();
+  if (sheet && sheet->TextStyles().IsValidIndex(data.FCurTextStyleNo) &&
+      (sheet->TextStyles()[data.FCurTextStyleNo].Style & (fsUnderline | fsStrikeOut)))
+    ApplyTraceConversion(Orvane_UntrackedInsert);
 }
 
 bool TCustomDocViewEdit::PrepareTextInput(std::u16string_view text, std::string& bytes) {

@@ -23,10 +23,13 @@
 #include "editing/table/table_item.h"
 #include "editing/table/table_test_util.h"
 #include "engine/print/pdf_pages.h"
+#include "engine/style/style_sheet.h"
+#include "engine/text/item_text.h"
 #include "host/annotation/postil.h"
 #include "host/annotation/postil_binding.h"
 #include "host/db/db_module.h"
 #include "host/form/table_cells.h"
+#include "host/review/reviewer_table.h"
 #include "platform/core/code_page.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/fake_printer_device.h"
@@ -326,6 +329,44 @@ TEST_F(MainFormTest, PicturesFromTheMenuAreNamedForTrackingOnAndOff) {
   for (int i = 0; i < Data().ItemCount(); ++i)
     if (Data().GetItemStyle(i) == dvsPicture) names.push_back(AnsiToUtf8(Data().GetItemTextR(i)));
   EXPECT_EQ(names, (std::vector<std::string>{"图片", "审阅甲插入的图片"}));
+}
+
+// As the reviewer's user: tracked typing, then typing and a paste after
+// tracking stopped. Only the tracked text is the reviewer's change.
+TEST_F(MainFormTest, TextTypedOrPastedAfterTrackingStopsIsPlain) {
+  Show();
+  Editor().SetFocus();
+  QWidget* keys = QApplication::focusWidget();
+  ASSERT_NE(keys, nullptr);
+  QTest::keyClicks(keys, "start ");
+  form->DbDm().CurUserName = Utf8ToAnsi("李四");
+  form->MenuItem("StartTrace")->trigger();
+  QTest::keyClicks(keys, "tracked");
+  form->MenuItem("StopTrace")->trigger();
+  ASSERT_FALSE(Editor().TraceOn);
+  QTest::keyClicks(keys, " plain");
+  QApplication::clipboard()->setText(" pasted");
+  QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
+  Editor().SelectAll();
+  EXPECT_EQ(Editor().GetSelText(), "start tracked plain pasted");
+
+  // Each run of text with its look: only "tracked" is underlined in the
+  // first reviewer's colour.
+  const TFontInfos& styles = form->DVStyle().TextStyles();
+  std::string marked, plain;
+  for (int i = 0; i < Data().ItemCount(); ++i) {
+    const TFontInfo& style = styles[Data().GetItemStyle(i)];
+    const std::string text = Data().GetItem(i)->IsUnicode() ? Utf16ToUtf8(DVU_Units(Data().GetItemTextR(i)))
+                                                            : AnsiToUtf8(Data().GetItemTextR(i));
+    const bool mark = (style.Style & (fsUnderline | fsStrikeOut)) || style.Color == TReviewerTable::kPalette[0];
+    (mark ? marked : plain) += text;
+  }
+  EXPECT_EQ(marked, "tracked");
+  EXPECT_EQ(plain, "start  plain pasted");
+
+  form->MenuItem("RejectChange")->trigger();
+  Editor().SelectAll();
+  EXPECT_EQ(Editor().GetSelText(), "start  plain pasted");
 }
 
 TEST_F(MainFormTest, PrintedPdfCarriesPageNumbersHeaderAndFooter) {
