@@ -87,6 +87,11 @@ bool TCustomDocViewEdit::TraceDeleteSelection() {
   int32_t startOffs, endOffs;
   data.GetSelectionBoundsEx(startNo, startOffs, endNo, endOffs, true);
   if (startNo < 0 || endNo < startNo) return data.DeleteSelection_();
+  // What may not be deleted may not be marked deleted either.
+  if (!data.CanDelete()) {
+    data.Beep();
+    return false;
+  }
   // A table blocks the deletion before anything is marked.
   for (int i = startNo; i <= endNo; ++i)
     if (data.GetItemStyle(i) == dvsTable) {
@@ -190,10 +195,20 @@ bool TCustomDocViewEdit::TraceMarkSelectedChar() {
   return true;
 }
 
+bool TCustomDocViewEdit::RefuseProtectedChar(int itemNo, int32_t offs) {
+  TDVEditDVData& data = EditData();
+  if (data.CanDelete()) return false;
+  data.SetSelectionBounds(itemNo, offs, itemNo, offs);
+  data.Beep();
+  return true;
+}
+
 void TCustomDocViewEdit::TraceBackSpace() {
   TDVEditDVData& data = EditData();
+  const int itemNo = data.GetCurItemNo();
+  const int32_t offs = data.GetOffsetInCurItem();
   // Marked, the character stays and the caret passes it.
-  if (SelectCharBeforeCaret() && !TraceMarkSelectedChar()) {
+  if (SelectCharBeforeCaret() && (RefuseProtectedChar(itemNo, offs) || !TraceMarkSelectedChar())) {
     Refresh();
     return;
   }
@@ -203,8 +218,10 @@ void TCustomDocViewEdit::TraceBackSpace() {
 
 void TCustomDocViewEdit::TraceDelete() {
   TDVEditDVData& data = EditData();
+  const int itemNo = data.GetCurItemNo();
+  const int32_t offs = data.GetOffsetInCurItem();
   if (SelectCharAfterCaret()) {
-    TraceMarkSelectedChar();
+    if (!RefuseProtectedChar(itemNo, offs)) TraceMarkSelectedChar();
   } else if (data.OnRightPress(false, false)) {
     // At the document's end there is nothing to delete.
     if (OnCaretGetOut) OnCaretGetOut(*this, dvdRight);

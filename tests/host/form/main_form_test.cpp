@@ -9,11 +9,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -30,6 +33,7 @@
 #include "host/db/db_module.h"
 #include "host/form/table_cells.h"
 #include "host/review/reviewer_table.h"
+#include "platform/core/beep.h"
 #include "platform/core/code_page.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/fake_printer_device.h"
@@ -367,6 +371,81 @@ TEST_F(MainFormTest, TextTypedOrPastedAfterTrackingStopsIsPlain) {
   form->MenuItem("RejectChange")->trigger();
   Editor().SelectAll();
   EXPECT_EQ(Editor().GetSelText(), "start  plain pasted");
+}
+
+// "bbbb" protected through the protection dialog against change and
+// deletion: neither tracked keys nor typing touch it, each refusal beeps,
+// and accepting changes afterwards leaves it as it was.
+TEST_F(MainFormTest, ProtectedTextRefusesTrackedDeletionAndTypingWithABeep) {
+  Show();
+  int beeps = 0;
+  SetSystemBeepHandler([&beeps] { ++beeps; });
+  struct TBeepsOff {
+    ~TBeepsOff() { SetSystemBeepHandler({}); }
+  } beepsOff;
+  Editor().SetFocus();
+  QWidget* keys = QApplication::focusWidget();
+  ASSERT_NE(keys, nullptr);
+  const auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(keys, k, mods); };
+  const auto caretAt = [&](int offset) {
+    key(Qt::Key_Home);
+    for (int i = 0; i < offset; ++i) key(Qt::Key_Right);
+  };
+  const auto text = [&] {
+    Editor().SelectAll();
+    const std::string all = Editor().GetSelText();
+    Data().CaretMoveBack();
+    return all;
+  };
+  QTest::keyClicks(keys, "aa bbbb cc");
+  caretAt(3);
+  for (int i = 0; i < 4; ++i) key(Qt::Key_Right, Qt::ShiftModifier);
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    for (const char* name : {"cbModifyProtect", "cbDeleteProtect"}) {
+      QCheckBox* box = dialog->findChild<QCheckBox*>(name);
+      QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+    }
+    QTest::mouseClick(dialog->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+  });
+  form->MenuItem("ToolsProtectDoc")->trigger();
+  form->Widget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+  Editor().SetFocus();
+
+  form->DbDm().CurUserName = Utf8ToAnsi("李四");
+  form->MenuItem("StartTrace")->trigger();
+  struct Refusal {
+    const char* what;
+    int caret;
+    std::function<void()> keys;
+  };
+  const Refusal refusals[] = {
+      {"tracked Backspace", 5, [&] { key(Qt::Key_Backspace); }},
+      {"tracked Delete", 5, [&] { key(Qt::Key_Delete); }},
+      {"tracked deletion of the selection", 3,
+       [&] {
+         for (int i = 0; i < 4; ++i) key(Qt::Key_Right, Qt::ShiftModifier);
+         key(Qt::Key_Delete);
+       }},
+      {"tracked typing", 5, [&] { QTest::keyClicks(keys, "x"); }},
+  };
+  const auto refuse = [&](const Refusal& r) {
+    SCOPED_TRACE(r.what);
+    caretAt(r.caret);
+    beeps = 0;
+    r.keys();
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(text(), "aa bbbb cc");
+    for (int i = 0; i < Data().ItemCount(); ++i)
+      EXPECT_FALSE(form->DVStyle().TextStyles()[Data().GetItemStyle(i)].Style & fsStrikeOut) << i;
+  };
+  for (const Refusal& r : refusals) refuse(r);
+  form->MenuItem("AcceptChange")->trigger();
+  EXPECT_EQ(text(), "aa bbbb cc");
+  ASSERT_FALSE(Editor().TraceOn);
+  refuse({"typing", 5, [&] { QTest::keyClicks(keys, "x"); }});
 }
 
 TEST_F(MainFormTest, PrintedPdfCarriesPageNumbersHeaderAndFooter) {
