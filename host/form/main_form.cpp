@@ -233,6 +233,10 @@ void TMainForm::LoadFromDB() {
 
 void TMainForm::UpdateToDB() { record_->UpdateToDB(*db_); }
 
+void TMainForm::FileImportClick() {
+  if (SaveCommandCloseQuery()) ShowInterchangeResult(interchange_->FileImportClick());
+}
+
 void TMainForm::StartTraceClick() { tracking_->StartTrace(TrackingUserName(*db_)); }
 
 void TMainForm::StopTraceClick() { tracking_->StopTrace(); }

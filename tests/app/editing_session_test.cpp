@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "engine/text/charsets.h"
 #include "engine/text/item_text.h"
 #include "host/db/db_module.h"
+#include "interchange/rtf/rtf_document_reader.h"
 #include "platform/core/stream.h"
 #include "platform/ui/common_dialogs.h"
 #include "program_run.h"
@@ -267,6 +269,33 @@ TEST(EditingSession, NewAndOpenWriteTheRecordBackAndHandTheNextDocumentToTheSave
       EXPECT_TRUE(dialogs.Asked.empty());
     }
   }
+}
+
+// An import replaces the record's document as new and open do: the
+// record's changes are written back first, without a question.
+TEST(EditingSession, ImportWritesTheRecordBackFirst) {
+  InstallRTFReader();
+  QTemporaryDir dataHome;
+  ASSERT_TRUE(dataHome.isValid());
+  test::TScopedEnv dataHomeEnv("XDG_DATA_HOME", dataHome.path().toStdString());
+  const std::string rtf = dataHome.filePath("imported.doc").toStdString();
+  std::ofstream(rtf, std::ios::binary) << "{\\rtf1\\ansi imported\\par}";
+  TProgramWindow window;
+  ASSERT_TRUE(test::ShowDefaultStore(window));
+  TDocViewEdit& editor = window.Form().DVEditor();
+  editor.SetSelectionBounds(0, editor.GetOffsBeforeItem(0), 0, editor.GetOffsBeforeItem(0));
+  const std::u16string before = StoredTitle();
+  editor.InsertText("R");
+
+  TScriptedCommonDialogs dialogs;
+  TScopedCommonDialogs scope{dialogs};
+  dialogs.Answers = {test::File(rtf, 2)};
+  window.Form().MenuItem("FileImport")->trigger();
+  ASSERT_EQ(dialogs.Asked.size(), 1u) << "no close question";
+  EXPECT_EQ(dialogs.Asked[0].Kind, TScriptedCommonDialogs::dkOpen);
+  EXPECT_EQ(StoredTitle(), u"R" + before) << "written back first";
+  editor.SelectAll();
+  EXPECT_EQ(editor.GetSelText(), "imported");
 }
 
 }  // namespace
