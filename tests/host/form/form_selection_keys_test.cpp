@@ -89,7 +89,9 @@ TEST_P(FormSelection, CopiesAndDeletesWhatTheKeysSelected) {
   c.keys(*this);
   ASSERT_TRUE(Editor().SelectionExists());
   const std::string selected = Editor().GetSelText();
-  if (*c.selected) EXPECT_EQ(selected, c.selected);
+  if (*c.selected) {
+    EXPECT_EQ(selected, c.selected);
+  }
   // The anchor stays where the click put it: the selection is the text
   // between it and the caret.
   const size_t anchor = kTyped.find("second l") + 8;
