@@ -156,10 +156,9 @@ void TMainForm::CreateComponents(TPrinterDevice* printer) {
 
   ui_->print = new TDVPrintComponent(ui_->window, printer);
   TDVPrint& print = ui_->print->Print();
-  print.SetLeftMarginMM(20);
-  print.SetRightMarginMM(20);
-  print.SetTopMarginMM(20);
-  print.SetBottomMarginMM(20);
+  // The page starts as the page-setup defaults keep it.
+  ReadPageSetupDefaults(ui_->pageOptions);
+  PrintMarginsFromOptions();
   BindPagePrepaint(print, *binding_, *style_, ui_->pageOptions);
   print.OnPrintComponent = DVPrintPrintComponent;
 

@@ -167,6 +167,8 @@ class TMainForm : public QObject {
   void ApplyFontStyle(int32_t code);
   void PrintWithoutGutter(std::string_view actionName);
   void FilePageSetupClick();
+  // The print component's margins from the page options', whole millimetres.
+  void PrintMarginsFromOptions();
   void PopupMenu1Popup();
   void PaintPageGuides(TCanvas& canvas);
   void SaveLastFontChoice();

@@ -12,8 +12,10 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +28,7 @@
 #include "editing/table/table_item.h"
 #include "editing/table/table_test_util.h"
 #include "engine/print/pdf_pages.h"
+#include "engine/print/print_component.h"
 #include "engine/style/style_sheet.h"
 #include "engine/text/item_text.h"
 #include "host/annotation/postil.h"
@@ -40,6 +43,7 @@
 #include "platform/gfx/qt_printer_device.h"
 #include "platform/ui/common_dialogs.h"
 #include "support/dialog_answers.h"
+#include "support/scoped_env.h"
 
 namespace quillet::test {
 namespace {
@@ -47,6 +51,8 @@ namespace {
 class MainFormTest : public testing::Test {
  protected:
   void SetUp() override {
+    // The form starts with the page-setup defaults of the settings folder.
+    ASSERT_TRUE(settings.isValid());
     RegisterTableItem();
     form = std::make_unique<TMainForm>(nullptr, &printer);
     form->Widget()->resize(1000, 700);
@@ -82,9 +88,27 @@ class MainFormTest : public testing::Test {
     return n;
   }
 
+  QTemporaryDir settings;
+  TScopedEnv settingsHome{"XDG_CONFIG_HOME", settings.path().toStdString()};
   TFakePrinterDevice printer;
   std::unique_ptr<TMainForm> form;
 };
+
+// Runs `act` on the modal dialog the next trigger opens.
+void OnNextDialog(std::function<void(QWidget& dialog)> act) {
+  QTimer::singleShot(0, [act = std::move(act)] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    act(*dialog);
+  });
+}
+
+template <class T>
+T* Child(QWidget& dialog, const char* name) {
+  T* child = dialog.findChild<T*>(name);
+  EXPECT_NE(child, nullptr) << name;
+  return child;
+}
 
 TEST_F(MainFormTest, MenuControlSetsTheItemAndItsButtonByName) {
   Show();
@@ -400,14 +424,12 @@ TEST_F(MainFormTest, ProtectedTextRefusesTrackedDeletionAndTypingWithABeep) {
   QTest::keyClicks(keys, "aa bbbb cc");
   caretAt(3);
   for (int i = 0; i < 4; ++i) key(Qt::Key_Right, Qt::ShiftModifier);
-  QTimer::singleShot(0, [] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    ASSERT_NE(dialog, nullptr);
+  OnNextDialog([](QWidget& dialog) {
     for (const char* name : {"cbModifyProtect", "cbDeleteProtect"}) {
-      QCheckBox* box = dialog->findChild<QCheckBox*>(name);
+      QCheckBox* box = Child<QCheckBox>(dialog, name);
       QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
     }
-    QTest::mouseClick(dialog->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
   });
   form->MenuItem("ToolsProtectDoc")->trigger();
   form->Widget()->activateWindow();
@@ -446,6 +468,47 @@ TEST_F(MainFormTest, ProtectedTextRefusesTrackedDeletionAndTypingWithABeep) {
   EXPECT_EQ(text(), "aa bbbb cc");
   ASSERT_FALSE(Editor().TraceOn);
   refuse({"typing", 5, [&] { QTest::keyClicks(keys, "x"); }});
+}
+
+// Margins typed in centimetres, a header, kept as defaults: the page
+// narrows, the dialog shows them again, and the next start begins with them.
+TEST_F(MainFormTest, PageSetupKeepsWhatWasSetAndTheDefaultsLast) {
+  Show();
+  form->DVEditorResize();
+  const int32_t wide = form->PageTextSize().cx;
+  TScriptedCommonDialogs dialogs;
+  dialogs.Answers = {Button(IDYES)};
+  TScopedCommonDialogs scoped(dialogs);
+  OnNextDialog([](QWidget& dialog) {
+    Child<QRadioButton>(dialog, "CentBut")->click();
+    Child<QLineEdit>(dialog, "LeftEdit")->setText("3");
+    Child<QLineEdit>(dialog, "HeaderEdit")->setText("页眉文字");
+    Child<QPushButton>(dialog, "SetDefaultBut")->click();
+    Child<QPushButton>(dialog, "OKBut")->click();
+  });
+  form->MenuItem("FilePageSetup")->trigger();
+  EXPECT_EQ(form->DVPrint().LeftMarginMM(), 30);
+  EXPECT_EQ(form->DVPrint().RightMarginMM(), 20);
+  EXPECT_EQ(form->PageOptions().Header, "页眉文字");
+  EXPECT_LT(form->PageTextSize().cx, wide);
+
+  const auto shown = [](TMainForm& shownBy) {
+    std::string left, header;
+    OnNextDialog([&](QWidget& dialog) {
+      Child<QRadioButton>(dialog, "CentBut")->click();
+      left = Child<QLineEdit>(dialog, "LeftEdit")->text().toStdString();
+      header = Child<QLineEdit>(dialog, "HeaderEdit")->text().toStdString();
+      Child<QPushButton>(dialog, "CancelBut")->click();
+    });
+    shownBy.MenuItem("FilePageSetup")->trigger();
+    return left + " " + header;
+  };
+  EXPECT_EQ(shown(*form), "3 页眉文字");
+
+  TMainForm restarted(nullptr, &printer);
+  EXPECT_EQ(restarted.DVPrint().LeftMarginMM(), 30);
+  EXPECT_EQ(restarted.PageOptions().Header, "页眉文字");
+  EXPECT_EQ(shown(restarted), "3 页眉文字");
 }
 
 TEST_F(MainFormTest, PrintedPdfCarriesPageNumbersHeaderAndFooter) {
