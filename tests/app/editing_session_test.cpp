@@ -206,8 +206,10 @@ TEST(EditingSession, CommandsFromTheWindowsKeysAreStored) {
 // changes are written back first, without a question; the document that
 // replaces it is then the save command's, so Ctrl+S and closing never write
 // it over the record. A cancelled open leaves the record's document the
-// program's.
+// program's. An import writes back first too, and what it read becomes the
+// record's document.
 TEST(EditingSession, NewAndOpenWriteTheRecordBackAndHandTheNextDocumentToTheSaveCommand) {
+  InstallRTFReader();
   QTemporaryDir dataHome;
   ASSERT_TRUE(dataHome.isValid());
   test::TScopedEnv dataHomeEnv("XDG_DATA_HOME", dataHome.path().toStdString());
@@ -220,16 +222,20 @@ TEST(EditingSession, NewAndOpenWriteTheRecordBackAndHandTheNextDocumentToTheSave
     ASSERT_TRUE(writer.SaveDVF(file, false));
   }
   const std::string saveAs = dataHome.filePath("new.esf").toStdString();
+  const std::string rtf = dataHome.filePath("imported.doc").toStdString();
+  std::ofstream(rtf, std::ios::binary) << "{\\rtf1\\ansi imported\\par}";
   struct Case {
     const char* name;
     const char* item;
     std::vector<test::TAnswer> answers;  // of the replacing command
     bool replaced;
+    const char16_t* imported;  // the record's document after it, when not its own
   };
   const Case cases[] = {
-      {"New", "FileNew", {}, true},
-      {"Open", "FileOpen", {test::File(file)}, true},
-      {"OpenCancelled", "FileOpen", {test::Cancel()}, false},
+      {"New", "FileNew", {}, true, nullptr},
+      {"Open", "FileOpen", {test::File(file)}, true, nullptr},
+      {"OpenCancelled", "FileOpen", {test::Cancel()}, false, nullptr},
+      {"Import", "FileImport", {test::File(rtf, 2)}, false, u"imported"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -265,37 +271,10 @@ TEST(EditingSession, NewAndOpenWriteTheRecordBackAndHandTheNextDocumentToTheSave
       EXPECT_EQ(StoredTitle(), u"R" + before);
       editor.Modified = false;
     } else {
-      EXPECT_EQ(StoredTitle(), u"SR" + before);
+      EXPECT_EQ(StoredTitle(), u"S" + (c.imported ? std::u16string(c.imported) : u"R" + before));
       EXPECT_TRUE(dialogs.Asked.empty());
     }
   }
-}
-
-// An import replaces the record's document as new and open do: the
-// record's changes are written back first, without a question.
-TEST(EditingSession, ImportWritesTheRecordBackFirst) {
-  InstallRTFReader();
-  QTemporaryDir dataHome;
-  ASSERT_TRUE(dataHome.isValid());
-  test::TScopedEnv dataHomeEnv("XDG_DATA_HOME", dataHome.path().toStdString());
-  const std::string rtf = dataHome.filePath("imported.doc").toStdString();
-  std::ofstream(rtf, std::ios::binary) << "{\\rtf1\\ansi imported\\par}";
-  TProgramWindow window;
-  ASSERT_TRUE(test::ShowDefaultStore(window));
-  TDocViewEdit& editor = window.Form().DVEditor();
-  editor.SetSelectionBounds(0, editor.GetOffsBeforeItem(0), 0, editor.GetOffsBeforeItem(0));
-  const std::u16string before = StoredTitle();
-  editor.InsertText("R");
-
-  TScriptedCommonDialogs dialogs;
-  TScopedCommonDialogs scope{dialogs};
-  dialogs.Answers = {test::File(rtf, 2)};
-  window.Form().MenuItem("FileImport")->trigger();
-  ASSERT_EQ(dialogs.Asked.size(), 1u) << "no close question";
-  EXPECT_EQ(dialogs.Asked[0].Kind, TScriptedCommonDialogs::dkOpen);
-  EXPECT_EQ(StoredTitle(), u"R" + before) << "written back first";
-  editor.SelectAll();
-  EXPECT_EQ(editor.GetSelText(), "imported");
 }
 
 }  // namespace
