@@ -40,14 +40,19 @@ TProgramWindow::TProgramWindow() : form_(std::make_unique<TMainForm>()) {
     std::string error;
     if (!SaveDocument(error)) throw std::runtime_error(error);
   });
-  // Leaving the document for another writes it back first, as closing does;
-  // the form's close question would offer to save it as a new file.
-  for (const auto& [item, command] : {std::pair{"FileNew", "dvActionNew1"}, std::pair{"FileOpen", "dvActionOpen1"}})
-    Rebind(*form_, item, [this, command] {
+  // Replacing the document (new, open, import) writes it back first, as
+  // closing does; the form's close question would offer to save it as a
+  // new file.
+  const auto replacing = [this](std::function<void()> replace) {
+    return [this, replace = std::move(replace)] {
       std::string error;
       if (writesBack_ && form_->DVEditor().Modified && !SaveDocument(error)) throw std::runtime_error(error);
-      form_->Commands().Execute(command);
-    });
+      replace();
+    };
+  };
+  for (const auto& [item, command] : {std::pair{"FileNew", "dvActionNew1"}, std::pair{"FileOpen", "dvActionOpen1"}})
+    Rebind(*form_, item, replacing([this, command] { form_->Commands().Execute(command); }));
+  Rebind(*form_, "FileImport", replacing([this] { form_->FileImportClick(); }));
   form_->Commands().OnFileChanged = [this] { writesBack_ = false; };
   form_->OnCloseQuery = [this] { return CloseQuery(); };
   keys_ = std::make_unique<TKeyboardFilter>(form_->KbHook(), form_->Widget());

@@ -3,7 +3,7 @@
 // embedded default store's record or from a DVF file. Saving (the form's
 // save item, Ctrl+S) writes the document with its reviewers and annotations
 // back where it came from, and so do closing with unsaved changes and
-// leaving it through new or open. A document that new, open or save as
+// replacing it through new, open or import. A document that new, open or save as
 // gave a file of its own is the save command's from then on: saving and
 // closing are the form's own (save as for a new document, the close
 // question).

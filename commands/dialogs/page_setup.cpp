@@ -22,6 +22,9 @@ namespace {
 
 constexpr const char* kIniName = "PageSetup.ini";
 constexpr const char* kTagProperty = "Tag";
+// Millimetres in the units of the unit buttons' tags: inches, centimetres.
+constexpr double kMMPerUnit[] = {25.4, 10};
+constexpr double kDefaultMarginMM = 20, kDefaultHeaderMargin = 0.5, kDefaultFooterMargin = 0.75;
 // Point sizes a stored font may have.
 constexpr int32_t kMinFontSize = 1, kMaxFontSize = 1638;
 
@@ -61,6 +64,51 @@ std::optional<double> ParseDecimal(const QString& text) {
   return value;
 }
 
+// A number as the dialog and the file show it: at most `decimals` places,
+// no trailing zeros.
+QString NumberText(double value, int decimals) {
+  QString text = QString::number(value, 'f', decimals);
+  if (text.contains('.')) {
+    while (text.endsWith('0')) text.chop(1);
+    if (text.endsWith('.')) text.chop(1);
+  }
+  return text == "-0" ? QStringLiteral("0") : text;
+}
+
+double ReadNumber(const TDVSettingsFile& ini, const std::string& section, const std::string& key, double def) {
+  return ParseDecimal(Q(ini.ReadString(section, key, ""))).value_or(def);
+}
+
+void ReadIniFont(const TDVSettingsFile& ini, TFont& font, const std::string& section, const std::string& name) {
+  const std::string family(FontFamily(frChineseBody));
+  std::string face = ini.ReadString(section, name, family);
+  // A family name never holds a comma; an empty one names nothing.
+  if (face.empty() || face.find(',') != std::string::npos) face = family;
+  font.Name = face;
+  const int32_t size = ini.ReadInteger(section, name + "Size", 8);
+  font.SetSize(size >= kMinFontSize && size <= kMaxFontSize ? size : 8);
+  const TColor color = ini.ReadInteger(section, name + "Color", 0);
+  const bool known = (color >= 0 && color <= 0xFFFFFF) || (IsSystemColor(color) && (color & 0x7FFFFF00) == 0);
+  font.Color = known ? color : clBlack;
+  if (const auto styles = FontStylesFromText(ini.ReadString(section, name + "Style", ""))) font.Style = *styles;
+}
+
+void WriteIniFont(TDVSettingsFile& ini, const TFont& font, const std::string& section, const std::string& name) {
+  ini.WriteString(section, name, font.Name);
+  ini.WriteInteger(section, name + "Size", font.GetSize());
+  ini.WriteInteger(section, name + "Color", font.Color);
+  ini.WriteString(section, name + "Style", FontStyleText(font.Style));
+}
+
+// Exactly one flag names the alignment; none or several mean centred.
+TAlignment ReadAlignment(const TDVSettingsFile& ini, const std::string& section) {
+  const bool left = ini.ReadBool(section, section + "LeftAlign", false);
+  const bool center = ini.ReadBool(section, section + "CenterAlign", true);
+  const bool right = ini.ReadBool(section, section + "RightAlign", false);
+  if (left + center + right != 1 || center) return taCenter;
+  return left ? taLeftJustify : taRightJustify;
+}
+
 // Every radio button of the container whose tag is the value gets checked.
 void EnumToChkBox(int value, QWidget* container) {
   for (QRadioButton* button : container->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
@@ -88,6 +136,22 @@ std::optional<TFontStyles> FontStylesFromText(std::string_view text) {
 
 std::string FontButtonCaption(const TFont& font) { return font.Name + " " + std::to_string(font.GetSize()) + " pt"; }
 
+void ReadPageSetupDefaults(TTextOptions& options) {
+  const TDVSettingsFile ini(kIniName);
+  options.MarginLeft = ReadNumber(ini, "Margin", "MarginLeft", kDefaultMarginMM);
+  options.MarginRight = ReadNumber(ini, "Margin", "MarginRight", kDefaultMarginMM);
+  options.MarginTop = ReadNumber(ini, "Margin", "MarginTop", kDefaultMarginMM);
+  options.MarginBottom = ReadNumber(ini, "Margin", "MarginBot", kDefaultMarginMM);
+  options.Header = ini.ReadString("Header", "HeaderText", "");
+  options.HeaderMargin = ReadNumber(ini, "Header", "HeaderMargin", kDefaultHeaderMargin);
+  options.HeaderAlign = ReadAlignment(ini, "Header");
+  ReadIniFont(ini, options.HeaderFont, "Header", "HeaderFont");
+  options.Footer = ini.ReadString("Footer", "FooterText", "");
+  options.FooterMargin = ReadNumber(ini, "Footer", "FooterMargin", kDefaultFooterMargin);
+  options.FooterAlign = ReadAlignment(ini, "Footer");
+  ReadIniFont(ini, options.FooterFont, "Footer", "FooterFont");
+}
+
 // One group of the header or the footer.
 struct TBandControls {
   QGroupBox* group = nullptr;
@@ -99,11 +163,20 @@ struct TBandControls {
   QPushButton* font = nullptr;
 };
 
+// A page margin's field: what it shows stands for `mm` as long as its text
+// is `shown`, so that showing and reading back loses nothing to rounding.
+struct TMarginField {
+  QLineEdit* edit = nullptr;
+  double mm = 0;
+  QString shown;
+};
+
 struct TPageSetupForm::Impl {
-  QLineEdit* leftEdit = nullptr;
-  QLineEdit* rightEdit = nullptr;
-  QLineEdit* topEdit = nullptr;
-  QLineEdit* botEdit = nullptr;
+  // Left, top, right, bottom: the options' order.
+  std::array<TMarginField, 4> margins;
+  QRadioButton* inchBut = nullptr;
+  QRadioButton* centBut = nullptr;
+  int unit = 0;  // the tag of the unit the margins are shown in
   QRadioButton* portBut = nullptr;
   QFrame* portShape = nullptr;
   QFrame* landShape = nullptr;
@@ -170,12 +243,13 @@ TPageSetupForm::TPageSetupForm() : d_(std::make_unique<Impl>()) {
 
   auto* margins = Named(new QGroupBox(Q("页边距"), dialog), "PageMarginGroup");
   margins->setGeometry(8, 8, 240, 110);
-  d_->leftEdit = LabeledEdit(margins, "LeftEdit", "(&L)左", 10, 20, 45, 55);
-  d_->rightEdit = LabeledEdit(margins, "RightEdit", "(&R)右", 125, 20, 45, 55);
-  d_->topEdit = LabeledEdit(margins, "TopEdit", "(&T)上", 10, 50, 45, 55);
-  d_->botEdit = LabeledEdit(margins, "BotEdit", "(&B)下", 125, 50, 45, 55);
-  Radio(margins, "InchBut", "(&I)英尺", 0, 10, 82, 90)->setChecked(true);
-  Radio(margins, "CentBut", "(&C)厘米", 1, 125, 82, 90);
+  d_->margins[0].edit = LabeledEdit(margins, "LeftEdit", "(&L)左", 10, 20, 45, 55);
+  d_->margins[2].edit = LabeledEdit(margins, "RightEdit", "(&R)右", 125, 20, 45, 55);
+  d_->margins[1].edit = LabeledEdit(margins, "TopEdit", "(&T)上", 10, 50, 45, 55);
+  d_->margins[3].edit = LabeledEdit(margins, "BotEdit", "(&B)下", 125, 50, 45, 55);
+  d_->inchBut = Radio(margins, "InchBut", "(&I)英尺", 0, 10, 82, 90);
+  d_->inchBut->setChecked(true);
+  d_->centBut = Radio(margins, "CentBut", "(&C)厘米", 1, 125, 82, 90);
 
   auto* orient = Named(new QGroupBox(Q("方向"), dialog), "PageOrientGroup");
   orient->setGeometry(256, 8, 144, 110);
@@ -224,12 +298,14 @@ TPageSetupForm::TPageSetupForm() : d_(std::make_unique<Impl>()) {
   QObject::connect(cancel, &QPushButton::clicked, dialog, [this] { CancelButClick(); });
   QObject::connect(printerSetup, &QPushButton::clicked, dialog, [this] { PrinterSetupButClick(); });
   QObject::connect(setDefault, &QPushButton::clicked, dialog, [this] { SetDefaultButClick(); });
+  QObject::connect(d_->centBut, &QRadioButton::toggled, dialog, [this] { UnitButClick(); });
   QObject::connect(d_->portBut, &QRadioButton::toggled, dialog, [this] { PortButClick(); });
   QObject::connect(landBut, &QRadioButton::toggled, dialog, [this] { PortButClick(); });
   QObject::connect(d_->header.font, &QPushButton::clicked, dialog, [this] { HdrFontButClick(); });
   QObject::connect(d_->footer.font, &QPushButton::clicked, dialog, [this] { FtrFontButClick(); });
   QObject::connect(d_->pageNumFontBut, &QPushButton::clicked, dialog, [this] { PageNumFontButClick(); });
   OnShow = [this] { FormShow(); };
+  ReadPageSetupDefaults(TextOptions);
   FormCreate();
 }
 
@@ -252,11 +328,15 @@ int TPageSetupForm::Execute() {
 }
 
 void TPageSetupForm::FormShow() {
-  TDVSettingsFile& ini = Ini();
-  d_->leftEdit->setText(Q(ini.ReadString("Margin", "MarginLeft", "20")));
-  d_->rightEdit->setText(Q(ini.ReadString("Margin", "MarginRight", "20")));
-  d_->topEdit->setText(Q(ini.ReadString("Margin", "MarginTop", "20")));
-  d_->botEdit->setText(Q(ini.ReadString("Margin", "MarginBot", "20")));
+  const double margins[] = {TextOptions.MarginLeft, TextOptions.MarginTop, TextOptions.MarginRight,
+                            TextOptions.MarginBottom};
+  d_->unit = d_->centBut->isChecked() ? 1 : 0;
+  for (size_t i = 0; i < d_->margins.size(); ++i) {
+    TMarginField& field = d_->margins[i];
+    field.mm = margins[i];
+    field.shown = NumberText(field.mm / kMMPerUnit[d_->unit], 2);
+    field.edit->setText(field.shown);
+  }
   PortButClick();
   EnumToChkBox(TextOptions.PrintPageNumber, d_->panel1);
   EnumToChkBox(TextOptions.PageNumAlign, d_->panel2);
@@ -264,66 +344,77 @@ void TPageSetupForm::FormShow() {
   PageNumFontDialog = TextOptions.PageNumFont;
   d_->pageNumFontBut->setText(Q(FontButtonCaption(PageNumFontDialog)));
 
-  auto showBand = [&](TBandControls& band, const std::string& section, const char* defMargin, TFont& font) {
-    band.text->setText(Q(ini.ReadString(section, section + "Text", "")));
-    band.margin->setText(Q(ini.ReadString(section, section + "Margin", defMargin)));
-    const bool left = ini.ReadBool(section, section + "LeftAlign", false);
-    const bool center = ini.ReadBool(section, section + "CenterAlign", true);
-    const bool right = ini.ReadBool(section, section + "RightAlign", false);
-    // Exactly one flag names the alignment; none or several mean centred.
-    QRadioButton* checked = band.center;
-    if (left + center + right == 1 && !center) checked = left ? band.left : band.right;
-    checked->setChecked(true);
-    GetFont(font, section, section + "Font");
+  auto showBand = [](TBandControls& band, const std::string& text, double margin, TAlignment align) {
+    band.text->setText(Q(text));
+    band.margin->setText(NumberText(margin, 4));
+    EnumToChkBox(align, band.group);
   };
-  showBand(d_->header, "Header", "0.5", HeaderFontDialog);
-  showBand(d_->footer, "Footer", "0.75", FooterFontDialog);
+  showBand(d_->header, TextOptions.Header, TextOptions.HeaderMargin, TextOptions.HeaderAlign);
+  HeaderFontDialog = TextOptions.HeaderFont;
+  showBand(d_->footer, TextOptions.Footer, TextOptions.FooterMargin, TextOptions.FooterAlign);
+  FooterFontDialog = TextOptions.FooterFont;
 }
 
-void TPageSetupForm::GetFont(TFont& font, const std::string& section, const std::string& name) {
-  TDVSettingsFile& ini = Ini();
-  const std::string family(FontFamily(frChineseBody));
-  std::string face = ini.ReadString(section, name, family);
-  // A family name never holds a comma; an empty one names nothing.
-  if (face.empty() || face.find(',') != std::string::npos) face = family;
-  font.Name = face;
-  const int32_t size = ini.ReadInteger(section, name + "Size", 8);
-  font.SetSize(size >= kMinFontSize && size <= kMaxFontSize ? size : 8);
-  const TColor color = ini.ReadInteger(section, name + "Color", 0);
-  const bool known = (color >= 0 && color <= 0xFFFFFF) || (IsSystemColor(color) && (color & 0x7FFFFF00) == 0);
-  font.Color = known ? color : clBlack;
-  if (const auto styles = FontStylesFromText(ini.ReadString(section, name + "Style", ""))) font.Style = *styles;
+void TPageSetupForm::UnitButClick() {
+  const int unit = d_->centBut->isChecked() ? 1 : 0;
+  if (unit == d_->unit) return;
+  for (TMarginField& field : d_->margins) {
+    // A number typed in the old unit is converted too; anything else stays
+    // for OK to report.
+    if (field.edit->text() != field.shown) {
+      const std::optional<double> typed = ParseDecimal(field.edit->text());
+      if (!typed) continue;
+      field.mm = *typed * kMMPerUnit[d_->unit];
+    }
+    field.shown = NumberText(field.mm / kMMPerUnit[unit], 2);
+    field.edit->setText(field.shown);
+  }
+  d_->unit = unit;
 }
 
-void TPageSetupForm::SetFont(const TFont& font, const std::string& section, const std::string& name) {
-  TDVSettingsFile& ini = Ini();
-  ini.WriteString(section, name, font.Name);
-  ini.WriteInteger(section, name + "Size", font.GetSize());
-  ini.WriteInteger(section, name + "Color", font.Color);
-  ini.WriteString(section, name + "Style", FontStyleText(font.Style));
+std::optional<std::array<double, 6>> TPageSetupForm::ReadNumbers() {
+  std::array<double, 6> values{};
+  const auto refuse = [](QLineEdit* edit) {
+    CommonDialogs().MessageBox(
+        {"\"" + edit->text().toStdString() + "\" 不是有效的数字", "页面设置", MB_OK, MB_ICONERROR});
+    edit->setFocus();
+    edit->selectAll();
+  };
+  for (size_t i = 0; i < d_->margins.size(); ++i) {
+    const TMarginField& field = d_->margins[i];
+    if (field.edit->text() == field.shown) {
+      values[i] = field.mm;
+      continue;
+    }
+    const std::optional<double> value = ParseDecimal(field.edit->text());
+    if (!value) {
+      refuse(field.edit);
+      return std::nullopt;
+    }
+    values[i] = *value * kMMPerUnit[d_->unit];
+  }
+  QLineEdit* const bands[] = {d_->header.margin, d_->footer.margin};
+  for (size_t i = 0; i < std::size(bands); ++i) {
+    const std::optional<double> value = ParseDecimal(bands[i]->text());
+    if (!value) {
+      refuse(bands[i]);
+      return std::nullopt;
+    }
+    values[4 + i] = *value;
+  }
+  return values;
 }
 
 bool TPageSetupForm::Form_To_Data() {
   // Every number is read before anything is assigned.
-  const std::pair<QLineEdit*, double*> numbers[] = {
-      {d_->leftEdit, &TextOptions.MarginLeft},      {d_->topEdit, &TextOptions.MarginTop},
-      {d_->rightEdit, &TextOptions.MarginRight},    {d_->botEdit, &TextOptions.MarginBottom},
-      {d_->header.margin, &TextOptions.HeaderMargin}, {d_->footer.margin, &TextOptions.FooterMargin},
-  };
-  double values[std::size(numbers)];
-  for (size_t i = 0; i < std::size(numbers); ++i) {
-    const std::optional<double> value = ParseDecimal(numbers[i].first->text());
-    if (!value) {
-      QLineEdit* edit = numbers[i].first;
-      CommonDialogs().MessageBox({"\"" + edit->text().toStdString() + "\" 不是有效的数字", "页面设置", MB_OK,
-                                  MB_ICONERROR});
-      edit->setFocus();
-      edit->selectAll();
-      return false;
-    }
-    values[i] = *value;
-  }
-  for (size_t i = 0; i < std::size(numbers); ++i) *numbers[i].second = values[i];
+  const std::optional<std::array<double, 6>> values = ReadNumbers();
+  if (!values) return false;
+  TextOptions.MarginLeft = (*values)[0];
+  TextOptions.MarginTop = (*values)[1];
+  TextOptions.MarginRight = (*values)[2];
+  TextOptions.MarginBottom = (*values)[3];
+  TextOptions.HeaderMargin = (*values)[4];
+  TextOptions.FooterMargin = (*values)[5];
   TextOptions.PrintPageNumber = static_cast<TPrintPageNumber>(ChkBoxToEnum(d_->panel1, pnBottom));
   TextOptions.PageNumAlign = static_cast<TAlignment>(ChkBoxToEnum(d_->panel2, taCenter));
   TextOptions.PageNumText = d_->pageNumEdit->text().toStdString();
@@ -349,19 +440,21 @@ void TPageSetupForm::SetDefaultButClick() {
 }
 
 void TPageSetupForm::SaveDefault() {
+  const std::optional<std::array<double, 6>> values = ReadNumbers();
+  if (!values) return;
   TDVSettingsFile& ini = Ini();
-  auto text = [](const QLineEdit* edit) { return edit->text().toStdString(); };
-  ini.WriteString("Margin", "MarginTop", text(d_->topEdit));
-  ini.WriteString("Margin", "MarginBot", text(d_->botEdit));
-  ini.WriteString("Margin", "MarginLeft", text(d_->leftEdit));
-  ini.WriteString("Margin", "MarginRight", text(d_->rightEdit));
+  const auto number = [](double value) { return NumberText(value, 2).toStdString(); };
+  ini.WriteString("Margin", "MarginTop", number((*values)[1]));
+  ini.WriteString("Margin", "MarginBot", number((*values)[3]));
+  ini.WriteString("Margin", "MarginLeft", number((*values)[0]));
+  ini.WriteString("Margin", "MarginRight", number((*values)[2]));
   auto saveBand = [&](const TBandControls& band, const std::string& section, const TFont& font) {
-    ini.WriteString(section, section + "Text", text(band.text));
-    ini.WriteString(section, section + "Margin", text(band.margin));
+    ini.WriteString(section, section + "Text", band.text->text().toStdString());
+    ini.WriteString(section, section + "Margin", band.margin->text().trimmed().toStdString());
     ini.WriteBool(section, section + "LeftAlign", band.left->isChecked());
     ini.WriteBool(section, section + "CenterAlign", band.center->isChecked());
     ini.WriteBool(section, section + "RightAlign", band.right->isChecked());
-    SetFont(font, section, section + "Font");
+    WriteIniFont(ini, font, section, section + "Font");
   };
   saveBand(d_->header, "Header", HeaderFontDialog);
   saveBand(d_->footer, "Footer", FooterFontDialog);

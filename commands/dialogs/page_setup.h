@@ -1,12 +1,19 @@
 #pragma once
-// The page-setup dialog: shows and edits its page options, and keeps default
-// margins, header and footer in the settings file "PageSetup.ini". The file
-// is the user's to edit: a value it holds that the dialog cannot use gives
-// that key's default. The page-number options never go to the file.
+// The page-setup dialog: shows and edits its page options, the ones in
+// force, and keeps default margins, header and footer in the settings file
+// "PageSetup.ini", which "缺省设置" writes and which gives the options a
+// program starts with. The file is the user's to edit: a value it holds
+// that cannot be used gives that key's default. The page-number options
+// never go to the file.
+//
+// Margins are millimetres in the options and in the file; the dialog shows
+// them in the unit chosen with its unit buttons (inches or centimetres) and
+// converts them when the unit changes.
 //
 // Controls are found by their object names (LeftEdit, HdrCenterBut, ...);
 // a radio button's "Tag" property is the value it stands for.
 #include <QDialog>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,8 +37,13 @@ class TDVSettingsFile;
 std::string FontStyleText(TFontStyles styles);
 std::optional<TFontStyles> FontStylesFromText(std::string_view text);
 
+// The defaults of "PageSetup.ini" into the options: margins, header and
+// footer texts, margins, alignments and fonts; the rest stays.
+void ReadPageSetupDefaults(TTextOptions& options);
+
 class TPageSetupForm : public TfrmDVBase {
  public:
+  // Its options start as the file's defaults.
   TPageSetupForm();
   ~TPageSetupForm() override;
 
@@ -43,14 +55,17 @@ class TPageSetupForm : public TfrmDVBase {
   int Execute();
 
   void FormCreate() override;
-  // Runs as the dialog shows: the file's defaults and the page-number options.
+  // Runs as the dialog shows: the options.
   void FormShow();
   // Reads every field first; a margin that is no number is reported, its
   // field selected and the dialog stays open with the options untouched.
   void OKButClick();
   void CancelButClick();
-  // After confirmation, writes the fields as they stand to the file.
+  // After confirmation, writes the fields as they stand to the file (a
+  // margin that is no number is reported as OK does, and nothing written).
   void SetDefaultButClick();
+  // The margins shown in the unit now chosen.
+  void UnitButClick();
   void PrinterSetupButClick();
   void PortButClick();
   void HdrFontButClick();
@@ -69,8 +84,10 @@ class TPageSetupForm : public TfrmDVBase {
   struct Impl;
   bool Form_To_Data();
   void SaveDefault();
-  void GetFont(TFont& font, const std::string& section, const std::string& name);
-  void SetFont(const TFont& font, const std::string& section, const std::string& name);
+  // The six numbers of the fields in the options' terms: the page margins in
+  // millimetres, the header and footer margins; none, reported, when a
+  // field holds no number.
+  std::optional<std::array<double, 6>> ReadNumbers();
   void DoFontDlg(QPushButton* button, TFont& font);
 
   std::unique_ptr<Impl> d_;

@@ -314,7 +314,9 @@ class TCustomDocViewEdit : public TCustomDocView {
   // form. False (a beep) when no style can hold it.
   bool PrepareTextInput(std::u16string_view text, std::string& bytes);
   // While tracking, the current text style becomes the reviewer's
-  // "inserted" one, so that text inserted now is marked.
+  // "inserted" one, so that text inserted now is marked; without tracking,
+  // a current style that is a revision mark gives way to the host's plain
+  // style for it.
   void MarkTracedInsertion();
   // PrepareTextInput, then the text inserted in the style it chose.
   bool InsertPreparedText(std::u16string_view text, bool caretBefore);
@@ -322,16 +324,21 @@ class TCustomDocViewEdit : public TCustomDocView {
   // caret's style without one.
   void ApplyTraceConversion(int32_t code);
   // The tracked deletion of the selection; false when it stopped with the
-  // selection still there (a table in it, or own and others' items mixed).
+  // selection still there (protected text, a table in it, or own and
+  // others' items mixed).
   bool TraceDeleteSelection();
   // Tracked Backspace and Delete: the character removed is marked, unless
-  // it is the reviewer's own insertion, which goes.
+  // it is the reviewer's own insertion, which goes; protected text refuses
+  // the key as it refuses an untracked one.
   void TraceBackSpace();
   void TraceDelete();
   // The character before (after) the caret as a selection; false at a line
   // start (end).
   bool SelectCharBeforeCaret();
   bool SelectCharAfterCaret();
+  // Whether the selected character may not go; then the caret is back at
+  // (itemNo, offs) with nothing selected, and the editor beeped.
+  bool RefuseProtectedChar(int itemNo, int32_t offs);
   // Marks the selected character (Backspace, Delete); false when it was
   // deleted outright.
   bool TraceMarkSelectedChar();

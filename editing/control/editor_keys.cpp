@@ -2,6 +2,8 @@
 // characters at key-press.
 #include "editing/control/editor.h"
 
+#include <optional>
+
 #include "engine/style/style_sheet.h"
 #include "engine/text/charsets.h"
 #include "engine/text/item_text.h"
@@ -22,6 +24,25 @@ bool IsNonTypingKey(TKey key) {
       return key >= VK_F1 && key <= VK_F1 + 23;
   }
 }
+
+// While a Shift step moves the caret, its anchor (a collapsed selection
+// until the caret leaves it) is a selection being made: the handlers of the
+// caret's move that ask whether a selection exists must not drop it.
+class TShiftStepAnchor {
+ public:
+  explicit TShiftStepAnchor(TDVEditDVData& data) : data_(data), held_(!(data.State & dvstMakingSelection)) {
+    data_.State |= dvstMakingSelection;
+  }
+  ~TShiftStepAnchor() {
+    if (held_) data_.State &= ~dvstMakingSelection;
+  }
+  TShiftStepAnchor(const TShiftStepAnchor&) = delete;
+  TShiftStepAnchor& operator=(const TShiftStepAnchor&) = delete;
+
+ private:
+  TDVEditDVData& data_;
+  const bool held_;
+};
 
 bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
@@ -112,10 +133,13 @@ bool TCustomDocViewEdit::CaretStep(TKey key, TShiftState shift) {
     return false;
   TDVEditDVData& data = EditData();
   const bool ctrl = shift & ssCtrl, withShift = shift & ssShift;
-  if (withShift)
+  std::optional<TShiftStepAnchor> anchor;
+  if (withShift) {
     data.StartShiftMoving();
-  else if (data.SelectionExists(false, false))
+    anchor.emplace(data);
+  } else if (data.SelectionExists(false, false)) {
     Deselect();
+  }
   if (BiDiMode() == dvbdRightToLeft && (key == VK_LEFT || key == VK_RIGHT)) key = key == VK_LEFT ? VK_RIGHT : VK_LEFT;
   bool blocked = false;
   TDVGetOutDirection direction = dvdLeft;

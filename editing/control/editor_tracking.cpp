@@ -30,7 +30,13 @@ void TCustomDocViewEdit::ApplyTraceConversion(int32_t code) {
 }
 
 void TCustomDocViewEdit::MarkTracedInsertion() {
-  if (TraceOn) ApplyTraceConversion(Orvane_TraceSaveInsert);
+  if (TraceOn) return ApplyTraceConversion(Orvane_TraceSaveInsert);
+  // Only text that looks like a mark can be one.
+  const TDVEditDVData& data = EditData();
+  const TDVStyle* sheet = Style();
+  if (sheet && sheet->TextStyles().IsValidIndex(data.FCurTextStyleNo) &&
+      (sheet->TextStyles()[data.FCurTextStyleNo].Style & (fsUnderline | fsStrikeOut)))
+    ApplyTraceConversion(Orvane_UntrackedInsert);
 }
 
 bool TCustomDocViewEdit::PrepareTextInput(std::u16string_view text, std::string& bytes) {
@@ -81,6 +87,11 @@ bool TCustomDocViewEdit::TraceDeleteSelection() {
   int32_t startOffs, endOffs;
   data.GetSelectionBoundsEx(startNo, startOffs, endNo, endOffs, true);
   if (startNo < 0 || endNo < startNo) return data.DeleteSelection_();
+  // What may not be deleted may not be marked deleted either.
+  if (!data.CanDelete()) {
+    data.Beep();
+    return false;
+  }
   // A table blocks the deletion before anything is marked.
   for (int i = startNo; i <= endNo; ++i)
     if (data.GetItemStyle(i) == dvsTable) {
@@ -184,10 +195,20 @@ bool TCustomDocViewEdit::TraceMarkSelectedChar() {
   return true;
 }
 
+bool TCustomDocViewEdit::RefuseProtectedChar(int itemNo, int32_t offs) {
+  TDVEditDVData& data = EditData();
+  if (data.CanDelete()) return false;
+  data.SetSelectionBounds(itemNo, offs, itemNo, offs);
+  data.Beep();
+  return true;
+}
+
 void TCustomDocViewEdit::TraceBackSpace() {
   TDVEditDVData& data = EditData();
+  const int itemNo = data.GetCurItemNo();
+  const int32_t offs = data.GetOffsetInCurItem();
   // Marked, the character stays and the caret passes it.
-  if (SelectCharBeforeCaret() && !TraceMarkSelectedChar()) {
+  if (SelectCharBeforeCaret() && (RefuseProtectedChar(itemNo, offs) || !TraceMarkSelectedChar())) {
     Refresh();
     return;
   }
@@ -197,8 +218,10 @@ void TCustomDocViewEdit::TraceBackSpace() {
 
 void TCustomDocViewEdit::TraceDelete() {
   TDVEditDVData& data = EditData();
+  const int itemNo = data.GetCurItemNo();
+  const int32_t offs = data.GetOffsetInCurItem();
   if (SelectCharAfterCaret()) {
-    TraceMarkSelectedChar();
+    if (!RefuseProtectedChar(itemNo, offs)) TraceMarkSelectedChar();
   } else if (data.OnRightPress(false, false)) {
     // At the document's end there is nothing to delete.
     if (OnCaretGetOut) OnCaretGetOut(*this, dvdRight);

@@ -16,5 +16,9 @@ using TDVStyleConversionEvent =
 // by the current reviewer.
 constexpr int32_t Orvane_TraceSaveDelet = 100;
 constexpr int32_t Orvane_TraceSaveInsert = 101;
+// Text put in with tracking off where the current style is underlined or
+// struck out: the host answers the style of plain text when that style is a
+// reviewer's mark, so that untracked text is nobody's change.
+constexpr int32_t Orvane_UntrackedInsert = 102;
 
 }  // namespace quillet

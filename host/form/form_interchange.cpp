@@ -6,6 +6,7 @@
 #include <cctype>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -32,22 +33,44 @@ class EInterchangeError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-std::string Quoted(const std::string& fileName) { return "\"" + fileName + "\""; }
+std::string Quoted(const std::string& fileName) { return "“" + fileName + "”"; }
 
 std::string RTFReason(TDVRTFErrorCode code) {
   switch (code) {
-    case rtf_ec_StackUnderflow: return "a group is closed that was never opened";
-    case rtf_ec_StackOverflow: return "its groups nest too deeply";
-    case rtf_ec_UnmatchedBrace: return "a group is never closed";
-    case rtf_ec_InvalidHex: return "it holds damaged hexadecimal data";
-    case rtf_ec_BadTable: return "it holds a damaged table";
-    case rtf_ec_Assertion: return "no RTF reader is installed";
-    case rtf_ec_EndOfFile: return "it ends too early";
-    case rtf_ec_FileOpenError: return "it cannot be opened";
-    case rtf_ec_InvalidPicture: return "it holds a damaged picture";
-    case rtf_ec_Aborted: return "reading was stopped";
-    default: return "it is not an RTF document";
+    case rtf_ec_StackUnderflow: return "有一个组没有开始就结束了";
+    case rtf_ec_StackOverflow: return "组的嵌套太深";
+    case rtf_ec_UnmatchedBrace: return "有一个组没有结束";
+    case rtf_ec_InvalidHex: return "其中的十六进制数据已损坏";
+    case rtf_ec_BadTable: return "其中的表格已损坏";
+    case rtf_ec_Assertion: return "没有安装 RTF 读取程序";
+    case rtf_ec_EndOfFile: return "文件提前结束";
+    case rtf_ec_FileOpenError: return "文件无法打开";
+    case rtf_ec_InvalidPicture: return "其中的图片已损坏";
+    case rtf_ec_Aborted: return "读取被中止";
+    default: return "它不是 RTF 文档";
   }
+}
+
+// What a file's first bytes say it is. Text formats may start with line
+// breaks and blanks, XML with a UTF-8 byte order mark too.
+enum class TFileSignature : uint8_t { Unreadable, RTF, XML, OfficePackage, Other };
+
+TFileSignature SignatureOf(const std::string& fileName) {
+  std::ifstream file(fileName, std::ios::binary);
+  char head[64] = {};
+  if (!file.read(head, sizeof head) && file.gcount() == 0) return TFileSignature::Unreadable;
+  const std::string_view bytes(head, static_cast<size_t>(file.gcount()));
+  // Zip archives (.docx, .odt) and compound files (.doc).
+  if (bytes.starts_with("PK\x03\x04") || bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+    return TFileSignature::OfficePackage;
+  const auto trimmed = [](std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    return text;
+  };
+  if (trimmed(bytes).starts_with("{\\rtf")) return TFileSignature::RTF;
+  std::string_view text = bytes;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  return trimmed(text).starts_with("<") ? TFileSignature::XML : TFileSignature::Other;
 }
 
 // The document an RTF import reads into before it replaces the editor's.
@@ -71,7 +94,7 @@ class TRTFScratchData final : public TCustomDVData {
 void ReplaceWithRTF(TCustomDocViewEdit& editor, const std::function<TDVRTFErrorCode(TCustomDVData&)>& read,
                     const std::string& what) {
   TDVStyle* sheet = editor.Style();
-  if (!sheet) throw EInterchangeError("The editor has no style sheet");
+  if (!sheet) throw EInterchangeError("编辑器没有样式表");
   TDVStyle styles;
   styles.SetTextStyles(sheet->TextStyles());
   styles.SetParaStyles(sheet->ParaStyles());
@@ -84,7 +107,7 @@ void ReplaceWithRTF(TCustomDocViewEdit& editor, const std::function<TDVRTFErrorC
   scratch.SetDelimiters(target.GetDelimiters());
   scratch.SetBiDiMode(target.GetBiDiMode());
   const TDVRTFErrorCode code = read(scratch);
-  if (code != rtf_ec_OK) throw EInterchangeError("Cannot read " + what + " as RTF: " + RTFReason(code));
+  if (code != rtf_ec_OK) throw EInterchangeError("无法把" + what + "作为 RTF 文档读入：" + RTFReason(code));
   editor.Clear();
   sheet->SetTextStyles(styles.TextStyles());
   sheet->SetParaStyles(styles.ParaStyles());
@@ -124,7 +147,7 @@ std::vector<TInterchangeFormat> ConverterFormats(TDVTextConverterList& list) {
 int ConverterOf(TDVTextConverterList& list, const TInterchangeFormat& format) {
   for (int i = 0; i < list.Count(); ++i)
     if (list[i].Format == format.Format) return i;
-  throw EInterchangeError("No converter for " + format.Caption + " is installed");
+  throw EInterchangeError("本机没有安装读取或写出 " + format.Caption + " 的转换程序");
 }
 
 // Asks with the dialog titled `title` for a file of one of the formats;
@@ -205,7 +228,13 @@ TInterchangeResult TFormInterchange::FileImportClick() {
   return ImportFile(question.FileName, Chosen(formats, question.FilterIndex));
 }
 
-TInterchangeResult TFormInterchange::ImportFile(const std::string& fileName, const TInterchangeFormat& format) {
+TInterchangeResult TFormInterchange::ImportFile(const std::string& fileName, const TInterchangeFormat& chosen) {
+  TInterchangeFormat format;
+  try {
+    format = FormatOf(fileName, chosen);
+  } catch (const std::exception& e) {
+    return Failure(kImportTitle, e.what());
+  }
   TInterchangeResult result = ReadReplacing(fileName, format);
   if (result.Outcome != ioDone) return result;
   if (format.Kind == TInterchangeFormat::fkXML) {
@@ -215,6 +244,44 @@ TInterchangeResult TFormInterchange::ImportFile(const std::string& fileName, con
     FocusEditor(editor_);
   }
   return result;
+}
+
+TInterchangeFormat TFormInterchange::FormatOf(const std::string& fileName, const TInterchangeFormat& chosen) {
+  const std::vector<TInterchangeFormat> formats = ImportFormats();
+  const auto first = [&](TInterchangeFormat::TKind kind) -> const TInterchangeFormat* {
+    for (const TInterchangeFormat& format : formats)
+      if (format.Kind == kind) return &format;
+    return nullptr;
+  };
+  switch (SignatureOf(fileName)) {
+    case TFileSignature::Unreadable:
+      // The chosen reader says why it cannot read it.
+      return chosen;
+    case TFileSignature::RTF: return *first(TInterchangeFormat::fkRTF);
+    case TFileSignature::XML:
+      // A converter may read XML of its own; RTF cannot.
+      return chosen.Kind == TInterchangeFormat::fkRTF ? *first(TInterchangeFormat::fkXML) : chosen;
+    case TFileSignature::OfficePackage: {
+      if (chosen.Kind == TInterchangeFormat::fkConverter) return chosen;
+      const TInterchangeFormat* any = first(TInterchangeFormat::fkConverter);
+      if (!any)
+        throw EInterchangeError(Quoted(fileName) + "是 Word 或 OpenDocument 文档，本机没有安装能读取它的转换程序");
+      // The converter of the file's extension, else any: each reads what
+      // the file holds.
+      std::string pattern = "*" + std::filesystem::path(fileName).extension().string() + ";";
+      std::transform(pattern.begin(), pattern.end(), pattern.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      for (const TInterchangeFormat& format : formats)
+        if (format.Kind == TInterchangeFormat::fkConverter && pattern != "*;" &&
+            (format.Patterns + ";").find(pattern) != std::string::npos)
+          return format;
+      return *any;
+    }
+    case TFileSignature::Other: break;
+  }
+  if (chosen.Kind == TInterchangeFormat::fkRTF)
+    throw EInterchangeError(Quoted(fileName) + "不是 RTF 文档，也不是可以导入的其他格式的文档");
+  return chosen;
 }
 
 TInterchangeResult TFormInterchange::ReadReplacing(const std::string& fileName, const TInterchangeFormat& format) {
@@ -242,14 +309,14 @@ TInterchangeResult TFormInterchange::ReadReplacing(const std::string& fileName, 
         } clear{converter_->Stream};
         // The converter's RTF is made before the document is touched.
         if (!converter_->ImportRTF(fileName, index))
-          throw EInterchangeError("Cannot convert " + Quoted(fileName) + " with the " + format.Caption + " converter");
+          throw EInterchangeError("无法用 " + format.Caption + " 的转换程序转换" + Quoted(fileName));
         record_.Import([&](TCustomDocViewEdit& editor) {
           ReplaceWithRTF(editor,
                          [&](TCustomDVData& data) {
                            converter_->Stream.SetPosition(0);
                            return data.LoadRTFFromStream(converter_->Stream);
                          },
-                         "the converted " + Quoted(fileName));
+                         "转换后的" + Quoted(fileName));
           return true;
         });
         break;
@@ -281,7 +348,7 @@ void TFormInterchange::LoadXML(const std::string& fileName) {
   try {
     DVXML.LoadFromFile(fileName);
   } catch (const std::exception& e) {
-    throw EInterchangeError("Cannot read " + Quoted(fileName) + " as an XML document: " + e.what());
+    throw EInterchangeError("无法把" + Quoted(fileName) + "作为 XML 文档读入：" + e.what());
   }
   restore.loaded = true;
 }
@@ -290,7 +357,7 @@ void TFormInterchange::LoadXML(const std::string& fileName) {
 
 TInterchangeResult TFormInterchange::FileExportClick() {
   const std::vector<TInterchangeFormat> formats = ExportFormats();
-  if (formats.empty()) return Failure(kExportTitle, "No converter for exporting documents is installed");
+  if (formats.empty()) return Failure(kExportTitle, "本机没有安装导出文档的转换程序");
   TFileQuestion question;
   if (!AskFile(&TCommonDialogs::SaveFile, kExportTitle, formats, question))
     return {ioCancelled, std::string(kExportTitle), {}};
@@ -309,7 +376,7 @@ TInterchangeResult TFormInterchange::ExportFile(const std::string& fileName, con
     const int index = ConverterOf(list, format);
     editor_.Format();
     if (!converter_->ExportDV(target, editor_, index))
-      throw EInterchangeError("The document could not be written as RTF for " + Quoted(target));
+      throw EInterchangeError("无法为" + Quoted(target) + "把文档写成 RTF");
     editor_.Format();
   } catch (const EAbort&) {
     return {ioCancelled, std::string(kExportTitle), {}};
@@ -349,7 +416,7 @@ bool TFormInterchange::IsPlainDocumentName(std::string_view name) {
 
 TInterchangeResult TFormInterchange::JumpTo(std::string_view tag) {
   const std::string caption = ApplicationTitle();
-  const TInterchangeResult refused = Failure(caption, "The hyperlink does not name a document");
+  const TInterchangeResult refused = Failure(caption, "这个超链接没有指向文档");
   // Its UTF-8 form is never shorter.
   if (tag.size() > kMaxDocumentNameBytes || tag.find('\0') != std::string_view::npos) return refused;
   // The tag is text in the system code page; files are named in UTF-8. A
@@ -358,11 +425,11 @@ TInterchangeResult TFormInterchange::JumpTo(std::string_view tag) {
   const std::string name = Utf16ToUtf8(units);
   if (units.find(u'\uFFFD') != std::u16string::npos || !IsPlainDocumentName(name)) return refused;
   if (DVXML.BaseFilePath.empty())
-    return Failure(caption, "The hyperlink's document cannot be found: no XML document has been opened");
+    return Failure(caption, "找不到超链接指向的文档：还没有打开过 XML 文档");
   const std::string fileName = DVXML.BaseFilePath + name + ".xml";
   std::error_code ec;
   if (!std::filesystem::is_regular_file(fileName, ec))
-    return Failure(caption, "The hyperlink's document is not in the folder of the document that links to it");
+    return Failure(caption, "超链接指向的文档不在链接它的文档所在的文件夹中");
   TInterchangeResult result = ReadReplacing(fileName, {TInterchangeFormat::fkXML, std::string(kXMLCaption),
                                                        std::string(kXMLPatterns), {}});
   result.Caption = caption;

@@ -92,8 +92,10 @@ class TFormInterchange {
 
   // The import dialog, then the chosen file as ImportFile does.
   TInterchangeResult FileImportClick();
-  // The file read in the entry's format replaces the editor's document.
-  TInterchangeResult ImportFile(const std::string& fileName, const TInterchangeFormat& format);
+  // The file replaces the editor's document, read in the chosen entry's
+  // format, or in the format its content shows when the two disagree; a
+  // file that no entry reads for what it is fails without being read.
+  TInterchangeResult ImportFile(const std::string& fileName, const TInterchangeFormat& chosen);
   // The export dialog, then the document as ExportFile writes it. Without
   // an export converter no dialog opens and the result says so.
   TInterchangeResult FileExportClick();
@@ -114,6 +116,13 @@ class TFormInterchange {
   static bool IsPlainDocumentName(std::string_view name);
 
  private:
+  // The entry to read the file with: RTF for RTF, the XML import for XML
+  // chosen as RTF, a converter for a zip archive or compound file (the one
+  // of its extension when the chosen entry is no converter); otherwise the
+  // chosen entry, except RTF, which refuses what is not RTF rather than
+  // show its bytes as text. Raises, with the reason for the user, when no
+  // entry reads the file.
+  TInterchangeFormat FormatOf(const std::string& fileName, const TInterchangeFormat& chosen);
   TInterchangeResult ReadReplacing(const std::string& fileName, const TInterchangeFormat& format);
   void LoadXML(const std::string& fileName);
 

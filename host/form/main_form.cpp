@@ -156,10 +156,9 @@ void TMainForm::CreateComponents(TPrinterDevice* printer) {
 
   ui_->print = new TDVPrintComponent(ui_->window, printer);
   TDVPrint& print = ui_->print->Print();
-  print.SetLeftMarginMM(20);
-  print.SetRightMarginMM(20);
-  print.SetTopMarginMM(20);
-  print.SetBottomMarginMM(20);
+  // The page starts as the page-setup defaults keep it.
+  ReadPageSetupDefaults(ui_->pageOptions);
+  PrintMarginsFromOptions();
   BindPagePrepaint(print, *binding_, *style_, ui_->pageOptions);
   print.OnPrintComponent = DVPrintPrintComponent;
 
@@ -232,6 +231,10 @@ void TMainForm::LoadFromDB() {
 }
 
 void TMainForm::UpdateToDB() { record_->UpdateToDB(*db_); }
+
+void TMainForm::FileImportClick() {
+  if (SaveCommandCloseQuery()) ShowInterchangeResult(interchange_->FileImportClick());
+}
 
 void TMainForm::StartTraceClick() { tracking_->StartTrace(TrackingUserName(*db_)); }
 

@@ -103,6 +103,11 @@ class TMainForm : public QObject {
   void LoadFromDB();
   void UpdateToDB();
 
+  // A word-processor document chosen in the import dialog replaces the
+  // document, once the close question allowed it as new and open do;
+  // failures are shown.
+  void FileImportClick();
+
   // Revision tracking for the current user, and off.
   void StartTraceClick();
   void StopTraceClick();
@@ -162,6 +167,8 @@ class TMainForm : public QObject {
   void ApplyFontStyle(int32_t code);
   void PrintWithoutGutter(std::string_view actionName);
   void FilePageSetupClick();
+  // The print component's margins from the page options', whole millimetres.
+  void PrintMarginsFromOptions();
   void PopupMenu1Popup();
   void PaintPageGuides(TCanvas& canvas);
   void SaveLastFontChoice();

@@ -89,12 +89,18 @@ void TMainForm::FilePageSetupClick() {
   ui_->pageSetup->TextOptions = ui_->pageOptions;
   if (ui_->pageSetup->Execute() != mrOk) return;
   ui_->pageOptions = ui_->pageSetup->TextOptions;
-  TDVPrint& print = DVPrint();
-  print.SetLeftMarginMM(static_cast<int32_t>(std::lround(ui_->pageOptions.MarginLeft)));
-  print.SetRightMarginMM(static_cast<int32_t>(std::lround(ui_->pageOptions.MarginRight)));
-  print.SetTopMarginMM(static_cast<int32_t>(std::lround(ui_->pageOptions.MarginTop)));
-  print.SetBottomMarginMM(static_cast<int32_t>(std::lround(ui_->pageOptions.MarginBottom)));
+  PrintMarginsFromOptions();
   DVEditorResize();
+}
+
+void TMainForm::PrintMarginsFromOptions() {
+  const TTextOptions& options = ui_->pageOptions;
+  const auto mm = [](double margin) { return static_cast<int32_t>(std::lround(margin)); };
+  TDVPrint& print = DVPrint();
+  print.SetLeftMarginMM(mm(options.MarginLeft));
+  print.SetRightMarginMM(mm(options.MarginRight));
+  print.SetTopMarginMM(mm(options.MarginTop));
+  print.SetBottomMarginMM(mm(options.MarginBottom));
 }
 
 }  // namespace quillet

@@ -476,7 +476,7 @@ std::function<void()> TMainForm::Handler(std::string_view name) {
       InsertPictureMarked(*static_cast<TdvActionInsertPicture*>(commands_->Action("dvActionInsertPicture1")),
                           *editor_);
     };
-  if (item == "FileImport") return [this] { ShowInterchangeResult(interchange_->FileImportClick()); };
+  if (item == "FileImport") return [this] { FileImportClick(); };
   if (item == "FileExport") return [this] { ShowInterchangeResult(interchange_->FileExportClick()); };
   for (const TMenuSpec& menu : MenuSpecs())
     for (const TItemSpec& spec : menu.items)

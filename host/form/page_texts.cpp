@@ -1,5 +1,7 @@
 #include "host/form/page_texts.h"
 
+#include <cmath>
+
 #include "engine/print/print_component.h"
 #include "engine/style/style_sheet.h"
 #include "host/annotation/postil_binding.h"
@@ -73,21 +75,15 @@ void BindPagePrepaint(TDVPrint& print, TPostilBinding& annotations, const TDVSty
 }
 
 void InitPageSetup(TTextOptions& options, const TDVPrint& print) {
-  options.MarginLeft = print.LeftMarginMM();
-  options.MarginRight = print.RightMarginMM();
-  options.MarginTop = print.TopMarginMM();
-  options.MarginBottom = print.BottomMarginMM();
-  options.DrawStyle = dsStandard;
-  options.HeaderMargin = 0.5;
-  options.FooterMargin = 0.75;
-  options.HeaderAlign = taCenter;
-  options.FooterAlign = taCenter;
-  options.PrintPageNumber = pnBottom;
-  options.PageNumAlign = taRightJustify;
-  options.HeaderFont = HeaderFontDefault();
-  options.FooterFont = FooterFontDefault();
-  options.PageNumFont = options.FooterFont;
-  options.PageNumText = kDefaultPageNumText;
+  // A margin that still rounds to the component's keeps the fraction the
+  // user gave it.
+  const auto take = [](double& margin, int32_t mm) {
+    if (std::lround(margin) != mm) margin = mm;
+  };
+  take(options.MarginLeft, print.LeftMarginMM());
+  take(options.MarginRight, print.RightMarginMM());
+  take(options.MarginTop, print.TopMarginMM());
+  take(options.MarginBottom, print.BottomMarginMM());
 }
 
 }  // namespace quillet

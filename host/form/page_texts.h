@@ -1,8 +1,8 @@
 #pragma once
 // What the main form draws on every printed or previewed page before its
 // content: the page's annotations, then the page number, the header and the
-// footer of the page options, outside the print area; and the reset of those
-// options from the print component before page setup opens.
+// footer of the page options, outside the print area; and the options'
+// margins from the print component before page setup opens.
 #include <cstdint>
 
 #include "commands/dialogs/text_options.h"
@@ -31,8 +31,8 @@ void DrawPageTexts(TCanvas& canvas, const TTextOptions& options, int32_t pageNo,
 void BindPagePrepaint(TDVPrint& print, TPostilBinding& annotations, const TDVStyle& sheet,
                       const TTextOptions& options);
 
-// Margins from the print component, fonts, alignments, positions and the
-// page-number text back to their defaults; header, footer and body font stay.
+// The options' margins from the print component, which others may have
+// changed; the rest of the options is what is in force and stays.
 void InitPageSetup(TTextOptions& options, const TDVPrint& print);
 
 }  // namespace quillet

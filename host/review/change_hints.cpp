@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QString>
 #include <QWidget>
-#include <algorithm>
 
 #include "editing/table/table_types.h"
 #include "engine/layout/formatted_data.h"
@@ -14,6 +13,7 @@
 #include "host/annotation/postil.h"
 #include "host/codec/division_string.h"
 #include "host/review/reviewer_table.h"
+#include "host/review/revision_tracking.h"
 #include "platform/core/code_page.h"
 
 namespace quillet {
@@ -68,18 +68,11 @@ std::string TChangeHints::TextHint(int32_t styleNo) const {
   const TDVStyle* sheet = view_.Style();
   if (!sheet || !sheet->TextStyles().IsValidIndex(styleNo)) return {};
   const TFontInfo& style = sheet->TextStyles()[styleNo];
-  const char* what = (style.Style & fsUnderline) ? "  插入的内容" : (style.Style & fsStrikeOut) ? "  删除的内容" : nullptr;
-  if (!what) return {};
-  // Slot 0 is the drafter's, who tracks nothing; the lowest slot of the
-  // colour wins. Free slots name nobody: plain underlined black text is no
-  // one's change.
-  const int last = std::min<int32_t>(table_.UsedUserNo(), TReviewerTable::kSlots - 1);
-  for (int j = 1; j <= last; ++j) {
-    const TReviewer& reviewer = table_.Slot(j);
-    if (reviewer.Name.empty() || reviewer.Color != style.Color) continue;
-    return reviewer.Name + Utf8ToAnsi(what) + kLineBreak + Utf8ToAnsi("时间:") + reviewer.Time;
-  }
-  return {};
+  const int32_t slot = MarkingReviewer(table_, style);
+  if (slot < 0) return {};
+  const TReviewer& reviewer = table_.Slot(slot);
+  const char* what = (style.Style & fsUnderline) ? "  插入的内容" : "  删除的内容";
+  return reviewer.Name + Utf8ToAnsi(what) + kLineBreak + Utf8ToAnsi("时间:") + reviewer.Time;
 }
 
 std::optional<std::string> TChangeHints::HintAt(int32_t x, int32_t y) {

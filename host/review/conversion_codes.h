@@ -24,6 +24,7 @@ constexpr int32_t CELL_EDITABLE = 12;
 // The editor's own revision codes.
 constexpr int32_t TEXT_TraceDelete = Orvane_TraceSaveDelet;
 constexpr int32_t TEXT_TraceInsert = Orvane_TraceSaveInsert;
+constexpr int32_t TEXT_Untracked = Orvane_UntrackedInsert;
 
 // Paragraph styles.
 constexpr int32_t PARA_ALIGNMENT = 1;

@@ -107,6 +107,7 @@ int32_t TRevisionTracking::TextStyleConversion(int32_t styleNo, int32_t code) {
   TDVStyle* sheet = editor_.Style();
   if (!sheet || !sheet->TextStyles().IsValidIndex(styleNo)) return styleNo;
   if (code == TEXT_TraceInsert || code == TEXT_TraceDelete) return MarkedStyle(styleNo, code);
+  if (code == TEXT_Untracked) return UnmarkedStyle(styleNo);
   TFontInfos& styles = sheet->TextStyles();
   TFontInfo sample;
   sample.Assign(styles[styleNo]);
@@ -133,6 +134,16 @@ int32_t TRevisionTracking::MarkedStyle(int32_t styleNo, int32_t code) {
   return FindOrAddTextStyle(styles, -1, sample);
 }
 
+int32_t TRevisionTracking::UnmarkedStyle(int32_t styleNo) {
+  TFontInfos& styles = editor_.Style()->TextStyles();
+  if (MarkingReviewer(table_, styles[styleNo]) < 0) return styleNo;
+  TFontInfo sample;
+  sample.Assign(styles[styleNo]);
+  sample.Style &= ~(fsUnderline | fsStrikeOut);
+  sample.Color = 0;
+  return FindOrAddTextStyle(styles, -1, sample);
+}
+
 int32_t TRevisionTracking::ParaStyleConversion(int32_t paraNo, int32_t code) {
   TDVStyle* sheet = editor_.Style();
   if (!sheet || !sheet->ParaStyles().IsValidIndex(paraNo)) return paraNo;
@@ -144,6 +155,16 @@ int32_t TRevisionTracking::ParaStyleConversion(int32_t paraNo, int32_t code) {
   sample.NextParaNo = styles[paraNo].NextParaNo;
   ApplyParaCode(sample, code, state_);
   return FindOrAddParaStyle(styles, paraNo, sample);
+}
+
+int32_t MarkingReviewer(const TReviewerTable& table, const TFontInfo& style) {
+  if (!(style.Style & (fsUnderline | fsStrikeOut))) return -1;
+  const int32_t last = std::min<int32_t>(table.UsedUserNo(), TReviewerTable::kSlots - 1);
+  for (int32_t j = 1; j <= last; ++j) {
+    const TReviewer& reviewer = table.Slot(j);
+    if (!reviewer.Name.empty() && reviewer.Color == style.Color) return j;
+  }
+  return -1;
 }
 
 std::string TrackingUserName(const TDbDm& db) {

@@ -65,11 +65,20 @@ class TRevisionTracking {
   // The colour of the current reviewer's marks.
   TColor ReviewerColor() const;
   int32_t MarkedStyle(int32_t styleNo, int32_t code);
+  // A reviewer's mark without the mark: no underline or strike-out, black.
+  int32_t UnmarkedStyle(int32_t styleNo);
 
   TCustomDocViewEdit& editor_;
   TReviewerTable& table_;
   const TTrackingFormState& state_;
 };
+
+// The slot of the reviewer whose change text of this style is: underlined
+// (inserted) or struck out (deleted) in the colour of a named reviewer of
+// slots 1..UsedUserNo, the lowest slot of the colour. -1 for no one's: slot
+// 0 is the drafter's, who tracks nothing, and plain underlined black text
+// is no one's change.
+int32_t MarkingReviewer(const TReviewerTable& table, const TFontInfo& style);
 
 // The name a reviewer tracks under: the database module's user name, else
 // the login name.

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "engine/text/charsets.h"
 #include "engine/text/item_text.h"
 #include "host/db/db_module.h"
+#include "interchange/rtf/rtf_document_reader.h"
 #include "platform/core/stream.h"
 #include "platform/ui/common_dialogs.h"
 #include "program_run.h"
@@ -204,8 +206,10 @@ TEST(EditingSession, CommandsFromTheWindowsKeysAreStored) {
 // changes are written back first, without a question; the document that
 // replaces it is then the save command's, so Ctrl+S and closing never write
 // it over the record. A cancelled open leaves the record's document the
-// program's.
+// program's. An import writes back first too, and what it read becomes the
+// record's document.
 TEST(EditingSession, NewAndOpenWriteTheRecordBackAndHandTheNextDocumentToTheSaveCommand) {
+  InstallRTFReader();
   QTemporaryDir dataHome;
   ASSERT_TRUE(dataHome.isValid());
   test::TScopedEnv dataHomeEnv("XDG_DATA_HOME", dataHome.path().toStdString());
@@ -218,16 +222,20 @@ TEST(EditingSession, NewAndOpenWriteTheRecordBackAndHandTheNextDocumentToTheSave
     ASSERT_TRUE(writer.SaveDVF(file, false));
   }
   const std::string saveAs = dataHome.filePath("new.esf").toStdString();
+  const std::string rtf = dataHome.filePath("imported.doc").toStdString();
+  std::ofstream(rtf, std::ios::binary) << "{\\rtf1\\ansi imported\\par}";
   struct Case {
     const char* name;
     const char* item;
     std::vector<test::TAnswer> answers;  // of the replacing command
     bool replaced;
+    const char16_t* imported;  // the record's document after it, when not its own
   };
   const Case cases[] = {
-      {"New", "FileNew", {}, true},
-      {"Open", "FileOpen", {test::File(file)}, true},
-      {"OpenCancelled", "FileOpen", {test::Cancel()}, false},
+      {"New", "FileNew", {}, true, nullptr},
+      {"Open", "FileOpen", {test::File(file)}, true, nullptr},
+      {"OpenCancelled", "FileOpen", {test::Cancel()}, false, nullptr},
+      {"Import", "FileImport", {test::File(rtf, 2)}, false, u"imported"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -263,7 +271,7 @@ TEST(EditingSession, NewAndOpenWriteTheRecordBackAndHandTheNextDocumentToTheSave
       EXPECT_EQ(StoredTitle(), u"R" + before);
       editor.Modified = false;
     } else {
-      EXPECT_EQ(StoredTitle(), u"SR" + before);
+      EXPECT_EQ(StoredTitle(), u"S" + (c.imported ? std::u16string(c.imported) : u"R" + before));
       EXPECT_TRUE(dialogs.Asked.empty());
     }
   }

@@ -1,6 +1,7 @@
 // Page setup: the dialog's defaults with and without "PageSetup.ini", the
-// file's style texts, saving defaults, OK and Cancel, refused margins, a
-// hand-edited file, the font and printer buttons, and the page-number text.
+// options in force shown, margins in the chosen unit, the file's style
+// texts, saving defaults, OK and Cancel, refused margins, a hand-edited
+// file, the font and printer buttons, and the page-number text.
 #include "commands/dialogs/page_setup.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,9 @@ std::string Text(QLineEdit* edit) { return edit->text().toStdString(); }
 TEST(PageSetup, DefaultsWithNoFile) {
   PageSetupFixture f;
   const int result = f.Run([&](TPageSetupForm& form) {
-    for (const char* name : {"LeftEdit", "RightEdit", "TopEdit", "BotEdit"}) EXPECT_EQ(Text(f.Edit(name)), "20") << name;
+    // 20 mm in inches, the unit checked first.
+    EXPECT_TRUE(f.Radio("InchBut")->isChecked());
+    for (const char* name : {"LeftEdit", "RightEdit", "TopEdit", "BotEdit"}) EXPECT_EQ(Text(f.Edit(name)), "0.79") << name;
     EXPECT_EQ(Text(f.Edit("HdrMarginEdit")), "0.5");
     EXPECT_EQ(Text(f.Edit("FtrMarginEdit")), "0.75");
     EXPECT_EQ(Text(f.Edit("HeaderEdit")), "");
@@ -83,19 +86,83 @@ TEST(PageSetup, DefaultsWithNoFile) {
     f.Radio("LandBut")->setChecked(true);
     EXPECT_FALSE(form.Control<QWidget>("PortShape")->isVisible());
     EXPECT_TRUE(form.Control<QWidget>("LandShape")->isVisible());
+    f.Radio("CentBut")->setChecked(true);
+    for (const char* name : {"LeftEdit", "RightEdit", "TopEdit", "BotEdit"}) EXPECT_EQ(Text(f.Edit(name)), "2") << name;
   });
   EXPECT_EQ(result, mrCancel);
   EXPECT_FALSE(QFile::exists(f.FilePath()));
 
+  // The options start as the file's defaults; the page number as its own.
   const TTextOptions& o = f.form.TextOptions;
-  EXPECT_EQ(o.HeaderFont.Name, "Times New Roman");
-  EXPECT_EQ(o.HeaderFont.GetSize(), 18);
-  EXPECT_EQ(o.HeaderFont.Style, fsBold);
-  EXPECT_EQ(o.FooterFont.GetSize(), 10);
-  EXPECT_EQ(o.FooterFont.Style, fsItalic);
-  EXPECT_EQ(o.PageNumFont, o.FooterFont);
+  EXPECT_EQ(o.MarginLeft, 20);
+  EXPECT_EQ(o.MarginBottom, 20);
+  EXPECT_EQ(o.HeaderFont.Name, "宋体");
+  EXPECT_EQ(o.HeaderFont.GetSize(), 8);
+  EXPECT_EQ(o.FooterFont, o.HeaderFont);
+  EXPECT_EQ(o.PageNumFont.Name, "Times New Roman");
+  EXPECT_EQ(o.PageNumFont.GetSize(), 10);
+  EXPECT_EQ(o.PageNumFont.Style, fsItalic);
   EXPECT_EQ(o.BodyFont.Name, "Arial");
   EXPECT_EQ(o.BodyFont.GetSize(), 10);
+}
+
+// The dialog shows the options it was given, and OK without a change gives
+// them back as they were, fractions of millimetres included.
+TEST(PageSetup, ShowsTheOptionsInForce) {
+  PageSetupFixture f;
+  TTextOptions& o = f.form.TextOptions;
+  o.MarginLeft = 30;
+  o.MarginTop = 25.4;
+  o.Header = "机密";
+  o.HeaderAlign = taRightJustify;
+  o.HeaderMargin = 0.3;
+  o.HeaderFont.Name = "Courier New";
+  o.HeaderFont.SetSize(12);
+  o.Footer = "第一版";
+  o.FooterAlign = taLeftJustify;
+  o.PrintPageNumber = pnTop;
+  const TTextOptions given = o;
+  const int result = f.Run([&](TPageSetupForm& form) {
+    EXPECT_EQ(Text(f.Edit("LeftEdit")), "1.18");
+    EXPECT_EQ(Text(f.Edit("TopEdit")), "1");
+    EXPECT_EQ(Text(f.Edit("HeaderEdit")), "机密");
+    EXPECT_EQ(Text(f.Edit("HdrMarginEdit")), "0.3");
+    EXPECT_TRUE(f.Radio("HdrRightBut")->isChecked());
+    EXPECT_EQ(form.HeaderFontDialog.Name, "Courier New");
+    EXPECT_EQ(Text(f.Edit("FooterEdit")), "第一版");
+    EXPECT_TRUE(f.Radio("FtrLeftBut")->isChecked());
+    EXPECT_TRUE(f.Radio("PageTopBut")->isChecked());
+    f.Click("OKBut");
+  });
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(f.form.TextOptions, given);
+}
+
+// Changing the unit converts what the margins show: shown numbers keep the
+// value they stand for, typed ones are read in the unit they were typed in.
+TEST(PageSetup, MarginsConvertBetweenInchesAndCentimetres) {
+  PageSetupFixture f;
+  f.form.TextOptions.MarginLeft = 30;
+  const int result = f.Run([&](TPageSetupForm&) {
+    EXPECT_EQ(Text(f.Edit("LeftEdit")), "1.18");
+    f.Radio("CentBut")->setChecked(true);
+    EXPECT_EQ(Text(f.Edit("LeftEdit")), "3");
+    f.Edit("RightEdit")->setText("2.5");
+    f.Edit("TopEdit")->setText("3");
+    f.Edit("BotEdit")->setText("abc");
+    f.Radio("InchBut")->setChecked(true);
+    EXPECT_EQ(Text(f.Edit("LeftEdit")), "1.18");
+    EXPECT_EQ(Text(f.Edit("RightEdit")), "0.98");
+    EXPECT_EQ(Text(f.Edit("BotEdit")), "abc");
+    f.Edit("BotEdit")->setText("1");
+    f.Click("OKBut");
+  });
+  EXPECT_EQ(result, mrOk);
+  const TTextOptions& o = f.form.TextOptions;
+  EXPECT_EQ(o.MarginLeft, 30);
+  EXPECT_EQ(o.MarginRight, 25);
+  EXPECT_EQ(o.MarginTop, 30);
+  EXPECT_DOUBLE_EQ(o.MarginBottom, 25.4);
 }
 
 TEST(PageSetup, SixteenStyleTextsRoundTripThroughTheFile) {
@@ -143,7 +210,8 @@ TEST(PageSetup, SetDefaultWritesTheFileEvenWhenCancelled) {
     f.dialogs.Answers.push_back({true, {}, answer});
     const TTextOptions before = f.form.TextOptions;
     const int result = f.Run([&](TPageSetupForm&) {
-      f.Edit("LeftEdit")->setText("25");
+      f.Radio("CentBut")->setChecked(true);
+      f.Edit("LeftEdit")->setText("2.5");
       f.Edit("HeaderEdit")->setText("机密");
       f.Radio("HdrRightBut")->setChecked(true);
       f.Edit("PageNumEdit")->setText("Page %d");
@@ -173,12 +241,17 @@ TEST(PageSetup, SetDefaultWritesTheFileEvenWhenCancelled) {
     EXPECT_EQ(ini.ReadString("Header", "HeaderFontSize", ""), "8");
     EXPECT_EQ(ini.ReadString("Footer", "FooterMargin", ""), "0.75");
     EXPECT_FALSE(f.FileText().contains("Page")) << "the page-number text stays out of the file";
-    // The next showing starts from the saved values.
+    // The next showing shows what is in force; the next start, the saved
+    // values.
     f.Run([&](TPageSetupForm&) {
-      EXPECT_EQ(Text(f.Edit("LeftEdit")), "25");
-      EXPECT_TRUE(f.Radio("HdrRightBut")->isChecked());
-      EXPECT_EQ(Text(f.Edit("PageNumEdit")), "第 %d 页 共 %d 页");
+      EXPECT_EQ(Text(f.Edit("LeftEdit")), "2");
+      EXPECT_TRUE(f.Radio("HdrCenterBut")->isChecked());
     });
+    TPageSetupForm started;
+    EXPECT_EQ(started.TextOptions.MarginLeft, 25);
+    EXPECT_EQ(started.TextOptions.Header, "机密");
+    EXPECT_EQ(started.TextOptions.HeaderAlign, taRightJustify);
+    EXPECT_EQ(started.TextOptions.PageNumText, "第 %d 页 共 %d 页");
   }
 }
 
@@ -192,6 +265,7 @@ TEST(PageSetup, OkAssignsEveryFieldCancelNone) {
     f.dialogs.Answers.push_back({true, chosen});
     const TTextOptions before = f.form.TextOptions;
     const int result = f.Run([&](TPageSetupForm& form) {
+      f.Radio("CentBut")->setChecked(true);
       f.Edit("LeftEdit")->setText("1.5");
       f.Edit("TopEdit")->setText(" 2 ");
       f.Edit("RightEdit")->setText("-0.25");
@@ -215,10 +289,10 @@ TEST(PageSetup, OkAssignsEveryFieldCancelNone) {
     }
     EXPECT_EQ(result, mrOk);
     const TTextOptions& o = f.form.TextOptions;
-    EXPECT_EQ(o.MarginLeft, 1.5);
-    EXPECT_EQ(o.MarginTop, 2);
-    EXPECT_EQ(o.MarginRight, -0.25);
-    EXPECT_EQ(o.MarginBottom, 10);
+    EXPECT_EQ(o.MarginLeft, 15);
+    EXPECT_EQ(o.MarginTop, 20);
+    EXPECT_EQ(o.MarginRight, -2.5);
+    EXPECT_EQ(o.MarginBottom, 100);
     EXPECT_EQ(o.HeaderMargin, 0.4);
     EXPECT_EQ(o.FooterMargin, 0.75);
     EXPECT_EQ(o.Header, "页眉");
@@ -316,16 +390,16 @@ TEST(PageSetup, HandEditedFileGivesDefaultsPerKey) {
          EXPECT_TRUE(f.Radio("HdrLeftBut")->isChecked());
          EXPECT_TRUE(f.Radio("FtrCenterBut")->isChecked());
        }},
-      {"margins as text are shown as written", "[Margin]\nMarginLeft=1,5\nMarginTop=abc\n[Header]\nHeaderMargin=\n",
+      {"margins that are no number, one that is", "[Margin]\nMarginLeft=1,5\nMarginTop=abc\nMarginBot=30\n[Header]\nHeaderMargin=\n",
        [](PageSetupFixture& f) {
-         EXPECT_EQ(Text(f.Edit("LeftEdit")), "1,5");
-         EXPECT_EQ(Text(f.Edit("TopEdit")), "abc");
-         EXPECT_EQ(Text(f.Edit("RightEdit")), "20");
-         EXPECT_EQ(Text(f.Edit("HdrMarginEdit")), "");
+         EXPECT_EQ(f.form.TextOptions.MarginLeft, 20);
+         EXPECT_EQ(f.form.TextOptions.MarginTop, 20);
+         EXPECT_EQ(f.form.TextOptions.MarginBottom, 30);
+         EXPECT_EQ(Text(f.Edit("HdrMarginEdit")), "0.5");
        }},
       {"not an INI file at all", "\x01\x02garbage[[[\n=\n[Header\nHeaderFontSize",
        [](PageSetupFixture& f) {
-         EXPECT_EQ(Text(f.Edit("LeftEdit")), "20");
+         EXPECT_EQ(Text(f.Edit("LeftEdit")), "0.79");
          EXPECT_EQ(f.form.HeaderFontDialog.GetSize(), 8);
          EXPECT_TRUE(f.Radio("HdrCenterBut")->isChecked());
        }},
@@ -334,6 +408,8 @@ TEST(PageSetup, HandEditedFileGivesDefaultsPerKey) {
     SCOPED_TRACE(c.what);
     PageSetupFixture f;
     f.WriteFile(c.file);
+    // As a program starts with the file.
+    ReadPageSetupDefaults(f.form.TextOptions);
     f.Run([&](TPageSetupForm&) { c.check(f); });
   }
 }

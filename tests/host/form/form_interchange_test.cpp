@@ -295,6 +295,54 @@ TEST_F(FormInterchange, FailedImportKeepsEverything) {
   EXPECT_EQ(shown.Icon, MB_ICONERROR);
 }
 
+// A file whose content disagrees with the chosen entry is read for what it
+// is; one that no entry reads that way is refused unread, its bytes never
+// shown as text.
+TEST_F(FormInterchange, ImportReadsAFileForWhatItIs) {
+  const std::string zip("PK\x03\x04\x14\x00\x06\x00", 8), compound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string content;
+    int filterIndex;
+    std::vector<std::string> converters;  // used, in order
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"a zip archive chosen as RTF", "made.docx", zip, 1, {"a"}, {"converted"}},
+      {"a zip archive named for Beta, chosen as RTF", "made.CC", zip, 1, {"b"}, {"converted"}},
+      {"a compound file chosen as XML", "made.doc", compound, 4, {"a"}, {"converted"}},
+      {"RTF chosen for a converter", "made.bb", "\r\n{\\rtf1\\ansi rtf text\\par}", 3, {}, {"rtf text"}},
+      {"XML chosen as RTF", "made.rtf", "\xEF\xBB\xBF" + Book("<text>xml text</text>"), 1, {}, {"xml text"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OldDocument();
+    editor.SetStyle(&sheet);
+    used.clear();
+    conversions.importRtf = "{\\rtf1 converted\\par}";
+    WriteFile(docs / c.file, c.content);
+    Choose((docs / c.file).string(), c.filterIndex);
+    const TInterchangeResult result = io.FileImportClick();
+    EXPECT_EQ(result.Outcome, ioDone) << result.Message;
+    EXPECT_EQ(used, c.converters);
+    EXPECT_EQ(Texts(), c.texts);
+  }
+
+  WriteFile(docs / "picture.rtf", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  WriteFile(docs / "notes.rtf", "plain notes");
+  for (const char* file : {"picture.rtf", "notes.rtf"}) {
+    SCOPED_TRACE(file);
+    OldDocument();
+    editor.SetStyle(&sheet);
+    const Snapshot before = Snap();
+    Choose((docs / file).string(), 1);
+    const TInterchangeResult result = io.FileImportClick();
+    EXPECT_EQ(result.Outcome, ioFailed);
+    EXPECT_NE(result.Message.find("不是 RTF 文档"), std::string::npos) << result.Message;
+    EXPECT_EQ(Snap(), before);
+  }
+}
+
 TEST_F(FormInterchange, ConvertersAreChosenByFormat) {
   struct Case {
     int importIndex;  // entry of the import dialog

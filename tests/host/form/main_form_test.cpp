@@ -9,11 +9,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -23,16 +28,22 @@
 #include "editing/table/table_item.h"
 #include "editing/table/table_test_util.h"
 #include "engine/print/pdf_pages.h"
+#include "engine/print/print_component.h"
+#include "engine/style/style_sheet.h"
+#include "engine/text/item_text.h"
 #include "host/annotation/postil.h"
 #include "host/annotation/postil_binding.h"
 #include "host/db/db_module.h"
 #include "host/form/table_cells.h"
+#include "host/review/reviewer_table.h"
+#include "platform/core/beep.h"
 #include "platform/core/code_page.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/fake_printer_device.h"
 #include "platform/gfx/qt_printer_device.h"
 #include "platform/ui/common_dialogs.h"
 #include "support/dialog_answers.h"
+#include "support/scoped_env.h"
 
 namespace quillet::test {
 namespace {
@@ -40,6 +51,8 @@ namespace {
 class MainFormTest : public testing::Test {
  protected:
   void SetUp() override {
+    // The form starts with the page-setup defaults of the settings folder.
+    ASSERT_TRUE(settings.isValid());
     RegisterTableItem();
     form = std::make_unique<TMainForm>(nullptr, &printer);
     form->Widget()->resize(1000, 700);
@@ -75,9 +88,27 @@ class MainFormTest : public testing::Test {
     return n;
   }
 
+  QTemporaryDir settings;
+  TScopedEnv settingsHome{"XDG_CONFIG_HOME", settings.path().toStdString()};
   TFakePrinterDevice printer;
   std::unique_ptr<TMainForm> form;
 };
+
+// Runs `act` on the modal dialog the next trigger opens.
+void OnNextDialog(std::function<void(QWidget& dialog)> act) {
+  QTimer::singleShot(0, [act = std::move(act)] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    act(*dialog);
+  });
+}
+
+template <class T>
+T* Child(QWidget& dialog, const char* name) {
+  T* child = dialog.findChild<T*>(name);
+  EXPECT_NE(child, nullptr) << name;
+  return child;
+}
 
 TEST_F(MainFormTest, MenuControlSetsTheItemAndItsButtonByName) {
   Show();
@@ -326,6 +357,158 @@ TEST_F(MainFormTest, PicturesFromTheMenuAreNamedForTrackingOnAndOff) {
   for (int i = 0; i < Data().ItemCount(); ++i)
     if (Data().GetItemStyle(i) == dvsPicture) names.push_back(AnsiToUtf8(Data().GetItemTextR(i)));
   EXPECT_EQ(names, (std::vector<std::string>{"图片", "审阅甲插入的图片"}));
+}
+
+// As the reviewer's user: tracked typing, then typing and a paste after
+// tracking stopped. Only the tracked text is the reviewer's change.
+TEST_F(MainFormTest, TextTypedOrPastedAfterTrackingStopsIsPlain) {
+  Show();
+  Editor().SetFocus();
+  QWidget* keys = QApplication::focusWidget();
+  ASSERT_NE(keys, nullptr);
+  QTest::keyClicks(keys, "start ");
+  form->DbDm().CurUserName = Utf8ToAnsi("李四");
+  form->MenuItem("StartTrace")->trigger();
+  QTest::keyClicks(keys, "tracked");
+  form->MenuItem("StopTrace")->trigger();
+  ASSERT_FALSE(Editor().TraceOn);
+  QTest::keyClicks(keys, " plain");
+  QApplication::clipboard()->setText(" pasted");
+  QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
+  Editor().SelectAll();
+  EXPECT_EQ(Editor().GetSelText(), "start tracked plain pasted");
+
+  // Each run of text with its look: only "tracked" is underlined in the
+  // first reviewer's colour.
+  const TFontInfos& styles = form->DVStyle().TextStyles();
+  std::string marked, plain;
+  for (int i = 0; i < Data().ItemCount(); ++i) {
+    const TFontInfo& style = styles[Data().GetItemStyle(i)];
+    const std::string text = Data().GetItem(i)->IsUnicode() ? Utf16ToUtf8(DVU_Units(Data().GetItemTextR(i)))
+                                                            : AnsiToUtf8(Data().GetItemTextR(i));
+    const bool mark = (style.Style & (fsUnderline | fsStrikeOut)) || style.Color == TReviewerTable::kPalette[0];
+    (mark ? marked : plain) += text;
+  }
+  EXPECT_EQ(marked, "tracked");
+  EXPECT_EQ(plain, "start  plain pasted");
+
+  form->MenuItem("RejectChange")->trigger();
+  Editor().SelectAll();
+  EXPECT_EQ(Editor().GetSelText(), "start  plain pasted");
+}
+
+// "bbbb" protected through the protection dialog against change and
+// deletion: neither tracked keys nor typing touch it, each refusal beeps,
+// and accepting changes afterwards leaves it as it was.
+TEST_F(MainFormTest, ProtectedTextRefusesTrackedDeletionAndTypingWithABeep) {
+  Show();
+  int beeps = 0;
+  SetSystemBeepHandler([&beeps] { ++beeps; });
+  struct TBeepsOff {
+    ~TBeepsOff() { SetSystemBeepHandler({}); }
+  } beepsOff;
+  Editor().SetFocus();
+  QWidget* keys = QApplication::focusWidget();
+  ASSERT_NE(keys, nullptr);
+  const auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(keys, k, mods); };
+  const auto caretAt = [&](int offset) {
+    key(Qt::Key_Home);
+    for (int i = 0; i < offset; ++i) key(Qt::Key_Right);
+  };
+  const auto text = [&] {
+    Editor().SelectAll();
+    const std::string all = Editor().GetSelText();
+    Data().CaretMoveBack();
+    return all;
+  };
+  QTest::keyClicks(keys, "aa bbbb cc");
+  caretAt(3);
+  for (int i = 0; i < 4; ++i) key(Qt::Key_Right, Qt::ShiftModifier);
+  OnNextDialog([](QWidget& dialog) {
+    for (const char* name : {"cbModifyProtect", "cbDeleteProtect"}) {
+      QCheckBox* box = Child<QCheckBox>(dialog, name);
+      QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+    }
+    QTest::mouseClick(Child<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
+  });
+  form->MenuItem("ToolsProtectDoc")->trigger();
+  form->Widget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+  Editor().SetFocus();
+
+  form->DbDm().CurUserName = Utf8ToAnsi("李四");
+  form->MenuItem("StartTrace")->trigger();
+  struct Refusal {
+    const char* what;
+    int caret;
+    std::function<void()> keys;
+  };
+  const Refusal refusals[] = {
+      {"tracked Backspace", 5, [&] { key(Qt::Key_Backspace); }},
+      {"tracked Delete", 5, [&] { key(Qt::Key_Delete); }},
+      {"tracked deletion of the selection", 3,
+       [&] {
+         for (int i = 0; i < 4; ++i) key(Qt::Key_Right, Qt::ShiftModifier);
+         key(Qt::Key_Delete);
+       }},
+      {"tracked typing", 5, [&] { QTest::keyClicks(keys, "x"); }},
+  };
+  const auto refuse = [&](const Refusal& r) {
+    SCOPED_TRACE(r.what);
+    caretAt(r.caret);
+    beeps = 0;
+    r.keys();
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(text(), "aa bbbb cc");
+    for (int i = 0; i < Data().ItemCount(); ++i)
+      EXPECT_FALSE(form->DVStyle().TextStyles()[Data().GetItemStyle(i)].Style & fsStrikeOut) << i;
+  };
+  for (const Refusal& r : refusals) refuse(r);
+  form->MenuItem("AcceptChange")->trigger();
+  EXPECT_EQ(text(), "aa bbbb cc");
+  ASSERT_FALSE(Editor().TraceOn);
+  refuse({"typing", 5, [&] { QTest::keyClicks(keys, "x"); }});
+}
+
+// Margins typed in centimetres, a header, kept as defaults: the page
+// narrows, the dialog shows them again, and the next start begins with them.
+TEST_F(MainFormTest, PageSetupKeepsWhatWasSetAndTheDefaultsLast) {
+  Show();
+  form->DVEditorResize();
+  const int32_t wide = form->PageTextSize().cx;
+  TScriptedCommonDialogs dialogs;
+  dialogs.Answers = {Button(IDYES)};
+  TScopedCommonDialogs scoped(dialogs);
+  OnNextDialog([](QWidget& dialog) {
+    Child<QRadioButton>(dialog, "CentBut")->click();
+    Child<QLineEdit>(dialog, "LeftEdit")->setText("3");
+    Child<QLineEdit>(dialog, "HeaderEdit")->setText("页眉文字");
+    Child<QPushButton>(dialog, "SetDefaultBut")->click();
+    Child<QPushButton>(dialog, "OKBut")->click();
+  });
+  form->MenuItem("FilePageSetup")->trigger();
+  EXPECT_EQ(form->DVPrint().LeftMarginMM(), 30);
+  EXPECT_EQ(form->DVPrint().RightMarginMM(), 20);
+  EXPECT_EQ(form->PageOptions().Header, "页眉文字");
+  EXPECT_LT(form->PageTextSize().cx, wide);
+
+  const auto shown = [](TMainForm& shownBy) {
+    std::string left, header;
+    OnNextDialog([&](QWidget& dialog) {
+      Child<QRadioButton>(dialog, "CentBut")->click();
+      left = Child<QLineEdit>(dialog, "LeftEdit")->text().toStdString();
+      header = Child<QLineEdit>(dialog, "HeaderEdit")->text().toStdString();
+      Child<QPushButton>(dialog, "CancelBut")->click();
+    });
+    shownBy.MenuItem("FilePageSetup")->trigger();
+    return left + " " + header;
+  };
+  EXPECT_EQ(shown(*form), "3 页眉文字");
+
+  TMainForm restarted(nullptr, &printer);
+  EXPECT_EQ(restarted.DVPrint().LeftMarginMM(), 30);
+  EXPECT_EQ(restarted.PageOptions().Header, "页眉文字");
+  EXPECT_EQ(shown(restarted), "3 页眉文字");
 }
 
 TEST_F(MainFormTest, PrintedPdfCarriesPageNumbersHeaderAndFooter) {

@@ -100,12 +100,15 @@ TEST(PageTexts, PageNumberTextIsTheUsersTextNotAFormat) {
   EXPECT_TRUE(Find(DrawPage(options, 4), "机密 %s %n"));
 }
 
-TEST(PageTexts, PageSetupResetKeepsTheTextsAndTakesTheComponentsMargins) {
+// Before the dialog opens the options take the component's margins, which
+// others may have set, and keep everything else in force; a margin that
+// still rounds to the component's keeps its fraction.
+TEST(PageTexts, PageSetupTakesTheComponentsMarginsAndKeepsTheRest) {
   TFakePrinterDevice printer;
   TDVPrint print(printer);
   print.SetLeftMarginMM(11);
   print.SetRightMarginMM(12);
-  print.SetTopMarginMM(13);
+  print.SetTopMarginMM(25);
   print.SetBottomMarginMM(14);
   TTextOptions options;
   options.Header = "头";
@@ -115,14 +118,12 @@ TEST(PageTexts, PageSetupResetKeepsTheTextsAndTakesTheComponentsMargins) {
   options.PageNumText = "%d";
   options.HeaderFont.SetSize(40);
   options.HeaderMargin = 3;
+  options.MarginTop = 25.4;
+  TTextOptions expected = options;
   InitPageSetup(options, print);
 
-  TTextOptions expected;
-  expected.Header = "头";
-  expected.Footer = "尾";
   expected.MarginLeft = 11;
   expected.MarginRight = 12;
-  expected.MarginTop = 13;
   expected.MarginBottom = 14;
   EXPECT_EQ(options, expected);
 }

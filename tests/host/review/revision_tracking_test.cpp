@@ -237,10 +237,26 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Tracking, CodesWithoutAChangeAnswerTheCurrentStyleBeforeAnEqualOne) {
   AddStyle({B, 0});
   const int32_t current = AddStyle({B, 0});
-  for (int32_t code : {TEXT_APPLYFONT, 0, 13, 99, 102, -1}) EXPECT_EQ(Convert(current, code), current) << code;
+  for (int32_t code : {TEXT_APPLYFONT, 0, 13, 99, 103, -1}) EXPECT_EQ(Convert(current, code), current) << code;
   state.FontBold = true;
   EXPECT_EQ(Convert(current, TEXT_BOLD), current);
   EXPECT_EQ(TextCount(), current + 1);
+}
+
+// Text put in after tracking stopped, in a mark's style, is plain: the
+// reviewer's marks lose their mark and colour, other styles stay.
+TEST_F(Tracking, UntrackedTextUnmarksOnlyReviewersMarks) {
+  tracking->StartTrace("A");
+  tracking->StopTrace();
+  const int32_t inserted = AddStyle({fsUnderline, kU});
+  const int32_t deletedBold = AddStyle({B | fsStrikeOut, kU});
+  const int32_t underlined = AddStyle({fsUnderline, 0});
+  const int32_t noReviewers = AddStyle({fsUnderline, kV});
+  EXPECT_EQ(Convert(inserted, TEXT_Untracked), 0);
+  const int32_t bold = Convert(deletedBold, TEXT_Untracked);
+  EXPECT_EQ(Text(bold).Style, B);
+  EXPECT_EQ(Text(bold).Color, 0);
+  for (const int32_t kept : {underlined, noReviewers, 0}) EXPECT_EQ(Convert(kept, TEXT_Untracked), kept);
 }
 
 TEST_F(Tracking, ChangedStyleFoundInIndexOrder) {

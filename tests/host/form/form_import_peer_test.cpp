@@ -1,0 +1,126 @@
+// Importing through the main form's menu with the office suite's converters:
+// unsaved work is asked about first, and files the suite made are read for
+// what they are, whichever entry of the dialog was left chosen. Each case
+// starts the suite, in a process of its own; without soffice the cases are
+// skipped, except under CI, where they fail.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "editing/control/editor.h"
+#include "editing/table/table_test_util.h"
+#include "host/form/main_form.h"
+#include "interchange/convert/text_converter.h"
+#include "interchange/rtf/rtf_document_reader.h"
+#include "platform/core/process.h"
+#include "platform/core/stream.h"
+#include "platform/gfx/fake_printer_device.h"
+#include "platform/ui/common_dialogs.h"
+#include "support/dialog_answers.h"
+
+namespace quillet::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FormImportPeer : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (FindProgramOnPath("soffice").empty()) {
+      if (const char* ci = std::getenv("CI"); ci && *ci) FAIL() << "soffice is not installed";
+      GTEST_SKIP() << "soffice is not installed";
+    }
+    InstallRTFReader();
+    RegisterTableItem();
+    char pattern[] = "/tmp/quillet_import_peer_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder = pattern;
+    form = std::make_unique<TMainForm>(nullptr, &printer);
+    form->Widget()->resize(1000, 700);
+    form->Widget()->show();
+    form->Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+    form->DVEditor().SetFocus();
+  }
+  void TearDown() override {
+    form.reset();
+    std::error_code ignored;
+    if (!folder.empty()) fs::remove_all(folder, ignored);
+  }
+
+  // A file of the suite's making, in the format of that extension, from RTF.
+  std::string Made(const std::string& name, const std::string& rtf) {
+    TDVTextConverter converter;
+    TDVTextConverterList& list = converter.ExportConverters();
+    const std::string extension = fs::path(name).extension().string();
+    for (int i = 0; i < list.Count(); ++i) {
+      if (list[i].Filter != "*" + extension) continue;
+      converter.Stream.WriteString(rtf);
+      converter.Stream.SetPosition(0);
+      const std::string file = (folder / name).string();
+      EXPECT_TRUE(converter.ExportRTF(file, i));
+      return file;
+    }
+    ADD_FAILURE() << "no converter writes " << extension;
+    return {};
+  }
+  std::string Text() const {
+    TMemoryStream stream;
+    EXPECT_TRUE(form->DVEditor().SaveTextToStream("", stream, 0, false, true));
+    return stream.AsString();
+  }
+  void Import(std::initializer_list<TAnswer> answers) {
+    dialogs.Answers = answers;
+    dialogs.Asked.clear();
+    form->MenuItem("FileImport")->trigger();
+  }
+
+  fs::path folder;
+  TFakePrinterDevice printer;
+  std::unique_ptr<TMainForm> form;
+  TScriptedCommonDialogs dialogs;
+  TScopedCommonDialogs scoped{dialogs};
+};
+
+TEST_F(FormImportPeer, UnsavedWorkIsAskedAboutAndFilesAreReadForWhatTheyAre) {
+  const std::string docx = Made("made.docx", "{\\rtf1\\ansi from docx\\par}");
+  const std::string odt = Made("made.odt", "{\\rtf1\\ansi from odt\\par}");
+  QTest::keyClicks(QApplication::focusWidget(), "unsaved");
+
+  // The close question comes first; Cancel keeps the work and asks no file.
+  Import({Cancel()});
+  ASSERT_EQ(dialogs.Asked.size(), 1u);
+  EXPECT_EQ(dialogs.Asked[0].Kind, TScriptedCommonDialogs::dkMessage);
+  EXPECT_EQ(Text(), "unsaved");
+
+  // The .docx with RTF still chosen in the dialog.
+  Import({Button(IDNO), File(docx, 1)});
+  ASSERT_EQ(dialogs.Asked.size(), 2u);
+  EXPECT_EQ(dialogs.Asked[1].Kind, TScriptedCommonDialogs::dkOpen);
+  EXPECT_EQ(Text(), "from docx");
+
+  // The .odt with XML chosen (after RTF and the suite's three formats);
+  // nothing unsaved, nothing asked first.
+  Import({File(odt, 5)});
+  EXPECT_NE(std::get<TFileQuestion>(dialogs.Asked[0].Question).Filter.find("|XML文件(*.xml)|*.xml"), std::string::npos);
+  EXPECT_EQ(Text(), "from odt");
+  const std::string last = Text();
+
+  // Bytes that are nothing the import reads stay unread, and the user is
+  // told in Chinese.
+  const std::string picture = (folder / "picture.rtf").string();
+  std::ofstream(picture, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+  Import({File(picture, 1)});
+  ASSERT_EQ(dialogs.Asked.back().Kind, TScriptedCommonDialogs::dkMessage);
+  const auto& told = std::get<TMessageQuestion>(dialogs.Asked.back().Question);
+  EXPECT_NE(told.Text.find("不是 RTF 文档"), std::string::npos) << told.Text;
+  EXPECT_EQ(Text(), last);
+}
+
+}  // namespace
+}  // namespace quillet::test
