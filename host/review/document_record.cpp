@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <utility>
 
 #include "editing/control/editor.h"
 #include "editing/table/kept_cell_editor.h"
@@ -104,19 +105,29 @@ void TDocumentRecord::SaveToStream(TStream& stream) {
 void TDocumentRecord::Replace(const std::function<bool()>& load, const std::string& refusal) {
   RefuseWhileBusy();
   TReviewerTable read;
-  bool linesRead = false;
   TCustomDVData& data = editor_.DVData();
   // The reviewer lines are read while the new document is still a scratch
   // one: damaged lines fail the load before anything is replaced.
   const TScopedHostLinesCheck check(data, [&](const TQvDvData& lines) {
     read.ReadLines(lines.userInfo);
-    linesRead = true;
   });
   // A cell edited in place belongs to the document about to go.
   editor_.DestroyInplaceEditor();
-  if (!load()) throw EDocumentRecordError(refusal);
-  // A document of another kind brought no lines of its own.
-  if (!linesRead) data.HostLines() = {};
+  // A load appends the lines it reads to the carrier: the old document's
+  // go first (a document of another kind then leaves it empty), and come
+  // back when the load fails.
+  TQvDvData held = std::exchange(data.HostLines(), {});
+  bool loaded = false;
+  try {
+    loaded = load();
+  } catch (...) {
+    data.HostLines() = std::move(held);
+    throw;
+  }
+  if (!loaded) {
+    data.HostLines() = std::move(held);
+    throw EDocumentRecordError(refusal);
+  }
   table_ = std::move(read);
   postil_.loadPostil(data.HostLines().allPostil);
   // Steps of the old document have nothing to act on in the new one.
