@@ -209,6 +209,57 @@ TEST_F(EditorKeys, ShiftArrowsSelectAndAPlainArrowDropsTheSelection) {
   EXPECT_EQ(Doc(), "P0 0\"abcd\"");
 }
 
+// Ctrl with Left or Right steps by words, through a style change inside a
+// word, Unicode text and double-byte characters; with Shift it selects
+// from the anchor a selection being made already has.
+struct WordKeyCase {
+  const char* name;
+  const char* doc;
+  std::pair<int, int32_t> from;
+  std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+  std::pair<int, int32_t> caret;
+  std::tuple<int, int32_t, int, int32_t> selection;  // the caret twice when none
+};
+
+void PrintTo(const WordKeyCase& c, std::ostream* os) { *os << c.name; }
+
+class WordKeys : public EditorKeys, public testing::WithParamInterface<WordKeyCase> {};
+
+TEST_P(WordKeys, MoveAndSelect) {
+  const WordKeyCase& c = GetParam();
+  LoadAt(c.doc, c.from.first, c.from.second);
+  const std::string before = Doc();
+  for (const auto& [key, mods] : c.keys) Key(key, mods);
+  EXPECT_EQ(Caret(), c.caret);
+  EXPECT_EQ(Selection(), c.selection);
+  EXPECT_EQ(Doc(), before);
+}
+
+constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier, kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+
+const WordKeyCase kWordKeys[] = {
+    {"CtrlLeftCrossesAStyleChange", "P0 0\"ab cd\" 1\"ef\"", {1, 3}, {{Qt::Key_Left, kCtrl}}, {0, 4}, {0, 4, 0, 4}},
+    {"CtrlLeftFromTheStyleChange", "P0 0\"ab cd\" 1\"ef\"", {1, 1}, {{Qt::Key_Left, kCtrl}}, {0, 4}, {0, 4, 0, 4}},
+    {"CtrlLeftOverSpacesInTheItemBefore", "P0 0\"ab \" 1\"cd\"", {1, 2}, {{Qt::Key_Left, kCtrl}, {Qt::Key_Left, kCtrl}},
+     {0, 1}, {0, 1, 0, 1}},
+    {"CtrlRightCrossesAStyleChange", "P0 0\"ab\" 1\"cd ef\"", {0, 1}, {{Qt::Key_Right, kCtrl}}, {1, 4}, {1, 4, 1, 4}},
+    {"CtrlRightStartsTheWordInItsOwnItem", "P0 0\"ab \" 1\"中d\" 0\" x\"", {0, 1},
+     {{Qt::Key_Right, kCtrl}, {Qt::Key_Right, kCtrl}}, {2, 2}, {2, 2, 2, 2}},
+    {"CtrlRightStopsAtTheParagraphEnd", "P0 0\"ab\" 1\"cd\" P0 0\"ef\"", {0, 2}, {{Qt::Key_Right, kCtrl}}, {1, 3},
+     {1, 3, 1, 3}},
+    {"CtrlShiftRightSelects", "P0 0\"ab cd ef\"", {0, 1}, {{Qt::Key_Right, kCtrlShift}}, {0, 4}, {0, 1, 0, 4}},
+    {"CtrlShiftRightKeepsAShiftAnchor", "P0 0\"ab cd ef\"", {0, 1},
+     {{Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Right, kCtrlShift}, {Qt::Key_Right, kCtrlShift}}, {0, 7},
+     {0, 1, 0, 7}},
+    {"CtrlShiftLeftSelectsBackAcrossAStyleChange", "P0 0\"ab cd\" 1\"ef\"", {1, 2},
+     {{Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Left, kCtrlShift}}, {0, 4}, {0, 4, 1, 2}},
+    {"CtrlShiftBackToTheAnchorSelectsNothing", "P0 0\"ab cd ef\"", {0, 4},
+     {{Qt::Key_Right, kCtrlShift}, {Qt::Key_Left, kCtrlShift}}, {0, 4}, {0, 4, 0, 4}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, WordKeys, testing::ValuesIn(kWordKeys),
+                         [](const testing::TestParamInfo<WordKeyCase>& i) { return std::string(i.param.name); });
+
 TEST_F(EditorKeys, AfterAPlainArrowEndsASelectionParagraphChangesReachTheCaretsParagraph) {
   for (const bool convert : {false, true}) {
     SCOPED_TRACE(convert ? "conversion" : "style");
