@@ -102,7 +102,8 @@ class TDVEditDVData : public TDocViewDVData {
   void ChangeCaret(bool forceCreate, bool scroll, bool repaint, bool keepStyles);
   // The caret at an item position (and no selection).
   void SetCaretAtItem(int itemNo, int32_t offs, bool scroll = true);
-  // An empty document gets one empty line and a caret in it.
+  // An empty document gets one empty line and a caret in it (by a
+  // formatting pass, not by a resize).
   void PrepareForEdit();
   void Format_(bool onlyResized, bool forceFormat, bool noScroll, int depth, TCanvas& canvas,
                bool onlyTail) override;
