@@ -4,13 +4,16 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QApplication>
 #include <QScreen>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include "caret_test_util.h"
 #include "editing/control/editor.h"
+#include "engine/base/doc_view_error.h"
 #include "engine/style/style_sheet.h"
 #include "platform/ui/control.h"
 
@@ -196,6 +199,47 @@ TEST_F(EditorKeys, TabTypesTheSheetsSpaces) {
   LoadAt("P0 0\"ab\"", 0, 2);
   Key(Qt::Key_Tab);
   EXPECT_EQ(Doc(), "P0 0\"a        b\"");
+}
+
+// The editor never moves the focus by Tab: beside another control, with
+// dvoWantTabs, Tab types the sheet's spaces and the focus stays; a tab
+// navigation set on it, through the viewer too, is refused.
+TEST(EditorTabs, TabIsTypedAndTheFocusStaysInTheEditor) {
+  TDVStyle sheet;
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  TDocViewEdit editor(&window);
+  auto* beside = new QLineEdit(&window);
+  layout->addWidget(editor.Widget());
+  layout->addWidget(beside);
+  editor.SetStyle(&sheet);
+  editor.EditorOptions |= dvoWantTabs;
+  editor.AddNL("ab", 0, 0);
+  editor.Format();
+  window.resize(300, 200);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  editor.SetFocus();
+  ASSERT_TRUE(editor.Focused());
+  editor.EditData().SetCaretAtItem(0, 2);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(editor.GetItemText(0), "a" + std::string(sheet.SpacesInTab, ' ') + "b");
+  EXPECT_TRUE(editor.Focused());
+  EXPECT_FALSE(beside->hasFocus());
+
+  EXPECT_EQ(editor.TabNavigation(), dvtnNone);
+  TCustomDocView& viewer = editor;
+  for (const TDVTabNavigationType navigation : {dvtnTab, dvtnCtrlTab}) {
+    try {
+      viewer.SetTabNavigation(navigation);
+      ADD_FAILURE() << "accepted " << int{navigation};
+    } catch (const EDocViewError& e) {
+      EXPECT_STREQ(e.what(), "Not supported in editor");
+    }
+  }
+  viewer.SetTabNavigation(dvtnNone);
+  EXPECT_EQ(editor.TabNavigation(), dvtnNone);
 }
 
 TEST_F(EditorKeys, ShiftArrowsSelectAndAPlainArrowDropsTheSelection) {
