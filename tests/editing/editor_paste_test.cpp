@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTest>
@@ -230,6 +231,22 @@ TEST_F(Tracking, TypingOverASelectionMarksItAndTypesInserted) {
   Type("中😀");
   EXPECT_EQ(Doc(), M("P0 0\"a\" X\"bc\" I\"x中\" J\"😀\" 0\"d\""));
   UndoAll();
+  EXPECT_EQ(DvfBytes(Data()), before);
+}
+
+// An input method's commit over a selection: the selection marked, the
+// text inserted in the reviewer's style, both one Undo step.
+TEST_F(Tracking, InputMethodCommitMarksAndInsertsInOneStep) {
+  editor->TraceOn = true;
+  LoadAt("P0 0\"abcd\"", 0, 1);
+  const std::string before = DvfBytes(Data());
+  Select(0, 2, 0, 4);
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf8("中文"));
+  QCoreApplication::sendEvent(W(), &commit);
+  EXPECT_EQ(Doc(), M("P0 0\"a\" X\"bc\" I\"中文\" 0\"d\""));
+  EXPECT_EQ(Data().UndoList->Count(), 1);
+  CtrlKey(Qt::Key_Z);
   EXPECT_EQ(DvfBytes(Data()), before);
 }
 
