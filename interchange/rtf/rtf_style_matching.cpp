@@ -65,6 +65,9 @@ std::string ParaKeyOf(const TDVRTFParaQuery& q) {
 
 TDVBorder BorderRTF2DV(TDVRTFBorderType type, int32_t widthTw, bool rightOrBottom, double pixelsPerTwip) {
   const double w = widthTw * pixelsPerTwip;
+  // A ruled side shows: thin rules (5 twips is a hairline) would round to
+  // no pixel at all.
+  const auto pixels = [](double width) { return std::max(1, RoundToInt32(width)); };
   const TDVBorderStyle a = rightOrBottom ? dvbThickInside : dvbThickOutside;
   const TDVBorderStyle b = rightOrBottom ? dvbThickOutside : dvbThickInside;
   TDVBorder border;
@@ -72,27 +75,27 @@ TDVBorder BorderRTF2DV(TDVRTFBorderType type, int32_t widthTw, bool rightOrBotto
   border.InternalWidth = 0;
   switch (type) {
     case rtf_brdr_None: border.Style = dvbNone; border.Width = 0; break;
-    case rtf_brdr_DoubleThickness: border.Width = RoundToInt32(w * 2); break;
+    case rtf_brdr_DoubleThickness: border.Width = pixels(w * 2); break;
     case rtf_brdr_Hairline: border.Width = 1; break;
     case rtf_brdr_Double:
     case rtf_brdr_DoubleWavy:
       border.Style = dvbDouble;
-      border.Width = RoundToInt32(w);
+      border.Width = pixels(w);
       border.InternalWidth = 2 * border.Width - 1;
       break;
     case rtf_brdr_Triple:
       border.Style = dvbTriple;
-      border.Width = RoundToInt32(w);
+      border.Width = pixels(w);
       border.InternalWidth = 2 * border.Width - 1;
       break;
     case rtf_brdr_ThinThickThinSmall:
       border.Style = dvbTriple;
-      border.Width = RoundToInt32(w / 3);
+      border.Width = pixels(w / 3);
       border.InternalWidth = 2 * border.Width - 1;
       break;
     case rtf_brdr_ThinThickThinMed:
       border.Style = dvbTriple;
-      border.Width = RoundToInt32(w / 2);
+      border.Width = pixels(w / 2);
       border.InternalWidth = 3 * border.Width - 1;
       break;
     case rtf_brdr_ThinThickThinLarge:
@@ -104,13 +107,13 @@ TDVBorder BorderRTF2DV(TDVRTFBorderType type, int32_t widthTw, bool rightOrBotto
     case rtf_brdr_ThinThickSmall:
       // The thin-thick small width follows its thick-thin sibling.
       border.Style = type == rtf_brdr_ThickThinSmall ? a : b;
-      border.Width = RoundToInt32(w / 2);
+      border.Width = pixels(w / 2);
       border.InternalWidth = border.Width + (border.Width + 1) / 2;
       break;
     case rtf_brdr_ThickThinMed:
     case rtf_brdr_ThinThickMed:
       border.Style = type == rtf_brdr_ThickThinMed ? a : b;
-      border.Width = RoundToInt32(w / 2);
+      border.Width = pixels(w / 2);
       border.InternalWidth = 2 * border.Width + (border.Width + 1) / 2;
       break;
     case rtf_brdr_ThickThinLarge:
@@ -120,7 +123,7 @@ TDVBorder BorderRTF2DV(TDVRTFBorderType type, int32_t widthTw, bool rightOrBotto
       border.InternalWidth = RoundToInt32(w) + 1;
       break;
     default:
-      border.Width = RoundToInt32(w);
+      border.Width = pixels(w);
       break;
   }
   return border;
