@@ -211,7 +211,8 @@ bool TDVRTFStyleMatcher::TextStyleMatches(int32_t styleNo, const TDVRTFTextQuery
   return s.Charset == query.Charset || s.Charset == 1;
 }
 
-int32_t TDVRTFStyleMatcher::FindStyleNo(const TDVRTFTextQuery& q, bool emptyFontTable) {
+int32_t TDVRTFStyleMatcher::FindStyleNo(const TDVRTFTextQuery& q, bool emptyFontTable,
+                                        const TTextStyleFilter& filter) {
   if (emptyFontTable) return 0;
   if (!textIndexed_) {
     for (int i = 0; i < dvStyle_.TextStyles().Count(); ++i) IndexTextStyle(i);
@@ -223,7 +224,7 @@ int32_t TDVRTFStyleMatcher::FindStyleNo(const TDVRTFTextQuery& q, bool emptyFont
                                             q.CharScale, q.SpacingPx, q.Script, q.Unicode, jump));
     if (it == textIndex_.end()) return;
     for (int32_t styleNo : it->second)
-      if (TextStyleMatches(styleNo, q)) {
+      if (TextStyleMatches(styleNo, q) && (!filter || filter(styleNo))) {
         if (best < 0 || styleNo < best) best = styleNo;
         break;
       }
@@ -235,6 +236,12 @@ int32_t TDVRTFStyleMatcher::FindStyleNo(const TDVRTFTextQuery& q, bool emptyFont
 
 int32_t TDVRTFStyleMatcher::FindBestStyleNo(const TDVRTFTextQuery& q) {
   if (const auto it = bestText_.find(q); it != bestText_.end()) return it->second;
+  const int32_t best = std::max(FindBestStyleNo(q, {}), 0);
+  bestText_.emplace(q, best);
+  return best;
+}
+
+int32_t TDVRTFStyleMatcher::FindBestStyleNo(const TDVRTFTextQuery& q, const TTextStyleFilter& filter) {
   const TFontInfos& styles = dvStyle_.TextStyles();
   int32_t best = -1;
   int64_t bestScore = 0;
@@ -243,6 +250,7 @@ int32_t TDVRTFStyleMatcher::FindBestStyleNo(const TDVRTFTextQuery& q) {
     if (s.Unicode != q.Unicode) continue;
     if (q.Hypertext ? !s.Jump : (s.Jump && !useHypertextStyles_)) continue;
     if (allow_ && !allow_(i, true)) continue;
+    if (filter && !filter(i)) continue;
     int64_t score = 0;
     if (LowerAscii(s.FontName) == q.LowerName) score += DVSMW_FONTNAME;
     if (s.Charset == q.Charset)
@@ -265,8 +273,6 @@ int32_t TDVRTFStyleMatcher::FindBestStyleNo(const TDVRTFTextQuery& q) {
       bestScore = score;
     }
   }
-  if (best < 0) best = 0;
-  bestText_.emplace(q, best);
   return best;
 }
 
