@@ -236,9 +236,15 @@ void TMainForm::FileImportClick() {
   if (SaveCommandCloseQuery()) ShowInterchangeResult(interchange_->FileImportClick());
 }
 
-void TMainForm::StartTraceClick() { tracking_->StartTrace(TrackingUserName(*db_)); }
+void TMainForm::StartTraceClick() {
+  tracking_->StartTrace(TrackingUserName(*db_));
+  FollowTracking();
+}
 
-void TMainForm::StopTraceClick() { tracking_->StopTrace(); }
+void TMainForm::StopTraceClick() {
+  tracking_->StopTrace();
+  FollowTracking();
+}
 
 bool TMainForm::havePostil() const { return !editor_->EditData().HostLines().allPostil.empty(); }
 
