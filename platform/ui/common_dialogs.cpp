@@ -1,5 +1,6 @@
 #include "platform/ui/common_dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -140,6 +141,10 @@ class TQtCommonDialogs final : public TCommonDialogs {
         break;
       case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     }
+    if (QAbstractButton* yes = box.button(QMessageBox::Yes); yes && !question.YesText.empty())
+      yes->setText(QUiText(question.YesText));
+    if (QAbstractButton* no = box.button(QMessageBox::No); no && !question.NoText.empty())
+      no->setText(QUiText(question.NoText));
     // The icon lays the box out anew.
     KeepTitleWhole(box);
     switch (box.exec()) {
