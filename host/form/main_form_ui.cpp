@@ -7,9 +7,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QFontDatabase>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -220,51 +218,14 @@ const std::vector<TPopupSpec>& PopupSpecs() {
   return specs;
 }
 
-// While a box of the tool bar has the focus, the keys that edit its text
-// stay in it instead of reaching the menus' shortcuts (Ctrl+A would select
-// the whole document, and the next size chosen would reach all of it).
-class TBoxEditingKeys final : public QObject {
- public:
-  using QObject::QObject;
+// What a box of the tool bar shows of the caret's style.
+const char* const kShownText = "quilletShownText";
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::ShortcutOverride || !EditsText(*static_cast<QKeyEvent*>(event)))
-      return QObject::eventFilter(watched, event);
-    event->accept();
-    return true;
-  }
-
- private:
-  static bool EditsText(const QKeyEvent& key) {
-    static constexpr QKeySequence::StandardKey kEditing[] = {QKeySequence::SelectAll,
-                                                             QKeySequence::Copy,
-                                                             QKeySequence::Cut,
-                                                             QKeySequence::Paste,
-                                                             QKeySequence::Undo,
-                                                             QKeySequence::Redo,
-                                                             QKeySequence::Delete,
-                                                             QKeySequence::Backspace,
-                                                             QKeySequence::DeleteStartOfWord,
-                                                             QKeySequence::DeleteEndOfWord,
-                                                             QKeySequence::MoveToNextChar,
-                                                             QKeySequence::MoveToPreviousChar,
-                                                             QKeySequence::MoveToNextWord,
-                                                             QKeySequence::MoveToPreviousWord,
-                                                             QKeySequence::MoveToStartOfLine,
-                                                             QKeySequence::MoveToEndOfLine,
-                                                             QKeySequence::SelectNextChar,
-                                                             QKeySequence::SelectPreviousChar,
-                                                             QKeySequence::SelectNextWord,
-                                                             QKeySequence::SelectPreviousWord,
-                                                             QKeySequence::SelectStartOfLine,
-                                                             QKeySequence::SelectEndOfLine};
-    for (const QKeySequence::StandardKey standard : kEditing)
-      if (key.matches(standard)) return true;
-    const Qt::KeyboardModifiers chord = key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-    return chord == Qt::NoModifier && !key.text().isEmpty() && key.text().front().isPrint();
-  }
-};
+// A box finishes its edit as it loses the focus, with the text it holds:
+// the text it showed for the caret, untouched, is no choice to apply.
+bool LeftUnchanged(const QComboBox& box, const QString& text) {
+  return !box.hasFocus() && text == box.property(kShownText).toString();
+}
 
 constexpr const char* kTableItems[] = {
     "InsertColLeft", "InsertColRight", "InsertRowAbove", "InsertRowBelow", "MergeCells",       "SplitCells",
@@ -424,14 +385,11 @@ void TMainForm::BuildUi() {
   for (int b : {1, 0}) window.addToolBar(ui_->bars[b]);
   window.addToolBarBreak();
   for (int b : {3, 2}) window.addToolBar(ui_->bars[b]);
-  for (QComboBox* box : {ui_->fontName, ui_->fontSize}) {
-    auto* keys = new TBoxEditingKeys(box);
-    box->installEventFilter(keys);
-    box->lineEdit()->installEventFilter(keys);
-  }
-  connect(ui_->fontName, &QComboBox::textActivated, this, [this](const QString&) { SaveLastFontChoice(); });
+  connect(ui_->fontName, &QComboBox::textActivated, this, [this](const QString& text) {
+    if (!LeftUnchanged(*ui_->fontName, text)) SaveLastFontChoice();
+  });
   connect(ui_->fontSize, &QComboBox::textActivated, this, [this](const QString& text) {
-    if (updatingUI_ || text.isEmpty()) return;
+    if (updatingUI_ || text.isEmpty() || LeftUnchanged(*ui_->fontSize, text)) return;
     bool number = false;
     const int size = text.toInt(&number);
     review_->formState.FontSize = number ? size : 10;
@@ -626,6 +584,7 @@ void TMainForm::FollowCaret() {
     // A box given its own text again still redraws; most caret steps keep
     // the font.
     const auto show = [](QComboBox* box, const QString& text) {
+      box->setProperty(kShownText, text);
       if (box->currentText() != text) box->setCurrentText(text);
     };
     show(ui_->fontName, QString::fromStdString(AnsiToUtf8(font.FontName)));
