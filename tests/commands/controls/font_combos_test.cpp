@@ -121,6 +121,13 @@ TEST(FontCombos, SystemProviderListsThePinnedFonts) {
   TDVFontSizeComboBox sizes;
   sizes.SetFontName("DejaVu Sans");
   EXPECT_EQ(sizes.count(), 16);
+  // A face the documents name, shown in its stand-in, has the stand-in's.
+  sizes.SetFontName("宋体");
+  EXPECT_EQ(sizes.count(), 16);
+  scripts.SetFontName("宋体");
+  EXPECT_GE(scripts.IndexOfCharset(GB2312_CHARSET), 0);
+  sizes.SetFontName("No Such Face");
+  EXPECT_EQ(sizes.count(), 0);
 }
 
 TEST(FontCombos, Render) {
