@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/gfx/qt_canvas.h"
+
 namespace quillet {
 
 namespace {
@@ -47,8 +49,6 @@ class TFontSample final : public QWidget {
   QFont font_;
 };
 
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
-
 }  // namespace
 
 TFontChooser::TFontChooser(const TFont& font, QWidget* parent) : QDialog(parent), font_(font) {
@@ -67,7 +67,7 @@ TFontChooser::TFontChooser(const TFont& font, QWidget* parent) : QDialog(parent)
   sizeEdit_->setValidator(new QIntValidator(1, kMaxSize, sizeEdit_));
 
   QStringList names = QFontDatabase::families();
-  const QString name = Q(font.Name);
+  const QString name = QtFamilyName(font.Name);
   if (!name.isEmpty() && !names.contains(name, Qt::CaseInsensitive)) {
     names.append(name);
     std::sort(names.begin(), names.end(),
@@ -136,7 +136,10 @@ void TFontChooser::FollowEdit(QListWidget& list, const QString& text) {
 
 TFont TFontChooser::Chosen() const {
   TFont chosen = font_;
-  if (const QListWidgetItem* family = families_->currentItem()) chosen.Name = family->text().toStdString();
+  // The name stays as it came (in the code page a document gives it) unless
+  // another face is chosen.
+  const QListWidgetItem* family = families_->currentItem();
+  if (family && family->text() != QtFamilyName(font_.Name)) chosen.Name = family->text().toStdString();
   if (const int style = styles_->currentRow(); style >= 0)
     chosen.Style = static_cast<TFontStyles>((font_.Style & ~(fsBold | fsItalic)) | kStyles[style].styles);
   bool number = false;
@@ -148,7 +151,7 @@ TFont TFontChooser::Chosen() const {
 void TFontChooser::ShowSample() {
   if (!sample_) return;
   const TFont chosen = Chosen();
-  QFont font(Q(chosen.Name));
+  QFont font(QtFamilyName(chosen.Name));
   font.setPointSize(std::max(chosen.GetSize(), 1));
   font.setBold(chosen.Style & fsBold);
   font.setItalic(chosen.Style & fsItalic);

@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QListWidget>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -177,6 +179,20 @@ TEST_F(DialogScreens, EveryDialogSpeaksChineseAndShowsItsTextsWhole) {
     for (const std::string& text : found.cut) ADD_FAILURE() << "cut short: " << text;
     if (TDVTableItemInfo* table = FirstTable(Editor())) table->DestroyInplace();
   }
+}
+
+// 字体（常用） shows the face the tool bar shows: the document's name for it,
+// not the installed face that stands in for it.
+TEST_F(DialogScreens, TheCommonFontDialogShowsTheFaceOfTheToolBar) {
+  const QString toolBar = qobject_cast<QComboBox*>(Form().Control("cbFontName"))->currentText();
+  ASSERT_EQ(toolBar, QString::fromUtf8("宋体"));
+  QString shown;
+  EXPECT_TRUE(WithNewWindow([&] { Form().MenuItem("Fonts")->trigger(); },
+                            [&](QWidget& dialog) {
+                              if (auto* families = dialog.findChild<QListWidget*>("lstFamily"))
+                                shown = families->currentItem() ? families->currentItem()->text() : QString();
+                            }));
+  EXPECT_EQ(shown, toolBar);
 }
 
 }  // namespace

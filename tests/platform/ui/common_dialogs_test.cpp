@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <string>
 
+#include "platform/core/code_page.h"
 #include "platform/gfx/qt_color.h"
 
 namespace quillet {
@@ -73,18 +74,20 @@ TEST(ColorDialog, ExecuteShowsTheColourAndTakesTheChoiceOnOk) {
 TEST(CommonDialogs, FontDialogShowsTheDocumentsFaceNameAndKeepsWhatItDoesNotOffer) {
   struct Case {
     const char* what;
+    std::string given;  // UTF-8, or in the code page as documents give names
     const char* pick;   // a face chosen in the dialog; none keeps the shown one
     const char* style;  // a style chosen
     std::string name;
     bool bold, italic;
   } cases[] = {
-      {"only the size changed", nullptr, nullptr, "宋体", true, false},
-      {"another face and style chosen", "DejaVu Sans Mono", "斜体", "DejaVu Sans Mono", false, true},
+      {"only the size changed", "宋体", nullptr, nullptr, "宋体", true, false},
+      {"a document's name kept as it came", Utf8ToAnsi("宋体"), nullptr, nullptr, Utf8ToAnsi("宋体"), true, false},
+      {"another face and style chosen", "宋体", "DejaVu Sans Mono", "斜体", "DejaVu Sans Mono", false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TFont font;
-    font.Name = "宋体";
+    font.Name = c.given;
     font.SetSize(20);
     font.Style = fsBold | fsUnderline;
     QString shownFamily, shownStyle, shownSize;
