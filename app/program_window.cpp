@@ -11,6 +11,8 @@
 #include "app/document_store.h"
 #include "app/keyboard_filter.h"
 #include "commands/actions/action.h"
+#include "commands/actions/file_messages.h"
+#include "commands/actions/file_support.h"
 #include "editing/control/editor.h"
 #include "host/annotation/postil.h"
 #include "host/db/db_module.h"
@@ -70,8 +72,9 @@ bool TProgramWindow::SaveDocument(std::string& error) {
       form_->UpdateToDB();
     } else {
       form_->Record().WriteHostLines();
-      if (!editor.SaveDVF(fileName_, false)) {
-        error = "\"" + fileName_ + "\" could not be written";
+      std::string failure;
+      if (!WriteDocument(editor, fileName_, ffeDVF, failure)) {
+        error = SaveFailedMessage(fileName_, failure);
         return false;
       }
     }
