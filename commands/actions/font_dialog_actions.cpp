@@ -34,7 +34,7 @@ std::string DialogFontName(const std::string& name) { return IsUtf8(name) ? name
 
 std::string DocumentFontName(const std::string& utf8) {
   if (!IsUtf8(utf8)) return utf8;
-  std::string ansi = Utf8ToAnsi(utf8);
+  std::string ansi = Utf8ToAnsi(TUtf8View(utf8));
   // A name the code page cannot hold stays in UTF-8 rather than losing characters.
   return AnsiToUtf8(ansi) == utf8 ? ansi : utf8;
 }

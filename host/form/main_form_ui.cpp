@@ -35,6 +35,7 @@
 #include "platform/core/code_page.h"
 #include "platform/gfx/graphic.h"
 #include "platform/ui/common_dialogs.h"
+#include "platform/ui/qt_code_page.h"
 
 namespace quillet {
 
@@ -402,7 +403,7 @@ void TMainForm::BuildUi() {
 
 void TMainForm::SaveLastFontChoice() {
   if (updatingUI_) return;
-  review_->formState.FontName = Utf8ToAnsi(ui_->fontName->currentText().toStdString());
+  review_->formState.FontName = QStringToAnsi(ui_->fontName->currentText());
   RunGuarded([this] { editor_->ApplyStyleConversion(TEXT_APPLYFONTNAME); });
   if (editor_->Visible()) editor_->SetFocus();
 }
@@ -531,7 +532,7 @@ void TMainForm::FollowCaret() {
     const auto show = [](QComboBox* box, const QString& text) {
       if (box->currentText() != text) box->setCurrentText(text);
     };
-    show(ui_->fontName, QString::fromStdString(AnsiToUtf8(font.FontName)));
+    show(ui_->fontName, AnsiToQString(font.FontName));
     show(ui_->fontSize, QString::number(font.Size));
     MenuItem("FontBold")->setChecked((font.Style & fsBold) != 0);
     MenuItem("FontItalic")->setChecked((font.Style & fsItalic) != 0);

@@ -170,7 +170,7 @@ int32_t MarkingReviewer(const TReviewerTable& table, const TFontInfo& style) {
 std::string TrackingUserName(const TDbDm& db) {
   if (!db.CurUserName.empty()) return db.CurUserName;
   // Account names are UTF-8 on this system.
-  return Utf8ToAnsi(TDbDm::GetUserName());
+  return Utf8ToAnsi(TUtf8View(TDbDm::GetUserName()));
 }
 
 }  // namespace quillet

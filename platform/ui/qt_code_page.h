@@ -1,0 +1,19 @@
+#pragma once
+// Qt's texts where they meet UTF-8 and the documents' code page: every text
+// a widget shows or gives that is document text crosses here, so that no
+// code-page bytes are read as UTF-8 or the other way round.
+#include <QString>
+#include <string>
+#include <string_view>
+
+#include "platform/core/code_page.h"
+
+namespace quillet {
+
+QString ToQString(TUtf8View utf8);
+// Text in the system code page.
+QString AnsiToQString(std::string_view ansi);
+// In the system code page; characters it cannot hold become "?".
+std::string QStringToAnsi(const QString& text);
+
+}  // namespace quillet
