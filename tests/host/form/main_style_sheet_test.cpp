@@ -48,7 +48,7 @@ TEST(MainStyleSheet, EditorTextStyles) {
     const Case& c = cases[i];
     const TFontInfo& style = sheet.TextStyles().Items(i);
     EXPECT_EQ(style.StyleName, c.name) << i;
-    EXPECT_EQ(style.FontName, FontFamily(c.role)) << c.name;
+    EXPECT_EQ(style.FontName, Utf8ToAnsi(FontFamily(c.role))) << c.name;
     EXPECT_EQ(style.Size, c.size) << c.name;
     EXPECT_EQ(style.Style, c.style) << c.name;
     EXPECT_EQ(style.Jump, c.jump) << c.name;
@@ -85,7 +85,7 @@ TEST(MainStyleSheet, FontsFittedToTheScreen) {
     EXPECT_EQ(styles.Items(kMainNormalStyle).FontName, c.normalFont) << c.what;
     EXPECT_EQ(styles.Items(kMainSymbolStyle).Charset, SYMBOL_CHARSET) << c.what;
     // Nothing else moves.
-    EXPECT_EQ(styles.Items(3).FontName, FontFamily(frMono)) << c.what;
+    EXPECT_EQ(styles.Items(3).FontName, Utf8ToAnsi(FontFamily(frMono))) << c.what;
     EXPECT_EQ(styles.Items(kMainNormalStyle).Charset, DEFAULT_CHARSET) << c.what;
     EXPECT_TRUE(styles.Items(kMainUnicodeStyle).Unicode) << c.what;
   }
@@ -133,7 +133,7 @@ TEST(FontRoleFallback, OrderEndsInAFamilyEvenWhenNothingIsInstalled) {
       {frOfficialTitle, none, frOfficialBody}, {frOfficialBody, none, frOfficialBody},
       {frSerif, none, frSerif},           {frSans, sansOnly, frSans},
   };
-  for (const Case& c : cases) EXPECT_EQ(ResolveFontRole(c.role, c.screen), c.resolved) << FontFamily(c.role);
+  for (const Case& c : cases) EXPECT_EQ(ResolveFontRole(c.role, c.screen), c.resolved) << FontFamily(c.role).Bytes();
 }
 
 }  // namespace
