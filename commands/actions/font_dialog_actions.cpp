@@ -8,13 +8,12 @@
 #include "editing/control/editor.h"
 #include "engine/style/style_sheet.h"
 #include "platform/core/code_page.h"
+#include "platform/gfx/qt_code_page.h"
 #include "platform/ui/common_dialogs.h"
 
 namespace quillet {
 
 namespace {
-
-bool IsUtf8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())).toStdString() == s; }
 
 void SetBits(TFontStyles& set, TFontStyles bits, bool on) { set = on ? set | bits : set & ~bits; }
 

@@ -14,7 +14,7 @@
 #include "engine/style/style_sheet.h"
 #include "engine/view/docview.h"
 #include "platform/core/scoped_value.h"
-#include "platform/ui/qt_code_page.h"
+#include "platform/gfx/qt_code_page.h"
 
 namespace quillet {
 

@@ -12,7 +12,7 @@
 
 #include "commands/flat/flat_style.h"
 #include "commands/font_roles.h"
-#include "platform/ui/qt_code_page.h"
+#include "platform/gfx/qt_code_page.h"
 
 namespace quillet {
 

@@ -16,7 +16,7 @@
 #include "host/form/main_form.h"
 #include "host/form/table_cells.h"
 #include "platform/core/code_page.h"
-#include "platform/ui/qt_code_page.h"
+#include "platform/gfx/qt_code_page.h"
 
 namespace quillet {
 

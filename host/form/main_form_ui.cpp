@@ -35,7 +35,7 @@
 #include "platform/core/code_page.h"
 #include "platform/gfx/graphic.h"
 #include "platform/ui/common_dialogs.h"
-#include "platform/ui/qt_code_page.h"
+#include "platform/gfx/qt_code_page.h"
 
 namespace quillet {
 

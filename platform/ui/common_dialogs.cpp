@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include "platform/gfx/qt_code_page.h"
 #include "platform/gfx/qt_color.h"
 
 namespace quillet {
@@ -81,7 +82,7 @@ class TQtCommonDialogs final : public TCommonDialogs {
     return true;
   }
   bool ChooseFont(TFont& font) override {
-    QFont start(DialogText(font.Name));
+    QFont start(FontNameToQString(font.Name));
     start.setPointSize(std::max(font.GetSize(), 1));
     start.setBold(font.Style & fsBold);
     start.setItalic(font.Style & fsItalic);

@@ -12,7 +12,7 @@
 #include "platform/core/code_page.h"
 #include "platform/core/control.h"
 #include "platform/core/ole_container.h"
-#include "platform/ui/qt_code_page.h"
+#include "platform/gfx/qt_code_page.h"
 
 namespace quillet {
 

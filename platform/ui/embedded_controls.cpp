@@ -13,7 +13,7 @@
 #include "platform/core/control.h"
 #include "platform/ui/control.h"
 #include "platform/ui/control_widgets.h"
-#include "platform/ui/qt_code_page.h"
+#include "platform/gfx/qt_code_page.h"
 
 namespace quillet {
 
