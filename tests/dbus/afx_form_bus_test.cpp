@@ -282,8 +282,8 @@ TEST_F(ControlOnTheBus, DocumentTextsRoundTripThroughFilesAndBadOnesChangeNothin
   };
   const QString asPrinted = fileOf("doc.hex", got.out);
   const QString crlf = fileOf("crlf.hex", document + "\r\n");
-  for (const QString& member : {"PutAsciiData", "InsertAsciiData", "InsertAsciiDataAtFirst"})
-    for (const QString& file : {asPrinted, crlf}) {
+  for (const QString& file : {asPrinted, crlf})
+    for (const QString& member : {"PutAsciiData", "InsertAsciiData", "InsertAsciiDataAtFirst"}) {
       const RunResult run = Bus({member, file});
       EXPECT_EQ(run.exitCode, 0) << member.toStdString() << " " << file.toStdString() << ": " << run.err.toStdString();
     }

@@ -73,7 +73,7 @@ TEST(BusErrors, AFailingLoadReleasesTheGate) {
 
 TEST(BusErrors, TheErrorReplyAnswersTheCall) {
   QDBusMessage call = QDBusMessage::createMethodCall(kBusServiceName, kBusObjectPath, kBusInterfaceName, "LoadFromDB");
-  const QDBusMessage reply = BusErrorReply(call, {QString::fromLatin1(kBusErrorBusy), "busy"});
+  const QDBusMessage reply = BusErrorReply(call, {QString::fromLatin1(kBusErrorBusy), "busy", {}});
   EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
   EXPECT_EQ(reply.errorName(), QString::fromLatin1(kBusErrorBusy));
   EXPECT_EQ(reply.errorMessage(), "busy");

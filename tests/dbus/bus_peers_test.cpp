@@ -199,7 +199,8 @@ TEST_F(BusPeers, TextsTheBusCannotCarryWholeAreRefusedNotCut) {
   huge.close();
   const RunResult put = Bus({"PutAsciiData", "@" + huge.fileName()});
   EXPECT_EQ(put.exitCode, 1);
-  EXPECT_TRUE(put.err.startsWith(u"afxQuillet.Error.TooLarge: The text is 134217728 bytes long")) << put.err.toStdString();
+  EXPECT_TRUE(put.err.startsWith(u"afxQuillet.Error.TooLarge: 文本有 134217728 字节")) << put.err.toStdString();
+  EXPECT_TRUE(put.err.contains(u"\nThe text is 134217728 bytes long")) << put.err.toStdString();
 }
 
 TEST_F(BusPeers, CallsDuringADatabaseLoadAreRefusedAsBusy) {

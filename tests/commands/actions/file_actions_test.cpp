@@ -378,7 +378,7 @@ TEST_F(FileCommands, BadFilesFailWithTheLoadMessage) {
     // The message names the file and why, and says the document was kept.
     const auto expectMessage = [&] {
       ASSERT_EQ(Messages().size(), 1u) << what;
-      const std::string& message = Messages()[0];
+      const std::string message = Messages()[0];
       const std::string head = "加载过程中出错：“" + Path(c.file) + "”";
       EXPECT_EQ(message.substr(0, head.size()), head) << message;
       if (c.reason) EXPECT_EQ(message, head + c.reason + "。当前文档没有改变。") << what;

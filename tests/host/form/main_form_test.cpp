@@ -309,7 +309,7 @@ TEST_F(MainFormTest, AFailedOpenKeepsTheDocumentItsAnnotationsTitleAndModifiedSt
                           [](const std::string& line) { return line.rfind("QPT;", 0) == 0; }));
   ASSERT_TRUE(Editor().Modified);
   const QString title = form->Widget()->windowTitle();
-  const std::string document = DvfBytes(Data());
+  const std::string document = DescribeDoc(Data());
 
   const auto write = [&](const char* name, const std::string& bytes) {
     const std::string path = dir.filePath(name).toStdString();
@@ -342,7 +342,7 @@ TEST_F(MainFormTest, AFailedOpenKeepsTheDocumentItsAnnotationsTitleAndModifiedSt
     const auto& message = std::get<TMessageQuestion>(dialogs.Asked.back().Question);
     EXPECT_EQ(message.Text, "加载过程中出错：“" + c.path + "”" + c.reason + "。当前文档没有改变。");
     EXPECT_EQ(message.Icon, MB_ICONERROR);
-    EXPECT_EQ(DvfBytes(Data()), document);
+    EXPECT_EQ(DescribeDoc(Data()), document);
     EXPECT_EQ(form->qvPostil().NewPostil(), annotations);
     EXPECT_EQ(form->Widget()->windowTitle(), title);
     EXPECT_TRUE(Editor().Modified);
