@@ -44,12 +44,6 @@ QString ToQString(std::u16string_view s) {
   return QString(reinterpret_cast<const QChar*>(s.data()), static_cast<qsizetype>(s.size()));
 }
 
-QString FamilyName(const std::string& name) {
-  if (name.empty()) return QStringLiteral("sans-serif");
-  if (IsUtf8(name)) return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-  return ToQString(MultiByteToWideChar(CP_ACP, name));
-}
-
 QPainter::CompositionMode CompositionFor(TPenMode mode) {
   switch (mode) {
     case pmNot: return QPainter::RasterOp_NotDestination;
@@ -220,7 +214,7 @@ std::unique_ptr<FontEntry> MakeFont(const TFont& f, double aspect, const QPaintD
   e->aspect = aspect;
   e->xScale = f.Width != 0 ? 1 : aspect;
   QFont& q = e->font;
-  q.setFamily(FamilyName(f.Name));
+  q.setFamily(QtFamilyName(f.Name));
   // Each character advances by its own width, as the platform lays out text.
   q.setKerning(false);
   q.setStyleStrategy(QFont::PreferNoShaping);
@@ -267,6 +261,10 @@ std::unique_ptr<FontEntry> MakeFont(const TFont& f, double aspect, const QPaintD
 }
 
 }  // namespace
+
+QString QtFamilyName(const std::string& name) {
+  return name.empty() ? QStringLiteral("sans-serif") : FontNameToQString(name);
+}
 
 struct TQtCanvas::Impl {
   QPaintDevice* device = nullptr;
