@@ -11,6 +11,8 @@
 #include "app/document_store.h"
 #include "app/keyboard_filter.h"
 #include "commands/actions/action.h"
+#include "commands/actions/file_messages.h"
+#include "commands/actions/file_support.h"
 #include "editing/control/editor.h"
 #include "host/annotation/postil.h"
 #include "host/db/db_module.h"
@@ -67,7 +69,8 @@ void TProgramWindow::SaveDocument() {
     form_->UpdateToDB();
   } else {
     form_->Record().WriteHostLines();
-    if (!editor.SaveDVF(fileName_, false)) throw std::runtime_error("无法写入文件“" + fileName_ + "”");
+    std::string failure;
+    if (!WriteDocument(editor, fileName_, ffeDVF, failure)) throw std::runtime_error(QuotedFileName(fileName_) + failure);
   }
   editor.Modified = false;
 }

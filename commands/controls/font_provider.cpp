@@ -65,7 +65,7 @@ QString OnScreen(const std::string& family) {
   const QStringList families = QFontDatabase::families();
   if (families.contains(QString::fromStdString(family))) return QString::fromStdString(family);
   for (int role = 0; role <= frOfficialBody; ++role) {
-    if (!DV_SameFontName(family, FontFamily(static_cast<TFontRole>(role)))) continue;
+    if (!DV_SameFontName(family, FontFamily(static_cast<TFontRole>(role)).Bytes())) continue;
     for (const std::string_view standIn : FontStandIns(static_cast<TFontRole>(role))) {
       const QString shown = QString::fromUtf8(standIn.data(), static_cast<qsizetype>(standIn.size()));
       if (families.contains(shown)) return shown;

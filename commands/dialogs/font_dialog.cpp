@@ -14,6 +14,7 @@
 #include "engine/style/style_sheet.h"
 #include "engine/view/docview.h"
 #include "platform/core/scoped_value.h"
+#include "platform/gfx/qt_code_page.h"
 #include "platform/ui/ui_texts.h"
 
 namespace quillet {
@@ -273,7 +274,7 @@ void TfrmDVFont::UpdatePreview() {
   }
   TFontInfo& style = dv->Style().TextStyles()[0];
   const QString name = cmbFont->currentText();
-  style.FontName = name.isEmpty() ? std::string(FontFamily(frSans)) : name.toStdString();
+  style.FontName = name.isEmpty() ? Utf8ToAnsi(FontFamily(frSans)) : QStringToAnsi(name);
   style.Size = SampleSize(cmbSize->currentText());
   const int charset = cmbCharset->currentIndex();
   style.Charset = static_cast<uint8_t>(charset >= 0 ? cmbCharset->GetCharsets(charset) : DEFAULT_CHARSET);

@@ -4,6 +4,7 @@
 #include "host/db/sql_names.h"
 #include "host/db/user_name.h"
 #include "platform/core/arith.h"
+#include "platform/core/code_page.h"
 #include "platform/core/stream.h"
 
 namespace quillet {
@@ -163,6 +164,6 @@ void TDbDm::UpdateToDB(TStream& stream) {
   seen_ = TSeenRecord{name, std::move(written)};
 }
 
-std::string TDbDm::GetUserName() { return GetLoginUserName(); }
+std::string TDbDm::GetUserName() { return Utf8ToAnsi(TUtf8View(GetLoginUserName())); }
 
 }  // namespace quillet

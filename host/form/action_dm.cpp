@@ -28,6 +28,7 @@
 #include "host/annotation/postil.h"
 #include "host/review/document_record.h"
 #include "host/review/reviewer_table.h"
+#include "platform/core/scoped_value.h"
 #include "platform/ui/ui_texts.h"
 
 namespace quillet {
@@ -74,14 +75,20 @@ constexpr const char* kNewDocumentName = "新文件.esf";
 
 // New and open as the module runs them: it has to know whether the
 // document was replaced, which the commands do not tell.
+// Both set Asking while the close question may record the document: a
+// record made only to ask about it changes no title.
 class TModuleNew final : public TdvActionNew {
  public:
   using TdvActionNew::TdvActionNew;
+  bool* Asking = nullptr;
   // The new command's steps; false when the close question kept the
   // document.
   bool Renew(TCustomDocViewEdit& editor) {
     TdvActionSave& save = GetActionSave();
-    if (!MayReplace(editor, save)) return false;
+    {
+      const TScopedValue<bool> asking(*Asking, true);
+      if (!MayReplace(editor, save)) return false;
+    }
     editor.Clear();
     editor.Format();
     if (AutoDeleteUnusedStyles) editor.DeleteUnusedStyles(true, true);
@@ -93,10 +100,14 @@ class TModuleNew final : public TdvActionNew {
 class TModuleOpen final : public TdvActionOpen {
  public:
   using TdvActionOpen::TdvActionOpen;
+  bool* Asking = nullptr;
   // The file to read once the close question let the document go; none
   // when either question was cancelled.
   std::optional<TImportChoice> Ask(TCustomDocViewEdit& editor) {
-    if (!MayReplace(editor, GetActionSave())) return std::nullopt;
+    {
+      const TScopedValue<bool> asking(*Asking, true);
+      if (!MayReplace(editor, GetActionSave())) return std::nullopt;
+    }
     return AskImportFile(DialogTitle, DefaultExt, FilterIndex, Filter, DVFFilter, nullptr);
   }
 };
@@ -274,6 +285,8 @@ void TActionDM::Build() {
   save.OnDocumentFileChange = [this](TdvActionSave&, TCustomDocViewEdit& editor, const std::string& fileName,
                                      TdvFileSaveFilter, bool isNew) {
     if (&editor != &editor_) return;
+    // Until a failed or cancelled open is over, the document is the one shown.
+    if (isNew && asking_) return;
     if (isNew && OnMarginToUI) OnMarginToUI();
     if (OnTitle) OnTitle(DocumentTitle(fileName, isNew));
     // A document without a file is recorded by the close question too,
@@ -282,6 +295,8 @@ void TActionDM::Build() {
   };
   static_cast<TdvActionNew*>(Action("dvActionNew1"))->ActionSave = &save;
   static_cast<TdvActionOpen*>(Action("dvActionOpen1"))->ActionSave = &save;
+  static_cast<TModuleNew*>(Action("dvActionNew1"))->Asking = &asking_;
+  static_cast<TModuleOpen*>(Action("dvActionOpen1"))->Asking = &asking_;
   static_cast<TdvActionSaveAs*>(Action("dvActionSaveAs1"))->ActionSave = &save;
   static_cast<TdvActionReplace*>(Action("dvActionReplace1"))
       ->SetActionFind(static_cast<TdvActionFind*>(Action("dvActionFind1")));

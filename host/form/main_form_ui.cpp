@@ -40,6 +40,7 @@
 #include "platform/core/code_page.h"
 #include "platform/gfx/graphic.h"
 #include "platform/ui/common_dialogs.h"
+#include "platform/gfx/qt_code_page.h"
 
 namespace quillet {
 
@@ -457,7 +458,7 @@ void TMainForm::FollowTracking() {
 
 void TMainForm::SaveLastFontChoice() {
   if (updatingUI_) return;
-  review_->formState.FontName = Utf8ToAnsi(ui_->fontName->currentText().toStdString());
+  review_->formState.FontName = QStringToAnsi(ui_->fontName->currentText());
   RunGuarded([this] { editor_->ApplyStyleConversion(TEXT_APPLYFONTNAME); });
   if (editor_->Visible()) editor_->SetFocus();
 }
@@ -587,7 +588,7 @@ void TMainForm::FollowCaret() {
       box->setProperty(kShownText, text);
       if (box->currentText() != text) box->setCurrentText(text);
     };
-    show(ui_->fontName, QString::fromStdString(AnsiToUtf8(font.FontName)));
+    show(ui_->fontName, AnsiToQString(font.FontName));
     show(ui_->fontSize, QString::number(font.Size));
     MenuItem("FontBold")->setChecked((font.Style & fsBold) != 0);
     MenuItem("FontItalic")->setChecked((font.Style & fsItalic) != 0);

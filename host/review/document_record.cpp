@@ -8,15 +8,38 @@
 #include <QWidget>
 #include <utility>
 
+#include "commands/actions/file_messages.h"
 #include "editing/control/editor.h"
 #include "editing/table/kept_cell_editor.h"
+#include "engine/stream/document_fault.h"
 #include "engine/stream/host_lines_check.h"
 #include "host/annotation/postil.h"
+#include "host/codec/document_text.h"
 #include "host/db/db_module.h"
 #include "host/review/reviewer_table.h"
+#include "platform/core/code_page.h"
 #include "platform/core/stream.h"
 
 namespace quillet {
+
+namespace {
+
+// A character as the messages show it: quoted, or named when it shows nothing.
+std::string ShownCharacter(const std::string& character) {
+  if (character.size() == 1) {
+    switch (character[0]) {
+      case ' ': return "（空格）";
+      case '\t': return "（制表符）";
+      case '\r': return "（回车符）";
+      case '\n': return "（换行符）";
+      default:
+        if (static_cast<unsigned char>(character[0]) < 0x20 || character[0] == 0x7F) return "（控制字符）";
+    }
+  }
+  return "“" + AnsiToUtf8(character) + "”";
+}
+
+}  // namespace
 
 // Holds the form still while a load or save waits for the database: no
 // input, no closing, no deletion (a deletion asked meanwhile follows the
@@ -76,10 +99,23 @@ TDocumentRecord::TDocumentRecord(TCustomDocViewEdit& editor, TReviewerTable& tab
 
 TDocumentRecord::~TDocumentRecord() = default;
 
+EDocumentRecordError DocumentRefusal(const std::string& subject, const std::exception& cause) {
+  std::string reason;
+  if (const auto* text = dynamic_cast<const EDocumentTextError*>(&cause)) {
+    reason = "不是十六进制文本：第 " + std::to_string(text->Position()) + " 个字符" +
+             ShownCharacter(text->Character()) + "不是十六进制数字";
+  } else if (dynamic_cast<const EReviewerError*>(&cause)) {
+    reason = "已损坏：其中的审阅人记录无法读取";
+  } else {
+    reason = ReadFailureText(cause);
+  }
+  return EDocumentRecordError(LoadFailedMessage(subject, reason), cause.what());
+}
+
 void TDocumentRecord::RefuseWhileBusy() const {
   if (busy_)
-    throw EDocumentRecordError(
-        "The document is still being loaded or saved; try again when that has finished");
+    throw EDocumentRecordError("文档正在加载或保存，请在完成后再试。",
+                               "The document is still being loaded or saved; try again when that has finished");
 }
 
 void TDocumentRecord::WriteHostLines() {
@@ -105,10 +141,10 @@ void TDocumentRecord::SaveToStream(TStream& stream) {
     throw;
   }
   data.SetDVFOptions(options);
-  if (!written) throw EDocumentRecordError("The document could not be written");
+  if (!written) throw EDocumentRecordError("保存过程中出错：无法写出文档。当前文档没有改变。", "The document could not be written");
 }
 
-void TDocumentRecord::Replace(const std::function<bool()>& load, const std::string& refusal) {
+void TDocumentRecord::Replace(const std::function<bool()>& load, const std::string& subject) {
   RefuseWhileBusy();
   TReviewerTable read;
   TCustomDVData& data = editor_.DVData();
@@ -123,17 +159,20 @@ void TDocumentRecord::Replace(const std::function<bool()>& load, const std::stri
   // go first (a document of another kind then leaves it empty), and come
   // back when the load fails.
   TQvDvData held = std::exchange(data.HostLines(), {});
+  const auto refuse = [&](const std::exception& reason) {
+    data.HostLines() = std::move(held);
+    throw DocumentRefusal(subject, reason);
+  };
   bool loaded = false;
   try {
     loaded = load();
+  } catch (const EReviewerError& e) {
+    refuse(e);
   } catch (...) {
     data.HostLines() = std::move(held);
     throw;
   }
-  if (!loaded) {
-    data.HostLines() = std::move(held);
-    throw EDocumentRecordError(refusal);
-  }
+  if (!loaded) refuse(EDocumentReadError(TDocumentFault::dfDamaged, "The document does not read"));
   table_ = std::move(read);
   postil_.loadPostil(data.HostLines().allPostil);
   // Steps of the old document have nothing to act on in the new one.
@@ -142,11 +181,11 @@ void TDocumentRecord::Replace(const std::function<bool()>& load, const std::stri
   editor_.Format();
 }
 
-void TDocumentRecord::LoadFromStream(TStream& stream, const std::string& refusal) {
-  Replace([&] { return editor_.LoadDVFFromStream(stream); }, refusal);
+void TDocumentRecord::LoadFromStream(TStream& stream, const std::string& subject) {
+  Replace([&] { return editor_.LoadDVFFromStream(stream); }, subject);
 }
 
-int TDocumentRecord::InsertFromStream(TStream& stream, const std::string& refusal) {
+int TDocumentRecord::InsertFromStream(TStream& stream, const std::string& subject) {
   RefuseWhileBusy();
   // The cell's items are written back before the items move.
   editor_.DestroyInplaceEditor();
@@ -173,7 +212,14 @@ int TDocumentRecord::InsertFromStream(TStream& stream, const std::string& refusa
       reviewersRead = !lines.userInfo.empty();
       annotations = lines.allPostil;
     });
-    if (!editor_.InsertDVFFromStream(stream, 0)) throw EDocumentRecordError(refusal);
+    bool inserted = false;
+    try {
+      inserted = editor_.InsertDVFFromStream(stream, 0);
+    } catch (const EReviewerError& e) {
+      throw DocumentRefusal(subject, e);
+    }
+    if (!inserted)
+      throw DocumentRefusal(subject, EDocumentReadError(TDocumentFault::dfDamaged, "The document does not read"));
   }
   const int added = data.ItemCount() - oldCount;
 
@@ -192,21 +238,38 @@ int TDocumentRecord::InsertFromStream(TStream& stream, const std::string& refusa
 }
 
 void TDocumentRecord::LoadFromFile(const std::string& fileName) {
-  Replace([&] { return editor_.LoadDVF(fileName); }, "\"" + fileName + "\" is not a document");
+  const std::string subject = QuotedFileName(fileName);
+  TMemoryStream document;
+  try {
+    document = ReadDocumentFile(fileName);
+  } catch (const EDocumentReadError& e) {
+    throw DocumentRefusal(subject, e);
+  }
+  LoadFromStream(document, subject);
 }
 
 void TDocumentRecord::Import(const std::function<bool(TCustomDocViewEdit&)>& read) {
-  Replace([&] { return read(editor_); }, "The document could not be read");
+  Replace([&] { return read(editor_); }, "所选文件");
 }
 
 void TDocumentRecord::LoadFromDB(TDbDm& db) {
   RefuseWhileBusy();
+  const std::string subject =
+      "记录 " + AnsiToUtf8(db.TableName) + "（" + AnsiToUtf8(db.IDName) + "=" + AnsiToUtf8(db.IDValue) + "）中的文档文本";
   TMemoryStream stream;
   {
     TWait wait(*this, form_ ? form_ : editor_.Widget()->window());
-    db.LoadFromDB(stream);
+    // The record's own errors (no such record, an empty field, a key that
+    // is no number) are the database module's to tell.
+    try {
+      db.LoadFromDB(stream);
+    } catch (const EDocumentTextError& e) {
+      throw DocumentRefusal(subject, e);
+    } catch (const EStreamError& e) {
+      throw DocumentRefusal(subject, e);
+    }
   }
-  LoadFromStream(stream);
+  LoadFromStream(stream, subject);
 }
 
 void TDocumentRecord::UpdateToDB(TDbDm& db) {

@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QImageReader>
@@ -14,6 +16,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include "platform/gfx/qt_color.h"
 #include "platform/ui/font_chooser.h"
@@ -25,8 +28,18 @@ namespace {
 
 QString DialogText(const std::string& utf8) { return QString::fromStdString(utf8); }
 
+// Where a file dialog opens when the question names no folder: the user's
+// documents folder (home when there is none), never the working folder,
+// which for a program the bus or the desktop started is "/", where a user
+// cannot write.
+QString StartFolder(const TFileQuestion& question) {
+  if (!question.InitialDir.empty()) return DialogText(question.InitialDir);
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 bool RunFileDialog(TFileQuestion& question, QFileDialog::AcceptMode mode, QFileDialog::FileMode fileMode) {
-  QFileDialog dialog(QApplication::activeWindow(), QUiText(question.Title), DialogText(question.InitialDir));
+  QFileDialog dialog(QApplication::activeWindow(), QUiText(question.Title), StartFolder(question));
   dialog.setAcceptMode(mode);
   dialog.setFileMode(fileMode);
   // Wide enough for the dates of the detail view.

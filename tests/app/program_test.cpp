@@ -74,7 +74,7 @@ TEST(QuilletProgram, ShowsADocumentFileAndRefusesOtherFiles) {
   text.close();
   run = StartProgram(dataHome, {notADocument});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_TRUE(run.errors.contains("not a document")) << run.errors.toStdString();
+  EXPECT_TRUE(run.errors.contains("“" + notADocument + "”不是本程序的文档")) << run.errors.toStdString();
 }
 
 }  // namespace
