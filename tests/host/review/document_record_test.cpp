@@ -207,7 +207,7 @@ TEST(DocumentRecord, ALoadAfterALoadHoldsOnlyTheNewDocumentsLines) {
       {"Stream",
        [](Form& form, const Written& w) {
          TMemoryStream stream(std::vector<uint8_t>(w.stream.begin(), w.stream.end()));
-         form.record.LoadFromStream(stream);
+         form.record.LoadFromStream(stream, "文档");
        }},
       {"File", [](Form& form, const Written& w) { form.record.LoadFromFile(w.file); }},
       {"Import",
@@ -228,7 +228,7 @@ TEST(DocumentRecord, ALoadAfterALoadHoldsOnlyTheNewDocumentsLines) {
     TMemoryStream bad;
     bad.WriteString("QV;stray;t;1\r\nnonsense\r\n");
     bad.SetPosition(0);
-    EXPECT_THROW(form.record.LoadFromStream(bad), EDocumentRecordError);
+    EXPECT_THROW(form.record.LoadFromStream(bad, "文档"), EDocumentRecordError);
     EXPECT_EQ(lines.userInfo, two.lines.userInfo);
     EXPECT_EQ(lines.allPostil, two.lines.allPostil);
   }
