@@ -1,5 +1,6 @@
 #include "host/control/afx_form.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -7,6 +8,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "commands/actions/action.h"
 #include "editing/control/editor.h"
 #include "host/annotation/postil.h"
 #include "host/control/document_exchange.h"
@@ -62,6 +64,17 @@ class TafxForm::TControlWindow : public QWidget {
   void paintEvent(QPaintEvent* e) override {
     QWidget::paintEvent(e);
     emit control_.OnPaint();
+  }
+  // Closed as a window of its own, the control asks about unsaved changes
+  // as the form does; only the host ends it without a question.
+  void closeEvent(QCloseEvent* e) override {
+    bool mayClose = false;
+    RunGuarded([&] { mayClose = !control_.mainForm_ || control_.mainForm_->FormCloseQuery(); });
+    if (!mayClose) {
+      e->ignore();
+      return;
+    }
+    QWidget::closeEvent(e);
   }
 
  private:

@@ -200,6 +200,8 @@ void TDocumentRecord::UpdateToDB(TDbDm& db) {
     TWait wait(*this, form_ ? form_ : editor_.Widget()->window());
     db.UpdateToDB(stream);
   }
+  // The record holds the changes now: closing has nothing to ask.
+  editor_.Modified = false;
   editor_.TraceOn = true;
 }
 

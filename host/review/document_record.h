@@ -83,7 +83,8 @@ class TDocumentRecord {
   // database leave everything as it was.
   void LoadFromDB(TDbDm& db);
   // Writes the document into the record; after a successful write the
-  // editor tracks changes again, in the colour and name it last had.
+  // editor is unmodified and tracks changes again, in the colour and name
+  // it last had.
   void UpdateToDB(TDbDm& db);
 
   // Whether a load or save is waiting for the database now.

@@ -1,5 +1,6 @@
 #include "platform/ui/common_dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -149,6 +150,10 @@ class TQtCommonDialogs final : public TCommonDialogs {
         break;
       case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     }
+    if (QAbstractButton* yes = box.button(QMessageBox::Yes); yes && !question.YesText.empty())
+      yes->setText(DialogText(question.YesText));
+    if (QAbstractButton* no = box.button(QMessageBox::No); no && !question.NoText.empty())
+      no->setText(DialogText(question.NoText));
     switch (box.exec()) {
       case QMessageBox::Yes: return IDYES;
       case QMessageBox::No: return IDNO;

@@ -329,6 +329,37 @@ TEST_F(ControlOnTheBus, CallsWhileALoadWaitsForTheDatabaseAreRefusedAsBusy) {
   EXPECT_EQ(Bus({"get", "TableName"}).exitCode, 0);
 }
 
+// Another connection saves the record after the program loaded it: the
+// program's save is refused with a reply that says why, and the other save
+// stands; once the record is back as loaded, the save goes through.
+TEST_F(ControlOnTheBus, UpdateToDBRefusesToOverwriteARecordSavedMeanwhile) {
+  ASSERT_EQ(Bus({"LoadFromDB"}).exitCode, 0);
+  QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "other");
+  db.setDatabaseName(program_->StoreFile());
+  ASSERT_TRUE(db.open());
+  auto exec = [&db](const QString& sql, const QVariant& body = {}) {
+    QSqlQuery query(db);
+    query.prepare(sql);
+    if (body.isValid()) query.bindValue(":body", body);
+    EXPECT_TRUE(query.exec()) << sql.toStdString();
+    return query.next() ? query.value(0) : QVariant();
+  };
+  const QVariant loaded = exec("SELECT BODY FROM DOCS WHERE ID=1");
+  exec("UPDATE DOCS SET BODY=:body WHERE ID=1", QStringLiteral("another reviewer's"));
+
+  const RunResult refused = Bus({"UpdateToDB"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.err.trimmed(),
+            kFailed + QStringLiteral("表 DOCS 中 ID=1 的记录在载入后已被他人修改，为免覆盖他人的修改，文档没有写入"));
+  EXPECT_EQ(exec("SELECT BODY FROM DOCS WHERE ID=1").toString(), QStringLiteral("another reviewer's"));
+
+  exec("UPDATE DOCS SET BODY=:body WHERE ID=1", loaded);
+  EXPECT_EQ(Bus({"UpdateToDB"}).exitCode, 0);
+  db.close();
+  db = QSqlDatabase();
+  QSqlDatabase::removeDatabase("other");
+}
+
 TEST_F(ControlOnTheBus, ASecondProgramIsRefusedTheName) {
   Program second;
   second.Start(*address_);
