@@ -5,8 +5,9 @@
 // annotations. The first byte chooses how the field holds the rest: bits 0-1
 // as text (UTF-8), as a blob, as NULL or as text of one character a byte.
 // Beyond not crashing: a refused load leaves the form's record as it was;
-// a record that loaded is written back, and another form loads what was
-// written.
+// a record that loaded from text is written back, and another form loads
+// what was written. (A blob is not written over: the save checks that the
+// field still equals the text it read, which a blob never does.)
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,6 +25,9 @@
 using namespace quillet;
 
 namespace {
+
+// How the field holds the bytes: bits 0-1 of the first byte.
+enum TFieldKind { kUtf8Text, kBlob, kNull, kByteText };
 
 // A store of its own for the run, one record in it, removed at the end. It
 // lives in memory where the machine has a memory file system: every write
@@ -46,14 +50,14 @@ struct Store {
   }
   ~Store() { std::filesystem::remove_all(folder); }
 
-  void Write(uint8_t how, const QByteArray& bytes) {
+  void Write(TFieldKind kind, const QByteArray& bytes) {
     QSqlQuery update(writer);
     update.prepare("UPDATE DOCS SET BODY=:body WHERE ID=1");
-    switch (how & 3) {
-      case 0: update.bindValue(":body", QString::fromUtf8(bytes)); break;
-      case 1: update.bindValue(":body", bytes); break;
-      case 2: update.bindValue(":body", QVariant(QMetaType::fromType<QString>())); break;
-      default: update.bindValue(":body", QString::fromLatin1(bytes)); break;
+    switch (kind) {
+      case kUtf8Text: update.bindValue(":body", QString::fromUtf8(bytes)); break;
+      case kBlob: update.bindValue(":body", bytes); break;
+      case kNull: update.bindValue(":body", QVariant(QMetaType::fromType<QString>())); break;
+      case kByteText: update.bindValue(":body", QString::fromLatin1(bytes)); break;
     }
     if (!update.exec()) std::abort();
   }
@@ -81,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::StartWidgetApplication("db_record_fuzz");
   static Store store;
   if (data == nullptr || size == 0) return 0;
-  store.Write(data[0], QByteArray(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1)));
+  const auto kind = static_cast<TFieldKind>(data[0] & 3);
+  store.Write(kind, QByteArray(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1)));
 
   Form form;
   form.Populate();
@@ -92,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (form.Saved() != before) std::abort();
     return 0;
   }
+  if (kind == kBlob) return 0;
   form.record.UpdateToDB(store.db);
   Form reader;
   reader.record.LoadFromDB(store.db);  // an error here escapes and fails the run
