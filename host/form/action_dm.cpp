@@ -6,16 +6,11 @@
 #include <functional>
 #include <optional>
 
-#include "commands/actions/dispatcher.h"
-#include "commands/actions/file_support.h"
-#include "editing/control/editor.h"
-#include "editing/undo/undo_types.h"
-#include "host/annotation/postil.h"
-#include "host/review/document_record.h"
-#include "host/review/reviewer_table.h"
 #include "commands/actions/color_actions.h"
+#include "commands/actions/dispatcher.h"
 #include "commands/actions/edit_actions.h"
 #include "commands/actions/file_actions.h"
+#include "commands/actions/file_support.h"
 #include "commands/actions/fill_color_action.h"
 #include "commands/actions/find_actions.h"
 #include "commands/actions/font_dialog_actions.h"
@@ -28,6 +23,12 @@
 #include "commands/actions/print_actions.h"
 #include "commands/actions/size_actions.h"
 #include "commands/actions/table_actions.h"
+#include "editing/control/editor.h"
+#include "editing/undo/undo_types.h"
+#include "host/annotation/postil.h"
+#include "host/review/document_record.h"
+#include "host/review/reviewer_table.h"
+#include "platform/ui/ui_texts.h"
 
 namespace quillet {
 
@@ -68,7 +69,7 @@ const char* const kCategoryProperty = "quilletCategory";
 // One extension for every file dialog and the new document's name, so that
 // open shows the files save as writes.
 constexpr const char* kDocumentExt = "esf";
-constexpr const char* kDocumentFilter = "Edit System Files (*.esf)|*.esf";
+constexpr const char* kDocumentFilter = QT_TRANSLATE_NOOP("afxQuillet", "Edit System Files (*.esf)|*.esf");
 constexpr const char* kNewDocumentName = "新文件.esf";
 
 // New and open as the module runs them: it has to know whether the
@@ -129,9 +130,10 @@ QString TActionDM::Category(const QAction& action) { return action.property(kCat
 namespace {
 
 QString Caption(const char* prefix, TDVUndoType type, const std::string& own) {
+  // The undo kinds' names are the editor's; a few are not Chinese.
   const std::string_view name =
       type == dvutCustom ? std::string_view(own) : DVUndoTypeNamesEn[static_cast<size_t>(type)];
-  return QString::fromUtf8(prefix) + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+  return QString::fromUtf8(prefix) + QUiText(name);
 }
 
 }  // namespace
@@ -150,7 +152,7 @@ void TActionDM::Build() {
   using H = THandler;
   const QKeySequence none;
   const auto fileIO = [](TdvActionCustomFileIO& action) {
-    action.DVFFilter = kDocumentFilter;
+    action.DVFFilter = UiText(kDocumentFilter);
     action.DefaultExt = kDocumentExt;
   };
   const std::vector<TActionSpec> specs = {
@@ -161,7 +163,7 @@ void TActionDM::Build() {
       {"dvActionOpen1", kFile, "打开(&O)...", QKeySequence("Ctrl+O"), H::Open,
        Make<TModuleOpen>([](TModuleOpen& a) {
          a.DefaultFileName = kNewDocumentName;
-         a.DVFFilter = kDocumentFilter;
+         a.DVFFilter = UiText(kDocumentFilter);
          a.DefaultExt = kDocumentExt;
        })},
       {"dvActionSave1", kFile, "保存(&S)", QKeySequence("Ctrl+S"), H::Write, Make<TdvActionSave>()},

@@ -1,5 +1,6 @@
 #include "host/review/document_record.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QObject>
@@ -25,6 +26,9 @@ class TDocumentRecord::TWait final : public QObject {
     record_.busy_ = true;
     if (!form_) return;
     wasEnabled_ = form_->isEnabled();
+    // Disabling the form takes the focus from the widget inside it that had
+    // it, and enabling it again does not give it back.
+    if (QWidget* focused = QApplication::focusWidget(); focused && form_->isAncestorOf(focused)) focused_ = focused;
     form_->setEnabled(false);
     form_->installEventFilter(this);
   }
@@ -33,6 +37,7 @@ class TDocumentRecord::TWait final : public QObject {
     if (!form_) return;
     form_->removeEventFilter(this);
     form_->setEnabled(wasEnabled_);
+    if (focused_ && focused_->isEnabled() && !QApplication::focusWidget()) focused_->setFocus(Qt::OtherFocusReason);
     // Asked again, the deletion would be dropped as already pending.
     if (deleteAsked_) {
       QWidget* form = form_;
@@ -60,6 +65,7 @@ class TDocumentRecord::TWait final : public QObject {
  private:
   TDocumentRecord& record_;
   QPointer<QWidget> form_;
+  QPointer<QWidget> focused_;
   bool wasEnabled_ = true;
   bool deleteAsked_ = false;
 };

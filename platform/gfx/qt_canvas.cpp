@@ -56,13 +56,6 @@ bool IsUtf8(std::string_view s) {
   return true;
 }
 
-// Names read from documents are in the system code page; the project's own are UTF-8.
-QString FamilyName(const std::string& name) {
-  if (name.empty()) return QStringLiteral("sans-serif");
-  if (IsUtf8(name)) return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-  return ToQString(MultiByteToWideChar(CP_ACP, name));
-}
-
 QPainter::CompositionMode CompositionFor(TPenMode mode) {
   switch (mode) {
     case pmNot: return QPainter::RasterOp_NotDestination;
@@ -233,7 +226,7 @@ std::unique_ptr<FontEntry> MakeFont(const TFont& f, double aspect, const QPaintD
   e->aspect = aspect;
   e->xScale = f.Width != 0 ? 1 : aspect;
   QFont& q = e->font;
-  q.setFamily(FamilyName(f.Name));
+  q.setFamily(QtFamilyName(f.Name));
   // Each character advances by its own width, as the platform lays out text.
   q.setKerning(false);
   q.setStyleStrategy(QFont::PreferNoShaping);
@@ -280,6 +273,12 @@ std::unique_ptr<FontEntry> MakeFont(const TFont& f, double aspect, const QPaintD
 }
 
 }  // namespace
+
+QString QtFamilyName(const std::string& name) {
+  if (name.empty()) return QStringLiteral("sans-serif");
+  if (IsUtf8(name)) return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+  return ToQString(MultiByteToWideChar(CP_ACP, name));
+}
 
 struct TQtCanvas::Impl {
   QPaintDevice* device = nullptr;
