@@ -97,7 +97,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (form.Saved() != before) std::abort();
     return 0;
   }
-  if (kind == kBlob) return 0;
   form.record.UpdateToDB(store.db);
   Form reader;
   reader.record.LoadFromDB(store.db);  // an error here escapes and fails the run
