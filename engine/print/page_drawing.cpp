@@ -20,18 +20,6 @@ namespace quillet {
 
 namespace {
 
-// Restores the canvas however the drawing ends.
-class TCanvasStateGuard {
- public:
-  explicit TCanvasStateGuard(TCanvas& canvas) : canvas_(canvas) { canvas_.SaveState(); }
-  ~TCanvasStateGuard() { canvas_.RestoreState(); }
-  TCanvasStateGuard(const TCanvasStateGuard&) = delete;
-  TCanvasStateGuard& operator=(const TCanvasStateGuard&) = delete;
-
- private:
-  TCanvas& canvas_;
-};
-
 int32_t ClampTo32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // A screen-resolution bitmap for a device area; false when it would be too

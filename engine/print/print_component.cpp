@@ -61,6 +61,7 @@ void TCustomPrintableDV::ResetData() {
 void TCustomPrintableDV::AssignSource(TDVPrintSource* source) {
   ResetData();
   style_ = source ? source->PrintSourceStyle() : nullptr;
+  layoutCanvas_ = source && dvPrint_.LayOutAsSource ? source->PrintSourceCanvas() : nullptr;
   data_->SetDVStyle(style_);
   TopMargin = BottomMargin = 0;
   if (!source) {
@@ -111,10 +112,17 @@ void TPrintableDV::PrintPages(int firstPageNo, int lastPageNo, bool collate, int
   const bool deviceCopies = printer.CanCopy();
   const int repeat = deviceCopies ? 1 : count;
   TPrintJob job(printer, title, deviceCopies ? count : 1, collate);
+  const TCustomMainPtblDVData& data = Data();
   const auto send = [&](int pageNo, bool lastSheet) {
     TCanvas& canvas = printer.Canvas();
-    canvas.Font().PixelsPerInch = printer.PixelsPerInchY();
-    DrawPage(pageNo, canvas, false, false);
+    if (data.SheetRect() == data.DeviceSheetRect()) {
+      canvas.Font().PixelsPerInch = printer.PixelsPerInchY();
+      DrawPage(pageNo, canvas, false, false);
+    } else {
+      // Laid out at another resolution: the sheet scaled onto the paper.
+      TPreviewMapping paper(canvas, data.SheetRect(), data.DeviceSheetRect(), data.PrnSaD.ppiyDevice);
+      DrawPage(pageNo, canvas, false, false);
+    }
     print.DoSendingToPrinter(pageNo, dvpsProceeding);
     if (!lastSheet) printer.NewPage();
   };

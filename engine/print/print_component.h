@@ -55,6 +55,9 @@ class TCustomPrintableDV {
   TDVPaletteAction DoInPaletteMode = dvpaCreateCopies;
   TDVBiDiMode BiDiMode = dvbdUnspecified;
   TDVStyle* Style() const { return style_; }
+  // The canvas the copy is laid out on when it is laid out as the source
+  // shows it; none: the printer's.
+  TCanvas* LayoutCanvas() const { return layoutCanvas_; }
 
   // A fresh copy of the source's document (none: an empty document).
   void AssignSource(TDVPrintSource* source);
@@ -71,6 +74,7 @@ class TCustomPrintableDV {
  private:
   TCustomDVPrint& dvPrint_;
   TDVStyle* style_ = nullptr;
+  TCanvas* layoutCanvas_ = nullptr;
   std::unique_ptr<TCustomMainPtblDVData> data_;
 };
 
@@ -105,6 +109,12 @@ class TCustomDVPrint {
 
   // Text in the preview is spread to its width on paper.
   bool PreviewCorrection = true;
+  // The printed copy is laid out on the source's canvas at its resolution,
+  // so that lines break and everything stands where the source shows it,
+  // and its pages are drawn scaled onto the paper. Off (or with a source
+  // that has no canvas), it is laid out on the printer's canvas at the
+  // printer's resolution. Takes effect at the next AssignSource.
+  bool LayOutAsSource = false;
   TDVPrintComponentEvent OnPrintComponent;
   bool Ready = false;
   // Device pixels used on the first page before the document begins.

@@ -154,6 +154,9 @@ TPostilPageSpan TPostilBinding::PageSpan(const TDVPrint& print, const TCustomDoc
     return true;
   };
   TPostilPageSpan span;
+  // The page's canvas draws in the layout's pixels, on paper and in the preview.
+  span.PixelsPerInchX = paper.PrnSaD.ppixDevice;
+  span.PixelsPerInchY = paper.PrnSaD.ppiyDevice;
   int32_t unused = 0;
   if (!anchor(pageNo, span.ViewAnchor, span.PrintAnchor)) {
     span.ViewFrom = span.ViewTo = 0;  // nothing lands on a page the viewer cannot place

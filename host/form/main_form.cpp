@@ -156,6 +156,8 @@ void TMainForm::CreateComponents(TPrinterDevice* printer) {
 
   ui_->print = new TDVPrintComponent(ui_->window, printer);
   TDVPrint& print = ui_->print->Print();
+  // Paper shows the page as the editor does: the same lines, scaled.
+  print.LayOutAsSource = true;
   // The page starts as the page-setup defaults keep it.
   ReadPageSetupDefaults(ui_->pageOptions);
   PrintMarginsFromOptions();

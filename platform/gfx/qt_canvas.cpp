@@ -368,6 +368,11 @@ struct TQtCanvas::Impl {
     if (mapped) p->setWorldTransform(map * base);
   }
 
+  // A mapping that enlarges on both axes (a page laid out at the screen's
+  // resolution, printed): a one-pixel line is as wide as a logical unit, as
+  // the line it stands for is on the screen.
+  bool Enlarges() const { return mapped && std::abs(map.m11()) > 1 && std::abs(map.m22()) > 1; }
+
   // A logical point in the painter's own coordinates.
   TPoint ToSurface(TPoint pt) const {
     if (!mapped) return pt;
@@ -570,7 +575,7 @@ class PixelLine {
 // One-pixel lines are rasterised in the painter's own pixels, whatever the mapping.
 class TQtCanvas::Unmapped {
  public:
-  Unmapped(const Impl& d, QPainter& p) : p_(d.mapped ? &p : nullptr) {
+  Unmapped(const Impl& d, QPainter& p, bool active = true) : p_(active && d.mapped ? &p : nullptr) {
     if (p_) {
       saved_ = p.worldTransform();
       p.setWorldTransform(d.base);
@@ -598,10 +603,13 @@ bool TQtCanvas::ThinLines(const std::vector<TPoint>& points, bool closed) {
   if (GetBkMode() == bkOpaque && GetBkColor() != clNone) gaps = ToQColor(GetBkColor());
   if (!(d_->haveLineEnd && d_->lineEnd == points.front())) d_->dashPhase = 0;
   {
-    const Unmapped unmapped(*d_, p);
+    // Under a mapping that enlarges, rasterised in logical pixels.
+    const bool logical = d_->Enlarges();
+    const Unmapped unmapped(*d_, p, !logical);
+    const auto at = [&](TPoint pt) { return logical ? pt : d_->ToSurface(pt); };
     PixelLine line(p, ModeColor(pen.Mode, pen.Color), gaps, DashPattern(pen.Style), d_->dashPhase);
-    for (size_t i = 0; i + 1 < points.size(); ++i) line.Segment(d_->ToSurface(points[i]), d_->ToSurface(points[i + 1]));
-    if (closed) line.Segment(d_->ToSurface(points.back()), d_->ToSurface(points.front()));
+    for (size_t i = 0; i + 1 < points.size(); ++i) line.Segment(at(points[i]), at(points[i + 1]));
+    if (closed) line.Segment(at(points.back()), at(points.front()));
   }
   d_->haveLineEnd = true;
   d_->lineEnd = closed ? points.front() : points.back();
