@@ -150,7 +150,9 @@ TPostilPageSpan TPostilBinding::PageSpan(const TDVPrint& print, const TCustomDoc
     screen.Item2DrawItem(itemNo, itemOffs, drawItemNo, drawItemOffs);
     if (drawItemNo < 0 || drawItemNo >= screen.DrawItems.Count()) return false;
     viewY = screen.DrawItems[drawItemNo]->Top;
-    printY = paper.DrawItems[first]->Top - paper.Pages()[static_cast<size_t>(p - 1)].StartY;
+    // Where the page draws it: the page's top coordinate keeps the viewer's
+    // top margin above the first line, as on screen.
+    printY = paper.DrawItems[first]->Top - paper.GetTopCoord(p) - paper.GetPrintableAreaTop();
     return true;
   };
   TPostilPageSpan span;
