@@ -233,4 +233,9 @@ void TDVPrint::DoPagePrepaint(TCanvas& canvas, int pageNo, bool preview, const T
   if (ClipMargins) canvas.IntersectClipRect(printAreaRect);
 }
 
+void TDVPrint::DoPagePostpaint(TCanvas& canvas, int pageNo, bool preview, const TRect& pageRect,
+                               const TRect& printAreaRect) {
+  if (OnPagePostpaint) OnPagePostpaint(*this, pageNo, canvas, preview, pageRect, printAreaRect);
+}
+
 }  // namespace quillet

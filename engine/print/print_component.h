@@ -148,6 +148,8 @@ class TCustomDVPrint {
   virtual void DoSendingToPrinter(int /*pageCompleted*/, TDVPrintingStep /*step*/) {}
   virtual void DoPagePrepaint(TCanvas& /*canvas*/, int /*pageNo*/, bool /*preview*/, const TRect& /*pageRect*/,
                               const TRect& /*printAreaRect*/) {}
+  virtual void DoPagePostpaint(TCanvas& /*canvas*/, int /*pageNo*/, bool /*preview*/, const TRect& /*pageRect*/,
+                               const TRect& /*printAreaRect*/) {}
 
   // Previews showing this component; they forget it when it goes.
   void AddPreview(TDVPrintPreview* preview);
@@ -171,6 +173,9 @@ class TDVPrint : public TCustomDVPrint {
   TDVPrintingEvent OnFormatting;
   TDVPrintingEvent OnSendingToPrinter;
   TDVPagePrepaintEvent OnPagePrepaint;
+  // Fired after the page's content, unclipped, with the same rectangles:
+  // what the host draws over the text (the annotations, as on screen).
+  TDVPagePrepaintEvent OnPagePostpaint;
   // Drawing of the content is clipped to the body after the page event.
   bool ClipMargins = false;
 
@@ -198,6 +203,8 @@ class TDVPrint : public TCustomDVPrint {
   void DoSendingToPrinter(int pageCompleted, TDVPrintingStep step) override;
   void DoPagePrepaint(TCanvas& canvas, int pageNo, bool preview, const TRect& pageRect,
                       const TRect& printAreaRect) override;
+  void DoPagePostpaint(TCanvas& canvas, int pageNo, bool preview, const TRect& pageRect,
+                       const TRect& printAreaRect) override;
 
  protected:
   std::unique_ptr<TCustomPrintableDV> CreateDocView() override;

@@ -221,6 +221,11 @@ void TCustomMainPtblDVData::DoPagePrepaint(TCanvas& canvas, int pageNo, bool pre
   control_.DVPrint().DoPagePrepaint(canvas, pageNo, preview, SheetRect(), printArea);
 }
 
+void TCustomMainPtblDVData::DoPagePostpaint(TCanvas& canvas, int pageNo, bool preview) {
+  const TRect printArea = Bounds(GetPrintableAreaLeft(pageNo), GetPrintableAreaTop(), ClientWidth, ClientHeight);
+  control_.DVPrint().DoPagePostpaint(canvas, pageNo, preview, SheetRect(), printArea);
+}
+
 TPrintableDVData::TPrintableDVData(TPrintableDV& control) : TCustomMainPtblDVData(control) {}
 
 void TPrintableDVData::Prepare() {

@@ -57,8 +57,10 @@ class TCustomPrintableDVData : public TCustomDVFormattedData {
   virtual int32_t GetTopCoord2(int pageNo) const = 0;
   virtual int32_t GetPrintableAreaTop() const = 0;
   virtual int32_t GetPrintableAreaLeft(int pageNo) const = 0;
-  // The page event, fired after the background and before the content.
+  // The page events, fired after the background and before the content, and
+  // after the content.
   virtual void DoPagePrepaint(TCanvas& /*canvas*/, int /*pageNo*/, bool /*preview*/, bool /*correction*/) {}
+  virtual void DoPagePostpaint(TCanvas& /*canvas*/, int /*pageNo*/, bool /*preview*/) {}
   // The drawing items of the page and the part index (-1: none) of the one
   // that continues at its top.
   virtual void GetDrawItemsRange(int pageNo, int& startNo, int& endNo, int& part) const;
@@ -149,6 +151,7 @@ class TCustomMainPtblDVData : public TCustomPrintableDVData {
   bool PageClipsBody(int pageNo) const override;
   const TDVScreenAndDevice& PrintSaD() const override { return PrnSaD; }
   void DoPagePrepaint(TCanvas& canvas, int pageNo, bool preview, bool correction) override;
+  void DoPagePostpaint(TCanvas& canvas, int pageNo, bool preview) override;
   const TDVBackground* GetBack() const override;
 
   // The page scope is the page's drawing items, with the parts of split

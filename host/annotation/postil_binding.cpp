@@ -124,8 +124,8 @@ void TPostilBinding::LoadFromDocument() {
 void TPostilBinding::SaveToDocument() { postil_.Save(view_.DVData().HostLines().allPostil); }
 
 void TPostilBinding::BindPrint(TDVPrint& print) {
-  print.OnPagePrepaint = [this](TDVPrint& sender, int pageNo, TCanvas& canvas, bool, const TRect&,
-                                const TRect& printAreaRect) { PrintPage(sender, pageNo, canvas, printAreaRect); };
+  print.OnPagePostpaint = [this](TDVPrint& sender, int pageNo, TCanvas& canvas, bool, const TRect&,
+                                 const TRect& printAreaRect) { PrintPage(sender, pageNo, canvas, printAreaRect); };
 }
 
 void TPostilBinding::PrintPage(const TDVPrint& print, int pageNo, TCanvas& canvas, const TRect& printAreaRect) {

@@ -161,7 +161,7 @@ void TMainForm::CreateComponents(TPrinterDevice* printer) {
   // The page starts as the page-setup defaults keep it.
   ReadPageSetupDefaults(ui_->pageOptions);
   PrintMarginsFromOptions();
-  BindPagePrepaint(print, *binding_, *style_, ui_->pageOptions);
+  BindPageEvents(print, *binding_, *style_, ui_->pageOptions);
   print.OnPrintComponent = DVPrintPrintComponent;
 
   // The user the annotations are written by.

@@ -1,12 +1,12 @@
 // The main form's document printed into PDF files as its user prints it:
 // from the print command and from the preview, into the file named in the
 // print dialog. A three-page document (a bold centred title, Latin and
-// Chinese paragraphs with a bold word, a table, a page break, a header and
-// page numbers, two strokes and a seal on page 2) is read back with
-// poppler-utils: pdftotext -bbox for the words of each printed line against
-// the editor's lines, pdffonts for the bold faces, pdftoppm for the strokes,
-// the seal and the preview's page. Without the tools the tests skip, except
-// under CI (CI=true), where they fail.
+// Chinese paragraphs with a bold word, one on a coloured background, a
+// table, a page break, a header and page numbers, two strokes and a seal on
+// page 2) is read back with poppler-utils: pdftotext -bbox for the words of
+// each printed line against the editor's lines, pdffonts for the bold faces,
+// pdftoppm for the strokes, the seal and the preview's page. Without the
+// tools the tests skip, except under CI (CI=true), where they fail.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/dialogs/fill_color_dialog.h"
 #include "editing/control/editor.h"
 #include "editing/table/table_item.h"
 #include "engine/layout/draw_lines.h"
@@ -189,8 +190,8 @@ class PrintedPages : public testing::Test {
     Item("FontBold");
     FontBox("cbFontSize", "12");
     // A Latin paragraph (with a bold word in the second) and a Chinese one,
-    // twelve times; the fifth pair begins page 2 after a page break, the
-    // last ones run over onto page 3, where the table follows.
+    // twelve times; the fifth pair begins page 2 after a page break and is
+    // followed by a 2 x 2 table; the last pairs run over onto page 3.
     const QString latin =
         "met in the spring to weigh the plans for the river works, the new school and the market hall; after a "
         "long debate it chose to build the school first and to finish the river works next year. The committee "
@@ -201,6 +202,7 @@ class PrintedPages : public testing::Test {
         "委员会在秋天再次开会，听取工程进展和学校费用的报告。");
     for (int pair = 0; pair < 12; ++pair) {
       if (pair == 4) Item("InsertPageBreak");
+      if (pair == 5) ASSERT_NO_FATAL_FAILURE(Table());
       FontBox("cbFontName", "Arial");
       Keys("The committee ");
       if (pair == 1) {
@@ -214,14 +216,33 @@ class PrintedPages : public testing::Test {
       FontBox("cbFontName", QString::fromUtf8("宋体"));
       Commit(chinese);
       Enter();
+      if (pair == 4) {
+        // This Chinese paragraph on a light yellow background.
+        QTest::keyClick(Client(), Qt::Key_Up);
+        ASSERT_NO_FATAL_FAILURE(ParagraphBackground(0x80FFFF));
+        QTest::keyClick(Client(), Qt::Key_Down);
+      }
     }
+  }
+  // The caret's paragraph gets a background colour in the fill-colour dialog.
+  void ParagraphBackground(TColor color) {
+    TScopedModalRunner fill([color](TfrmDVBase& shown) {
+      auto& form = static_cast<TfrmDVFillColor&>(shown);
+      form.cmb->setCurrentText("paragraph");
+      form.SetChosenColor(color, true);
+      form.btnOk->click();
+      return form.ModalResult() == mrOk ? static_cast<int>(mrOk) : 0;
+    });
+    Item("FillColorBtn");
+  }
+  // A table through the insert-table dialog, its cells filled by the host.
+  void Table() {
     TScopedModalRunner table([](TfrmDVBase&) { return static_cast<int>(mrOk); });
     Item("InsertTable");
     TTableCells& cells = form->TableCells();
     for (int r = 0; r < 2; ++r)
       for (int c = 0; c < 2; ++c)
         ASSERT_TRUE(cells.InsertTableContentForHost("Cell" + std::to_string(r) + std::to_string(c), 1, r, c));
-    Editor().Format();
   }
 
   // The editor's lines of text, in order (the table is no line of text).
@@ -256,10 +277,11 @@ class PrintedPages : public testing::Test {
     for (int d = 0; d < data.DrawItems.Count() && page2 < 0; ++d)
       if (data.GetItem(data.DrawItems[d]->ItemNo)->PageBreakBefore()) page2 = data.DrawItems[d]->Top;
     ASSERT_GT(page2, 0);
-    strokeWords = {"river", "学校"};
+    // A stroke through a Chinese word and one through a table cell's word,
+    // the seal on a Latin word.
+    strokeWords = {"学校", "Cell01"};
     sealWord = "market";
-    for (const std::string& word : strokeWords) targets.push_back(Below(word, page2 + 20));
-    targets.push_back(Below(sealWord, targets.back().bottom() + 20));
+    targets = {Below("学校", page2 + 20), CellWord(0, 1), Below(sealWord, page2 + 20)};
     for (size_t k = 0; k < targets.size(); ++k) {
       const QRect word = targets[k];
       Editor().ScrollTo(std::max(0, word.top() - 200));
@@ -287,6 +309,24 @@ class PrintedPages : public testing::Test {
     }
     ASSERT_EQ(strokes, 2u);
     ASSERT_EQ(seals, 1u);
+  }
+
+  // The word of a cell of the table, in document pixels.
+  QRect CellWord(int row, int col) const {
+    const TCustomDVFormattedData& data = Editor().DVData();
+    for (int d = 0; d < data.DrawItems.Count(); ++d) {
+      const TDVDrawLineInfo& di = *data.DrawItems[d];
+      const auto* table = dynamic_cast<const TDVTableItemInfo*>(data.GetItem(di.ItemNo));
+      if (!table) continue;
+      // The cell's content stands inside its padding, as the table paints it.
+      const TDVTableCellData& cell = *table->GetCells(row, col);
+      const TDVDrawLineInfo& word = *cell.DrawItems[0];
+      const int32_t pad = table->CellPadding;
+      return QRect(di.Left + cell.Left + pad + word.Left, di.Top + cell.Top + pad + cell.GetExtraVOffs() + word.Top,
+                   word.Width, word.Height);
+    }
+    ADD_FAILURE() << "no table";
+    return {};
   }
 
   // The first place of a word below y in the document, in document pixels.
@@ -430,30 +470,29 @@ TEST_F(PrintedPages, FromThePrintCommandThePdfShowsThePageAsTheScreenDoes) {
   EXPECT_EQ(annual[1].Text, "Report");
   EXPECT_NEAR((annual[0].Left + annual[1].Right) / 2, middle, 2);
 
-  // The table on page 3, its cells' words and its borders printed.
-  std::string third;
-  for (const PdfWord& w : pages[2]) third += w.Text;
+  // The strokes and the seal on page 2, nowhere else.
+  EXPECT_TRUE(Box(PdfPage(named, 1, out.path()), IsRed).isEmpty());
+  EXPECT_TRUE(Box(PdfPage(named, 3, out.path()), IsRed).isEmpty());
+  const QImage page2 = PdfPage(named, 2, out.path());
+  ASSERT_FALSE(page2.isNull());
+
+  // The table on page 2, its cells' words and its borders printed.
+  std::string second;
+  for (const PdfWord& w : pages[1]) second += w.Text;
   for (const char* cell : {"Cell00", "Cell01", "Cell10", "Cell11"})
-    EXPECT_NE(third.find(cell), std::string::npos) << cell;
-  const QImage page3 = PdfPage(named, 3, out.path());
-  ASSERT_FALSE(page3.isNull());
+    EXPECT_NE(second.find(cell), std::string::npos) << cell;
   const auto cell00 =
-      std::find_if(pages[2].begin(), pages[2].end(), [](const PdfWord& w) { return w.Text == "Cell00"; });
-  ASSERT_NE(cell00, pages[2].end());
+      std::find_if(pages[1].begin(), pages[1].end(), [](const PdfWord& w) { return w.Text == "Cell00"; });
+  ASSERT_NE(cell00, pages[1].end());
   // A border line above the first cell's word: a row of ink wider than it.
   int borderRow = -1;
   for (int y = static_cast<int>(cell00->Top) - 1; y > cell00->Top - 12 && borderRow < 0; --y) {
     int ink = 0;
-    for (int x = static_cast<int>(cell00->Left); x < cell00->Right + 20; ++x) ink += IsInk(page3.pixel(x, y));
+    for (int x = static_cast<int>(cell00->Left); x < cell00->Right + 20; ++x) ink += IsInk(page2.pixel(x, y));
     if (ink > cell00->Right - cell00->Left) borderRow = y;
   }
   EXPECT_GE(borderRow, 0) << "no border above the table's first cell";
 
-  // The strokes and the seal over their words on page 2, nowhere else.
-  EXPECT_TRUE(Box(PdfPage(named, 1, out.path()), IsRed).isEmpty());
-  EXPECT_TRUE(Box(page3, IsRed).isEmpty());
-  const QImage page2 = PdfPage(named, 2, out.path());
-  ASSERT_FALSE(page2.isNull());
   const auto printedWord = [&](const QRect& onScreen) {
     const PaperPlace place = OnPaper(DrawItemAt(onScreen.center()));
     EXPECT_EQ(place.Page, 2);
