@@ -115,12 +115,12 @@ void TPrintableDV::PrintPages(int firstPageNo, int lastPageNo, bool collate, int
   const TCustomMainPtblDVData& data = Data();
   const auto send = [&](int pageNo, bool lastSheet) {
     TCanvas& canvas = printer.Canvas();
-    if (data.SheetRect() == data.DeviceSheetRect()) {
+    if (data.LayoutInch() == data.DeviceInch()) {
       canvas.Font().PixelsPerInch = printer.PixelsPerInchY();
       DrawPage(pageNo, canvas, false, false);
     } else {
-      // Laid out at another resolution: the sheet scaled onto the paper.
-      TPreviewMapping paper(canvas, data.SheetRect(), data.DeviceSheetRect(), data.PrnSaD.ppiyDevice);
+      // Laid out at another resolution: the page scaled onto the paper.
+      TPreviewMapping paper(canvas, data.LayoutInch(), data.DeviceInch(), data.PrnSaD.ppiyDevice);
       DrawPage(pageNo, canvas, false, false);
     }
     print.DoSendingToPrinter(pageNo, dvpsProceeding);

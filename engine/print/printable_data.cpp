@@ -140,9 +140,6 @@ int32_t TCustomMainPtblDVData::LayoutY(int32_t devicePixels) const {
 
 TRect TCustomMainPtblDVData::SheetRect() const { return Bounds(-SheetOffsetX, -SheetOffsetY, SheetWidth, SheetHeight); }
 
-TRect TCustomMainPtblDVData::DeviceSheetRect() const {
-  return Bounds(-device_.OffsetX, -device_.OffsetY, device_.Width, device_.Height);
-}
 
 void TCustomMainPtblDVData::DoFormatting(int pageCompleted, TDVPrintingStep step) {
   control_.DVPrint().DoFormatting(pageCompleted, step);

@@ -137,10 +137,15 @@ class TCustomMainPtblDVData : public TCustomPrintableDVData {
   virtual int32_t GetPageHeight() const;
 
   // The whole sheet in the layout's coordinates (the printable area's
-  // top-left is the origin), and on the printer's canvas in device pixels:
-  // the two differ when the copy is laid out at another resolution.
+  // top-left is the origin).
   TRect SheetRect() const;
-  TRect DeviceSheetRect() const;
+  // An inch from the printable area's top-left in the layout's pixels and in
+  // the printer's: the one maps onto the other for a copy laid out at
+  // another resolution, the same scale on both axes, so that text keeps its
+  // shape (the sheet's own sizes are rounded to whole pixels). Equal when it
+  // is laid out at the printer's resolution.
+  TRect LayoutInch() const { return Bounds(0, 0, PrnSaD.ppixDevice, PrnSaD.ppiyDevice); }
+  TRect DeviceInch() const { return Bounds(0, 0, device_.PpiX, device_.PpiY); }
 
   int32_t GetTopCoord(int pageNo) const override;
   int32_t GetTopCoord2(int pageNo) const override;

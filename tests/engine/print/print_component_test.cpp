@@ -555,9 +555,10 @@ TEST(PrintedLayout, LaidOutAsTheSourceIsTheViewersLayoutScaledOntoThePaper) {
   ASSERT_EQ(printer.Pages().size(), 1u);
   const std::vector<TCanvasRecord>& page = printer.Pages()[0];
   ASSERT_FALSE(page.empty());
+  // An inch of the screen onto an inch of the printer, the same on both axes.
   EXPECT_EQ(page[0].Kind, TCanvasOp::Mapping);
-  EXPECT_EQ(page[0].Rect, paper.SheetRect());
-  EXPECT_EQ(page[0].Points, (std::vector<TPoint>{{-100, -100}, {4861, 6916}}));
+  EXPECT_EQ(page[0].Rect, Bounds(0, 0, 96, 96));
+  EXPECT_EQ(page[0].Points, (std::vector<TPoint>{{0, 0}, {600, 600}}));
   // Text at the viewer's places, moved by the margins.
   const TDVDrawLineInfo& first = *view.DVData().DrawItems[0];
   bool placed = false;

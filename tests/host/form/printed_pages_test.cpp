@@ -202,7 +202,9 @@ class PrintedPages : public testing::Test {
         "委员会在秋天再次开会，听取工程进展和学校费用的报告。");
     for (int pair = 0; pair < 12; ++pair) {
       if (pair == 4) Item("InsertPageBreak");
-      if (pair == 5) ASSERT_NO_FATAL_FAILURE(Table());
+      if (pair == 5) {
+        ASSERT_NO_FATAL_FAILURE(Table());
+      }
       FontBox("cbFontName", "Arial");
       Keys("The committee ");
       if (pair == 1) {
