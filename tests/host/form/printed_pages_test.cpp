@@ -230,7 +230,9 @@ class PrintedPages : public testing::Test {
   void ParagraphBackground(TColor color) {
     TScopedModalRunner fill([color](TfrmDVBase& shown) {
       auto& form = static_cast<TfrmDVFillColor&>(shown);
-      form.cmb->setCurrentText("paragraph");
+      const int paragraph = form.cmb->findData(static_cast<int>(ftParagraph));
+      EXPECT_GE(paragraph, 0);
+      form.cmb->setCurrentIndex(paragraph);
       form.SetChosenColor(color, true);
       form.btnOk->click();
       return form.ModalResult() == mrOk ? static_cast<int>(mrOk) : 0;
