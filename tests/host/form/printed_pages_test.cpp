@@ -5,7 +5,7 @@
 // table, a page break, a header and page numbers, two strokes and a seal on
 // page 2) is read back with poppler-utils: pdftotext -bbox for the words of
 // each printed line against the editor's lines, pdffonts for the bold faces,
-// pdftoppm for the strokes, the seal and the preview's page. Without the
+// pdftoppm for the strokes, the seal and the preview's pages. Without the
 // tools the tests skip, except under CI (CI=true), where they fail.
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -523,10 +524,12 @@ TEST_F(PrintedPages, FromThePrintCommandThePdfShowsThePageAsTheScreenDoes) {
   EXPECT_NEAR(seal.center().y(), sealWordOnPaper.center().y(), 2);
 }
 
-TEST_F(PrintedPages, FromThePreviewAtOneHundredPercentItsPageIsThePdfPage) {
+TEST_F(PrintedPages, FromThePreviewAtOneHundredPercentItsPagesAreThePdfPages) {
   QUILLET_REQUIRE_POPPLER_TOOL("pdftotext");
   QUILLET_REQUIRE_POPPLER_TOOL("pdftoppm");
-  QImage shown;
+  // Page 1 (the bold centred title, the bold word) and page 2 (the table,
+  // the strokes and the seal) as the preview shows them.
+  std::vector<QImage> shown;
   TScopedModalRunner preview([&](TfrmDVBase& dialog) {
     auto& form = static_cast<TfrmDVPreview&>(dialog);
     TDVPrintPreview& control = form.dvpp();
@@ -534,56 +537,72 @@ TEST_F(PrintedPages, FromThePreviewAtOneHundredPercentItsPageIsThePdfPage) {
     form.Dialog()->resize(1000, 1300);
     form.Dialog()->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form.Dialog()));
-    // 100 % in the zoom box, page 2 in the page box, as typed there.
+    // 100 % in the zoom box, the page in the page box, as typed there.
     form.SetZoomText("100%");
     form.UpdateZoom();
-    form.SetPageText("2");
-    form.GoToPage();
     EXPECT_EQ(control.ZoomPercent(), 100);
-    EXPECT_EQ(control.PageNo(), 2);
-    const QImage all = control.ClientWidget()->grab().toImage();
+    for (int pageNo : {1, 2}) {
+      form.SetPageText(std::to_string(pageNo));
+      form.GoToPage();
+      EXPECT_EQ(control.PageNo(), pageNo);
+      const QImage all = control.ClientWidget()->grab().toImage();
+      const QRect page((all.width() - control.PageWidth()) / 2, (all.height() - control.PageHeight()) / 2,
+                       control.PageWidth(), control.PageHeight());
+      shown.push_back(all.copy(page.adjusted(2, 2, -2, -2)));  // inside the page's frame
+    }
+    // Its print button.
+    QToolButton* print = nullptr;
+    for (QToolButton* button : form.Dialog()->findChildren<QToolButton*>())
+      if (button->defaultAction() == form.PrintAction()) print = button;
+    EXPECT_TRUE(print && print->isEnabled());
+    if (print) QTest::mouseClick(print, Qt::LeftButton);
     form.Dialog()->hide();
-    const QRect page((all.width() - control.PageWidth()) / 2, (all.height() - control.PageHeight()) / 2,
-                     control.PageWidth(), control.PageHeight());
-    shown = all.copy(page.adjusted(2, 2, -2, -2));  // inside the page's frame
-    return static_cast<int>(mrOk);  // its print button
+    return form.ModalResult();
   });
   const QString named = Path("from preview.pdf");
   dialogs.Answers = {ToFile(named)};
   Item("FilePrintPreview");
-  ASSERT_FALSE(shown.isNull());
+  ASSERT_EQ(shown.size(), 2u);
   ASSERT_TRUE(QFile::exists(named));
   ASSERT_NO_FATAL_FAILURE(ExpectTheScreensLines(named));
 
-  const QImage whole = PdfPage(named, 2, out.path());
-  ASSERT_FALSE(whole.isNull());
-  const QImage printed = whole.copy(whole.rect().adjusted(2, 2, -2, -2));
-  ASSERT_LE(std::abs(printed.width() - shown.width()), 1);
-  ASSERT_LE(std::abs(printed.height() - shown.height()), 1);
-  // Ink, strokes and seal in the same places: boxes within a pixel or two,
-  // and the rows of text the same rows.
-  for (bool (*pass)(QRgb) : {IsInk, IsRed, IsBlue}) {
-    const QRect a = Box(shown, pass), b = Box(printed, pass);
-    ASSERT_FALSE(a.isEmpty());
-    for (int edge = 0; edge < 4; ++edge) {
-      const int va[] = {a.left(), a.top(), a.right(), a.bottom()}, vb[] = {b.left(), b.top(), b.right(), b.bottom()};
-      EXPECT_NEAR(va[edge], vb[edge], 2) << edge;
+  for (int pageNo : {1, 2}) {
+    SCOPED_TRACE(pageNo);
+    const QImage& onScreen = shown[static_cast<size_t>(pageNo - 1)];
+    const QImage whole = PdfPage(named, pageNo, out.path());
+    ASSERT_FALSE(whole.isNull());
+    const QImage printed = whole.copy(whole.rect().adjusted(2, 2, -2, -2));
+    ASSERT_LE(std::abs(printed.width() - onScreen.width()), 1);
+    ASSERT_LE(std::abs(printed.height() - onScreen.height()), 1);
+    // Ink, strokes and seal in the same places: each pixel of one picture
+    // has its like within a pixel in the other. A title drawn in a thinner
+    // face or off centre, or annotations at another scale, miss by more.
+    for (bool (*pass)(QRgb) : {IsInk, IsRed, IsBlue}) {
+      const auto unmatched = [pass](const QImage& a, const QImage& b, int& total) {
+        int missed = 0;
+        for (int y = 1; y + 1 < std::min(a.height(), b.height()); ++y)
+          for (int x = 1; x + 1 < std::min(a.width(), b.width()); ++x) {
+            if (!pass(a.pixel(x, y))) continue;
+            ++total;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+              for (int dx = -1; dx <= 1 && !near; ++dx) near = pass(b.pixel(x + dx, y + dy));
+            missed += !near;
+          }
+        return missed;
+      };
+      int shownPixels = 0, printedPixels = 0;
+      const int missedInPdf = unmatched(onScreen, printed, shownPixels);
+      const int missedOnScreen = unmatched(printed, onScreen, printedPixels);
+      if (pageNo == 1 && pass != IsInk) {
+        EXPECT_EQ(shownPixels + printedPixels, 0);
+        continue;
+      }
+      ASSERT_GT(shownPixels, 0);
+      EXPECT_LE(missedInPdf, shownPixels / 500) << missedInPdf << " of " << shownPixels;
+      EXPECT_LE(missedOnScreen, printedPixels / 500) << missedOnScreen << " of " << printedPixels;
     }
   }
-  const auto inkRows = [](const QImage& image) {
-    std::vector<bool> rows(static_cast<size_t>(image.height()));
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width() && !rows[static_cast<size_t>(y)]; ++x)
-        rows[static_cast<size_t>(y)] = IsInk(image.pixel(x, y));
-    return rows;
-  };
-  const std::vector<bool> a = inkRows(shown), b = inkRows(printed);
-  int differ = 0, rows = 0;
-  for (size_t y = 1; y + 1 < std::min(a.size(), b.size()); ++y) {
-    rows += a[y];
-    differ += a[y] && !(b[y - 1] || b[y] || b[y + 1]);
-  }
-  EXPECT_LT(differ, rows / 50) << differ << " of " << rows;
 }
 
 // A PDF that cannot be written says why in Chinese and leaves nothing behind.
