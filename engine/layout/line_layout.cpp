@@ -287,10 +287,10 @@ void TCustomDVFormattedData::FormatText(TDVFormatState& st, int itemNo, int star
           // Spaces that end the item stay on the line, past its edge: no
           // later piece of the item would hold the offsets after them, and
           // the caret, put back before them, would type ahead of them.
-          int text = keep;
-          while (text > 0 && st.Measure.IsSpace(pos + text - 1)) --text;
+          int visible = keep;
+          while (visible > 0 && st.Measure.IsSpace(pos + visible - 1)) --visible;
           sz = keep;
-          hanging = st.Measure.Width(pos + text, end);
+          hanging = st.Measure.Width(pos + visible, end);
         } else if (trim && st.Measure.IsSpace(pos + keep - 1)) {
           sz = keep - 1;
           dropSpace = true;
