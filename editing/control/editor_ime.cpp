@@ -23,6 +23,11 @@ void TCustomDocViewEdit::ImeResult(std::u16string_view text) {
   preedit_.clear();
   preeditRect_ = {};
   if (text.empty() || !BeforeChange(false)) return;
+  // Composed over selected cells, it goes into the first of them.
+  if (ItemPartlySelected()) {
+    if (TCustomDocViewEdit* cell = OpenForInput()) cell->ImeResult(text);
+    return;
+  }
   // Replacing a selection deletes it as a key does: with tracking, marked.
   if (!DeleteSelectionTraced() || EditData().SelectionExists(false, false)) return;
   for (size_t i = 0; i < text.size(); ++i) {

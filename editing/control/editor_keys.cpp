@@ -69,7 +69,8 @@ void TCustomDocViewEdit::KeyDown(TKey& key, TShiftState shift) {
   TCustomDocView::KeyDown(key, shift);
   if (key == 0) return;
   const bool selection = data.SelectionExists(false, false);
-  if ((key == VK_BACK || key == VK_DELETE) && selection) {
+  // Selected cells are emptied as selected text is deleted.
+  if ((key == VK_BACK || key == VK_DELETE) && (selection || ItemPartlySelected())) {
     if (IsCutShortcut(shift, key))
       CutDef();
     else
@@ -112,7 +113,11 @@ void TCustomDocViewEdit::KeyDown(TKey& key, TShiftState shift) {
       key = 0;
       break;
     case VK_RETURN:
-      if (BeforeChange(false)) data.OnEnterPress_(withShift);
+      if (ItemPartlySelected()) {
+        if (TCustomDocViewEdit* cell = OpenForInput()) cell->KeyDown(key, shift);
+      } else if (BeforeChange(false)) {
+        data.OnEnterPress_(withShift);
+      }
       key = 0;
       break;
     case VK_TAB:
@@ -182,6 +187,11 @@ void TCustomDocViewEdit::KeyPress(char16_t& key) {
   if ((key < 32 && key != u'\t') || key == 127) return;
   if (key == u'\t' && tabTypedAtKeyDown_) {
     tabTypedAtKeyDown_ = false;
+    return;
+  }
+  // Typing over selected cells types into the first of them.
+  if (key != u'\t' && ItemPartlySelected()) {
+    if (TCustomDocViewEdit* cell = OpenForInput()) cell->KeyPress(key);
     return;
   }
   if (IsHighSurrogate(key)) {

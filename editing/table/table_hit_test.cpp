@@ -135,7 +135,11 @@ void TDVTableItemInfo::Select(int startRow, int startCol, int rowOffs, int colOf
   SelColOffs = colOffs;
   ClipSelection();
   if (auto* data = dynamic_cast<TCustomDVFormattedData*>(Rows.DVData)) {
-    if (PartiallySelected()) data->SetPartialSelectedItem(this);
+    // A selection that grows is a new selection too: the commands follow it.
+    if (PartiallySelected() && data->FPartialSelectedItem != this)
+      data->SetPartialSelectedItem(this);
+    else
+      data->DoSelect();
     data->Invalidate();
   }
 }
@@ -152,6 +156,7 @@ void TDVTableItemInfo::DeselectPartial() {
   if (!PartiallySelected()) return;
   SelStartRow = SelStartCol = -1;
   SelRowOffs = SelColOffs = 0;
+  UpdateCellSel();
   if (auto* data = dynamic_cast<TCustomDVFormattedData*>(Rows.DVData)) data->Invalidate();
 }
 

@@ -291,8 +291,13 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
   void ClearCells(const std::vector<std::pair<int, int>>& cells);
   // The selected rectangle, clipped to the grid; false without a selection.
   bool GetSelectionRect(int& row, int& col, int& rowCount, int& colCount) const;
-  // A selection that left the grid is dropped, one that reaches past it clipped.
+  // A selection that left the grid is dropped, one that reaches past it
+  // clipped; then UpdateCellSel.
   void ClipSelection();
+  // Each cell's document is marked completely selected (dvstCompletelySelected)
+  // exactly while the cell is selected: the selection walk of the commands
+  // and the painting of the cells' text read the mark.
+  void UpdateCellSel();
 
   // ---- hit-testing and the cell selection (table_hit_test.cpp) ----
   // Table pixels. The rule under x: 0 the left border, the column count the
@@ -359,6 +364,8 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
   bool CanDeletePartiallySelected() const override;
   // Clears the selected cells that OnCellEditing (automatic) allows.
   void DeletePartiallySelected() override;
+  // Opens the selection's top-left cell with the caret at its start.
+  bool OpenPartiallySelectedForInput() override;
   // A hidden editor with the document's style sheet, options and
   // conversion handlers, recording undo when the document's editor does.
   std::unique_ptr<TCustomDocViewEdit> CreateTemporalEditor() const;
@@ -461,8 +468,10 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
     int Row = -1, Col = -1, StartNo = 0, EndNo = 0;
     int32_t StartOffs = 0, EndOffs = 0;
   } savedInplace_;
-  // A left press went to the editor; its release has not come.
+  // A left press went to the editor; its release has not come. The cell it
+  // opened anchors the cell selection a drag out of it makes.
   bool inplaceClick_ = false;
+  int pressRow_ = -1, pressCol_ = -1;
   // The open editor's content height.
   int32_t InplaceContentHeight() const;
   TDVTableCellData* FocusedCell() const;

@@ -66,7 +66,17 @@ int TCustomDVFormattedData::FindDrawItemAtPos(int32_t x, int32_t y) const {
 }
 
 void TCustomDVFormattedData::SearchHotItem(int32_t x, int32_t y, int32_t vOffs, int32_t hOffs) {
-  if (FCaptureMouseItem) return;
+  if (FCaptureMouseItem) {
+    // The item holding the mouse keeps it; a layout meanwhile (a cell
+    // editor closed by the drag) renumbered the drawing items, so its own
+    // is looked up again.
+    if (LastDIMovedAbove < 0 || LastDIMovedAbove >= DrawItems.Count() ||
+        GetItem(DrawItems[LastDIMovedAbove]->ItemNo) != FCaptureMouseItem) {
+      const int itemNo = GetItemNo(FCaptureMouseItem);
+      LastDIMovedAbove = itemNo < 0 ? -1 : FindDrawItemByItem(itemNo);
+    }
+    return;
+  }
   const int64_t dx = int64_t{x} + hOffs, dy = int64_t{y} + vOffs;
   if (LastDIMovedAbove >= 0 && LastDIMovedAbove < DrawItems.Count() && Contains(*DrawItems[LastDIMovedAbove], dx, dy))
     return;
@@ -272,6 +282,10 @@ void TCustomDVFormattedData::MouseDown(TMouseButton button, TShiftState shift, i
     item->MouseDown(button, shift, Clamp32(int64_t{docX} - d->Left), Clamp32(int64_t{docY} - d->Top), clickedItemNo,
                     this);
   } else {
+    // A press beside every item (past a line's end, below the last one)
+    // ends a selection inside an item as a press on another item does:
+    // the caret goes where the press was.
+    DeselectPartiallySelectedItem(nullptr);
     DestroyInplaceEditor();
     focusWindow();
   }

@@ -222,6 +222,7 @@ void TMainForm::FormCreate() {
   UpdateUndoMenu();
   FollowCaret();
   FollowParagraph();
+  commands_->Dispatcher().UpdateActions();
 }
 
 void TMainForm::LoadFromDB() {
