@@ -22,6 +22,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "commands/controls/spin_edit.h"
 #include "commands/dialogs/insert_table_dialog.h"
@@ -399,6 +400,35 @@ TEST_F(FormTableCommandsTest, EachCommandForEachTargetFromTheMenuAndItsButton) {
   }
 }
 
+// Deleting rows or columns leaves the caret in the table, at the start of
+// the cell that took the place of the deleted band's first cell: typing
+// goes on there.
+TEST_F(FormTableCommandsTest, AfterDeletingRowsOrColumnsTheCaretIsInTheTable) {
+  struct Case {
+    const char* item;
+    TTarget target;
+    int row, col;  // of the cell then open
+    const char* grid;  // after typing Z
+  } cases[] = {
+      {"DeleteRows", kCaret, 1, 0, "a b c | Zg h i"},
+      {"DeleteRows", kRange, 0, 0, "Zg h i"},
+      {"DeleteCols", kCaret, 0, 1, "a Zc | d f | g i"},
+      {"DeleteCols", kRange, 0, 0, "Zc | f | i"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.item) + ", " + kTargetNames[c.target]);
+    TDVTableItemInfo& t = PlaceTable();
+    Target(t, c.target);
+    Menu(c.item);
+    int row = -1, col = -1;
+    ASSERT_NE(t.GetEditedCell(row, col), nullptr);
+    EXPECT_EQ(std::make_pair(row, col), std::make_pair(c.row, c.col));
+    EXPECT_EQ(Data().FPartialSelectedItem, nullptr);
+    TypeKeys("Z");
+    EXPECT_EQ(Shape(t), c.grid);
+  }
+}
+
 TEST_F(FormTableCommandsTest, AlignmentButtonsShowTheCoveredCellsAlignment) {
   TDVTableItemInfo& t = PlaceTable();
   ClickCell(t, 1, 1);
@@ -490,8 +520,10 @@ TEST_F(FormTableCommandsTest, NestedTablesTakeTheCommands) {
     }
     EXPECT_EQ(Shape(outer), "a b c | d e f | g h i");
     ASSERT_EQ(outer.Rows.Count(), 3);
-    TDVTableItemInfo* now = TableIn(Editor().InplaceTarget() ? Editor().InplaceTarget()->EditData()
-                                                             : static_cast<TCustomDVData&>(*outer.GetCells(0, 0)));
+    int row = -1, col = -1;
+    const TDVTableInplaceEdit* open = outer.GetEditedCell(row, col);
+    TDVTableItemInfo* now =
+        TableIn(open ? static_cast<const TCustomDVData&>(open->EditData()) : *outer.GetCells(0, 0));
     if (!c.grid) {
       EXPECT_EQ(now, nullptr);
       continue;
