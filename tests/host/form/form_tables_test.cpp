@@ -429,6 +429,25 @@ TEST_F(FormTableCommandsTest, AfterDeletingRowsOrColumnsTheCaretIsInTheTable) {
   }
 }
 
+// Alt and the menu's letter give the menu bar the keys; the table menu
+// still offers and runs the commands for the cell the caret is in.
+TEST_F(FormTableCommandsTest, TheMenuOpenedFromTheKeyboardActsOnTheCell) {
+  TDVTableItemInfo& t = PlaceTable();
+  ClickCell(t, 1, 1);
+  Key(Qt::Key_A, Qt::AltModifier);
+  QMenu* menu = form->Menu("TableMenu");
+  ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+  EXPECT_TRUE(form->MenuItem("InsertRowBelow")->isEnabled());
+  EXPECT_FALSE(form->MenuItem("MergeCells")->isEnabled());
+  // Down to "在下方插入行", then Enter.
+  QAction* below = form->MenuItem("InsertRowBelow");
+  for (int i = 0; i < 30 && menu->activeAction() != below; ++i) QTest::keyClick(menu, Qt::Key_Down);
+  ASSERT_EQ(menu->activeAction(), below);
+  QTest::keyClick(menu, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(Shape(t), "a b c | d e f | _ _ _ | g h i");
+}
+
 TEST_F(FormTableCommandsTest, AlignmentButtonsShowTheCoveredCellsAlignment) {
   TDVTableItemInfo& t = PlaceTable();
   ClickCell(t, 1, 1);
