@@ -67,6 +67,10 @@ void TDVTableItemInfo::PlaceInplace(int itemNo) {
   DV_Tag2Y(window);
 }
 
+void TDVTableItemInfo::AdjustInserted(int32_t, int32_t, bool) {
+  if (inplace_) PlaceInplace(GetMyItemNo());
+}
+
 void TDVTableItemInfo::DestroyInplace() {
   if (!inplace_) return;
   // Through the editor it stands in, which takes the keys back when the

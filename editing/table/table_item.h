@@ -214,6 +214,9 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
   void CreateInplace(int itemNo, int row, int col, bool caretAtStart, bool caretAtEnd, bool unquestioning);
   // Closes the editor: the items go back into the cell, laid out again.
   void DestroyInplace();
+  // The document laid the table out at its place (another width, text
+  // above it changed): an open editor moves over its cell again.
+  void AdjustInserted(int32_t x, int32_t y, bool adjustY) override;
   // Around a change of the grid: the open editor's cell and selection are
   // kept and it closes ("Cannot destroy cell inplace editor at this time"
   // while it is busy, and it stays open); RestoreInplace opens it again.

@@ -448,6 +448,23 @@ TEST_F(FormTableCommandsTest, TheMenuOpenedFromTheKeyboardActsOnTheCell) {
   EXPECT_EQ(Shape(t), "a b c | d e f | _ _ _ | g h i");
 }
 
+// The page moves when the window's width changes: an open cell's editor
+// stays over its cell.
+TEST_F(FormTablesTest, AnOpenCellStaysOverItsCellWhenThePageMoves) {
+  TDVTableItemInfo& t = PlaceTable();
+  ClickCell(t, 1, 1);
+  TCustomDocViewEdit* cell = Editor().InplaceTarget();
+  ASSERT_NE(cell, nullptr);
+  for (int width : {1200, 1500}) {
+    form->Widget()->resize(width, 800);
+    QApplication::processEvents();
+    QWidget* client = nullptr;
+    const QPoint corner = CellPoint(t, 1, 1, client, 0, 0);
+    EXPECT_EQ(cell->Widget()->geometry().topLeft(), client->mapTo(cell->Widget()->parentWidget(), corner))
+        << width;
+  }
+}
+
 TEST_F(FormTableCommandsTest, AlignmentButtonsShowTheCoveredCellsAlignment) {
   TDVTableItemInfo& t = PlaceTable();
   ClickCell(t, 1, 1);
