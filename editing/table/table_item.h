@@ -324,7 +324,8 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
   // the table's edge and for the document directions.
   bool GetCellTo(int row, int col, TDVCellDirection direction, int& newRow, int& newCol) const;
   // The cells from the anchor to the far corner become the selection and
-  // the table the document's partly selected item.
+  // the table the document's partly selected item; the editor's current
+  // styles become those of the first selected cell's text.
   void Select(int startRow, int startCol, int rowOffs, int colOffs);
   void SelectRows(int start, int count);
   void SelectCols(int start, int count);
@@ -449,6 +450,10 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
   void EditGrid(const std::function<bool()>& op);
 
   bool StartSelecting(int row, int col, TCustomDVFormattedData& data);
+  // A format bar shows, and a toggle of it reads, the editor's current
+  // styles: over selected cells they are the first cell's, not those of
+  // wherever the document's caret stood.
+  void TakeSelectionStyles();
   // 0: paragraph style, 1: paragraph style conversion, 2: text style conversion.
   void ApplyToPartiallySelected(int operation, int32_t value);
   void SetColumnBestWidths(int col, int32_t delta, int32_t newWidth);

@@ -272,6 +272,13 @@ TEST_F(TableSessionTest, TheFormatBarFollowsTheCaretIntoACellAndOut) {
   Click(At(40, Data().DrawItems[0]->Top + Data().DrawItems[0]->Height / 2));
   EXPECT_EQ(FontSizeShown(), "20");
   EXPECT_TRUE(bold->property("checked").toBool());
+  // Over selected cells it shows their text; Ctrl+B makes it bold.
+  test::DragCells(*table, 2, 0, 2, 1);
+  ASSERT_TRUE(table->IsCellSelected(2, 1));
+  EXPECT_EQ(FontSizeShown(), "12");
+  EXPECT_FALSE(bold->property("checked").toBool());
+  Key(Qt::Key_B, Qt::ControlModifier);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ((FontOf(*table->GetCells(2, c), 0).Style & fsBold) != 0, c < 2) << c;
 }
 
 TEST_F(TableSessionTest, TextTypedAfterTheTableTakesTheStyleAroundIt) {
