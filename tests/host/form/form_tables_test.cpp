@@ -25,6 +25,7 @@
 #include <utility>
 
 #include "commands/controls/spin_edit.h"
+#include "commands/dialogs/font_dialog.h"
 #include "commands/dialogs/insert_table_dialog.h"
 #include "commands/dialogs/integer_dialog.h"
 #include "commands/dialogs/item_prop_dialog.h"
@@ -463,6 +464,34 @@ TEST_F(FormTablesTest, AnOpenCellStaysOverItsCellWhenThePageMoves) {
     EXPECT_EQ(cell->Widget()->geometry().topLeft(), client->mapTo(cell->Widget()->parentWidget(), corner))
         << width;
   }
+}
+
+// The formatting commands over selected cells: Ctrl+B makes a selected
+// cell bold, and the font dialog gathers what the selected cells' text has
+// in common, a bold cell beside a plain one leaving bold open.
+TEST_F(FormTablesTest, FormattingCommandsSeeTheSelectedCells) {
+  TDVTableItemInfo& t = PlaceTable();
+  ClickCell(t, 1, 1);
+  Menu("SelectCells");
+  Key(Qt::Key_B, Qt::ControlModifier);
+  const auto bold = [&](int r, int c) {
+    return (form->DVStyle().TextStyles()[t.GetCells(r, c)->GetItemStyle(0)].Style & fsBold) != 0;
+  };
+  EXPECT_TRUE(bold(1, 1));
+  EXPECT_FALSE(bold(1, 0));
+  DragCells(t, 1, 0, 1, 1);
+  bool asked = false;
+  TScopedModalRunner runner(Answer<TfrmDVFont>(
+      [&](TfrmDVFont& f) {
+        asked = true;
+        const TFontDialogValues values = f.GetValues();
+        EXPECT_FALSE(values.Bold.Defined) << "a bold cell and a plain one";
+        EXPECT_TRUE(values.Size.Defined);
+        EXPECT_EQ(values.Size.Value, form->DVStyle().TextStyles()[0].Size);
+      },
+      mrCancel));
+  form->MenuItem("FontAdvance")->trigger();
+  EXPECT_TRUE(asked);
 }
 
 TEST_F(FormTableCommandsTest, AlignmentButtonsShowTheCoveredCellsAlignment) {
