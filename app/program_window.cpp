@@ -11,6 +11,8 @@
 #include "app/document_store.h"
 #include "app/keyboard_filter.h"
 #include "commands/actions/action.h"
+#include "commands/actions/file_messages.h"
+#include "commands/actions/file_support.h"
 #include "editing/control/editor.h"
 #include "host/annotation/postil.h"
 #include "host/db/db_module.h"
@@ -37,16 +39,14 @@ TProgramWindow::TProgramWindow() : form_(std::make_unique<TMainForm>()) {
   // command's choosing, until new, open or save as give it another home.
   Rebind(*form_, "FileSave", [this] {
     if (!writesBack_) return form_->Commands().Execute("dvActionSave1");
-    std::string error;
-    if (!SaveDocument(error)) throw std::runtime_error(error);
+    WriteBack(TWriteBack::Save);
   });
   // Replacing the document (new, open, import) writes it back first, as
   // closing does; the form's close question would offer to save it as a
   // new file.
   const auto replacing = [this](std::function<void()> replace) {
     return [this, replace = std::move(replace)] {
-      std::string error;
-      if (writesBack_ && form_->DVEditor().Modified && !SaveDocument(error)) throw std::runtime_error(error);
+      if (writesBack_ && form_->DVEditor().Modified && !WriteBack(TWriteBack::Replace)) return;
       replace();
     };
   };
@@ -62,38 +62,69 @@ TProgramWindow::~TProgramWindow() = default;
 
 QWidget* TProgramWindow::Widget() const { return form_->Widget(); }
 
-bool TProgramWindow::SaveDocument(std::string& error) {
-  if (!opened_) return true;
+void TProgramWindow::SaveDocument() {
+  if (!opened_) return;
   TDocViewEdit& editor = form_->DVEditor();
-  try {
-    if (fileName_.empty()) {
-      form_->UpdateToDB();
-    } else {
-      form_->Record().WriteHostLines();
-      if (!editor.SaveDVF(fileName_, false)) {
-        error = "\"" + fileName_ + "\" could not be written";
-        return false;
-      }
-    }
-  } catch (const std::exception& e) {
-    error = e.what();
-    return false;
+  if (fileName_.empty()) {
+    form_->UpdateToDB();
+  } else {
+    form_->Record().WriteHostLines();
+    std::string failure;
+    if (!WriteDocument(editor, fileName_, ffeDVF, failure)) throw std::runtime_error(QuotedFileName(fileName_) + failure);
   }
   editor.Modified = false;
-  return true;
+}
+
+bool TProgramWindow::WriteBack(TWriteBack why) {
+  bool changedMeanwhile = false;
+  std::string cause;
+  try {
+    SaveDocument();
+    return true;
+  } catch (const ERecordChangedError& e) {
+    changedMeanwhile = true;
+    cause = e.what();
+  } catch (const std::exception& e) {
+    cause = e.what();
+  }
+  TMessageQuestion question;
+  question.Caption = "afxQuillet";
+  question.Icon = MB_ICONWARNING;
+  question.Text = std::string("文档没有写入") + (fileName_.empty() ? "记录" : "文件") + "：" + cause +
+                  "\n\n你的修改没有丢失，仍在窗口中。";
+  question.YesText = "另存为(&A)...";
+  const bool reload = why == TWriteBack::Save && changedMeanwhile;
+  if (why == TWriteBack::Close) {
+    question.Text += "“另存为”把它保存到文件后关闭；“不保存”关闭窗口并放弃这些修改。";
+    question.Buttons = MB_YESNOCANCEL;
+    question.NoText = "不保存(&N)";
+  } else if (reload) {
+    question.Text += "“另存为”把它保存到文件；“重新载入”显示记录现在的内容并放弃你的修改。";
+    question.Buttons = MB_YESNOCANCEL;
+    question.NoText = "重新载入(&R)";
+  } else {
+    question.Text += "“另存为”把它保存到文件。";
+    question.Buttons = MB_YESNO;
+    question.NoText = "返回(&B)";
+  }
+  TDocViewEdit& editor = form_->DVEditor();
+  switch (CommonDialogs().MessageBox(question)) {
+    case IDYES:
+      // A document saved as a file is the save command's from then on.
+      RunGuarded([this] { form_->Commands().Execute("dvActionSaveAs1"); });
+      return !editor.Modified;
+    case IDNO:
+      if (why == TWriteBack::Close) return true;
+      if (reload) RunGuarded([this] { form_->LoadFromDB(); });
+      return false;
+    default:
+      return false;
+  }
 }
 
 bool TProgramWindow::CloseQuery() {
   if (!writesBack_) return form_->SaveCommandCloseQuery();
-  std::string error;
-  if (form_->DVEditor().Modified && !SaveDocument(error)) {
-    TMessageQuestion message;
-    message.Text = error;
-    message.Caption = "afxQuillet";
-    message.Icon = MB_ICONERROR;
-    CommonDialogs().MessageBox(message);
-  }
-  return true;
+  return !form_->DVEditor().Modified || WriteBack(TWriteBack::Close);
 }
 
 bool TProgramWindow::OpenDefaultStore(std::string& error) {

@@ -3,7 +3,11 @@
 // embedded default store's record or from a DVF file. Saving (the form's
 // save item, Ctrl+S) writes the document with its reviewers and annotations
 // back where it came from, and so do closing with unsaved changes and
-// replacing it through new, open or import. A document that new, open or save as
+// replacing it through new, open or import. A write-back that fails (the
+// store is read-only, someone else saved the record meanwhile) keeps the
+// document and the window, says so, and offers to save it elsewhere (and,
+// for a saving refused over someone else's save, to reload the record; for
+// closing, to close without it). A document that new, open or save as
 // gave a file of its own is the save command's from then on: saving and
 // closing are the form's own (save as for a new document, the close
 // question).
@@ -35,9 +39,14 @@ class TProgramWindow {
 
  private:
   void Shown(const std::string& title);
-  // Writes the document back where it came from; false, with the reason in
-  // `error`, when that failed.
-  bool SaveDocument(std::string& error);
+  // Writes the document back where it came from; raises when that failed.
+  void SaveDocument();
+  // What the user was doing when the document was written back.
+  enum class TWriteBack { Save, Replace, Close };
+  // Writes the document back; when that fails, asks what to do instead.
+  // True when the caller may go on: the document was written (back or
+  // elsewhere), reloaded, or, when closing, given up by the user.
+  bool WriteBack(TWriteBack why);
   bool CloseQuery();
 
   std::unique_ptr<TMainForm> form_;

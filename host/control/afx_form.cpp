@@ -1,5 +1,6 @@
 #include "host/control/afx_form.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -7,6 +8,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "commands/actions/action.h"
 #include "editing/control/editor.h"
 #include "host/annotation/postil.h"
 #include "host/control/document_exchange.h"
@@ -14,6 +16,7 @@
 #include "host/form/main_form.h"
 #include "host/form/table_cells.h"
 #include "platform/core/code_page.h"
+#include "platform/gfx/qt_code_page.h"
 
 namespace quillet {
 
@@ -62,6 +65,17 @@ class TafxForm::TControlWindow : public QWidget {
   void paintEvent(QPaintEvent* e) override {
     QWidget::paintEvent(e);
     emit control_.OnPaint();
+  }
+  // Closed as a window of its own, the control asks about unsaved changes
+  // as the form does; only the host ends it without a question.
+  void closeEvent(QCloseEvent* e) override {
+    bool mayClose = false;
+    RunGuarded([&] { mayClose = !control_.mainForm_ || control_.mainForm_->FormCloseQuery(); });
+    if (!mayClose) {
+      e->ignore();
+      return;
+    }
+    QWidget::closeEvent(e);
   }
 
  private:
@@ -118,7 +132,7 @@ void TafxForm::SetAxBorderStyle(int32_t value) {
 
 void TafxForm::SetCaption(const std::string& value) {
   caption_ = value;
-  window_->setWindowTitle(QString::fromStdString(AnsiToUtf8(value)));
+  window_->setWindowTitle(AnsiToQString(value));
 }
 
 void TafxForm::SetFont(const TFont& value) {
@@ -210,8 +224,8 @@ namespace {
 // missing table stays quiet.
 void CheckCellChange(bool done, TMainForm& form, const char* member, int32_t num, int32_t row, int32_t col) {
   if (done || !TTableCells::GetTable(form.DVEditor().EditData(), num)) return;
-  throw EAfxFormError(Utf8ToAnsi(std::string(member) + ": 表格 " + std::to_string(num) + " 第 " +
-                                 std::to_string(row) + " 行第 " + std::to_string(col) + " 列的单元格拒绝了修改"));
+  throw EAfxFormError(Utf8ToAnsi(TUtf8View(std::string(member) + ": 表格 " + std::to_string(num) + " 第 " +
+                                 std::to_string(row) + " 行第 " + std::to_string(col) + " 列的单元格拒绝了修改")));
 }
 
 }  // namespace

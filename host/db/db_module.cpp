@@ -4,6 +4,7 @@
 #include "host/db/sql_names.h"
 #include "host/db/user_name.h"
 #include "platform/core/arith.h"
+#include "platform/core/code_page.h"
 #include "platform/core/stream.h"
 
 namespace quillet {
@@ -42,6 +43,10 @@ std::string TDbDm::SelectSQL2() const { return "SELECT " + FieldName + " FROM " 
 std::string TDbDm::UpdateSQL() const {
   return "UPDATE " + TableName + " SET " + FieldName + "=:FieldValue " + "WHERE " + IDName + "=:IDValue";
 }
+
+std::string TDbDm::GuardedUpdateSQL() const { return UpdateSQL() + " AND " + FieldName + "=:LoadedValue"; }
+
+TDbDm::TRecordName TDbDm::NameOf(int32_t key) const { return {Host, ServerName, TableName, FieldName, IDName, key}; }
 
 int32_t TDbDm::CheckedRecordKey() const {
   CheckSqlTableName(TableName);
@@ -89,16 +94,18 @@ void TDbDm::LoadFromDB(TMemoryStream& stream) {
   const TDbLocation location{Host, ServerName};
   const std::string sql = SelectSQL();
   TMemoryStream document;
+  std::optional<std::string> text;
   // The server's work and the decoding run on the worker thread; the
   // caller's stream is touched only once all of it has succeeded.
   worker_.Run([&] {
     TCloseGuard close([this] { CloseStore(); });
     ConnectStore(location);
-    const std::optional<std::string> text = store_->SelectField(sql, key);
+    text = store_->SelectField(sql, key);
     if (!text) throw EDatabaseError(kFieldIsNull);
     document.WriteString(*text);
     BeforeLoadFromStream2(document);
   });
+  seen_ = TSeenRecord{NameOf(key), std::move(*text)};
   document.SetPosition(0);
   stream.LoadFromStream(document);
   stream.SetPosition(0);
@@ -118,19 +125,34 @@ bool TDbDm::EnsureRecord() {
 
 void TDbDm::UpdateToDB(TStream& stream) {
   const int32_t key = CheckedRecordKey();
+  const TRecordName name = NameOf(key);
   const TDbLocation location{Host, ServerName};
   const std::string probeSql = SelectSQL2();
-  const std::string updateSql = UpdateSQL();
+  // A record seen before is written only over what was seen: the check is
+  // part of the update itself, so no other save can come in between.
+  std::optional<std::string> seenText;
+  if (seen_ && seen_->Name == name) seenText = seen_->Text;
+  const std::string updateSql = seenText ? GuardedUpdateSQL() : UpdateSQL();
+  const std::string countSql = "SELECT COUNT(*) FROM " + TableName + " WHERE " + IDName + "=:IDValue";
   TMemoryStream text;
   text.CopyFrom(stream, 0);  // the whole stream, from its start
+  std::string written;
   int64_t rows = 0;
+  bool changed = false;
   worker_.Run([&] {
     TCloseGuard close([this] { CloseStore(); });
     AfterSaveToStream2(text);
+    written = text.AsString();
     ConnectStore(location);
     store_->Probe(probeSql);
-    rows = store_->UpdateOne(updateSql, text.AsString(), key);
+    rows = store_->UpdateOne(updateSql, written, key, seenText);
+    // Whether the check or a missing record refused it, for the message.
+    if (rows == 0 && seenText) changed = store_->SelectField(countSql, key).value_or("0") != "0";
   });
+  if (changed) {
+    throw ERecordChangedError("表 " + TableName + " 中 " + IDName + "=" + IDValue +
+                              " 的记录在载入后已被他人修改，为免覆盖他人的修改，文档没有写入");
+  }
   if (rows == 0) {
     throw EDatabaseError("No record in table " + TableName + " has " + IDName + "=" + IDValue +
                          ": the document was not saved");
@@ -139,8 +161,9 @@ void TDbDm::UpdateToDB(TStream& stream) {
     throw EDatabaseError(std::to_string(rows) + " records in table " + TableName + " have " + IDName + "=" +
                          IDValue + ": none was changed");
   }
+  seen_ = TSeenRecord{name, std::move(written)};
 }
 
-std::string TDbDm::GetUserName() { return GetLoginUserName(); }
+std::string TDbDm::GetUserName() { return Utf8ToAnsi(TUtf8View(GetLoginUserName())); }
 
 }  // namespace quillet

@@ -5,12 +5,20 @@
 // the field as the hexadecimal text of its compressed form.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/db/db_worker.h"
 #include "host/db/record_store.h"
 
 namespace quillet {
+
+// A save refused because the record no longer holds what this module last
+// read from it or wrote into it: someone else saved it meanwhile.
+class ERecordChangedError : public EDatabaseError {
+ public:
+  using EDatabaseError::EDatabaseError;
+};
 
 class TStream;
 class TMemoryStream;
@@ -48,6 +56,9 @@ class TDbDm {
   // An empty result that checks that the table and the field exist.
   std::string SelectSQL2() const;
   std::string UpdateSQL() const;
+  // The update of a record read or written before: it writes only while
+  // the field still holds what was read or written then (":LoadedValue").
+  std::string GuardedUpdateSQL() const;
 
   // Fills `stream` with the uncompressed document, positioned at 0. On any
   // failure the stream is left untouched; "该字段值为空" when the field is
@@ -55,14 +66,17 @@ class TDbDm {
   void LoadFromDB(TMemoryStream& stream);
   // Writes the whole of `stream` (an uncompressed document) into the field.
   // On any failure the record is left as it was; an update that matches no
-  // row, or more than one, is a failure.
+  // row, or more than one, is a failure. When the record is the one last
+  // loaded or saved, the same statement checks that its field is unchanged
+  // since, and ERecordChangedError refuses the save when it is not.
   void UpdateToDB(TStream& stream);
 
   // Makes the record's table and row when they are missing (a store's first
   // run); answers whether the row is new, its field still null.
   bool EnsureRecord();
 
-  // The logged-in user's name; empty when it cannot be found.
+  // The logged-in user's name in the system code page, as documents name
+  // reviewers (account names are UTF-8 here); empty when it cannot be found.
   static std::string GetUserName();
 
  private:
@@ -73,7 +87,21 @@ class TDbDm {
   void ConnectStore(const TDbLocation& location);
   void CloseStore();
 
+  // Which record the names point at; the key as checked.
+  struct TRecordName {
+    std::string Host, ServerName, TableName, FieldName, IDName;
+    int32_t Key = 0;
+    bool operator==(const TRecordName&) const = default;
+  };
+  TRecordName NameOf(int32_t key) const;
+  // The record last loaded or saved, and its field's text then.
+  struct TSeenRecord {
+    TRecordName Name;
+    std::string Text;
+  };
+
   TStoreFactory factory_;
+  std::optional<TSeenRecord> seen_;
   // Made, used and freed on the worker thread only.
   std::unique_ptr<TRecordStore> store_;
   TDbLocation storeLocation_;

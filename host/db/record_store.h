@@ -42,9 +42,11 @@ class TRecordStore {
   // Runs a query that only checks that its table and field exist.
   virtual void Probe(const std::string& sql) = 0;
   // Runs an update with the parameters ":FieldValue" (text) and ":IDValue"
-  // (integer) in a transaction and answers how many rows it matched; the
-  // change is committed only when that is exactly one, otherwise rolled back.
-  virtual int64_t UpdateOne(const std::string& sql, const std::string& fieldValue, int32_t idValue) = 0;
+  // (integer), and ":LoadedValue" (text) when `loadedValue` is given, in a
+  // transaction and answers how many rows it matched; the change is
+  // committed only when that is exactly one, otherwise rolled back.
+  virtual int64_t UpdateOne(const std::string& sql, const std::string& fieldValue, int32_t idValue,
+                            const std::optional<std::string>& loadedValue) = 0;
   // Makes the table (key integer, field text) when it is missing and a row
   // with the key and a null field when none has it; answers whether the row
   // is new. The names must be plain identifiers. For a store's first run.

@@ -143,14 +143,15 @@ class TSqlRecordStore : public TRecordStore {
     return true;
   }
 
-  int64_t UpdateOne(const std::string& sql, const std::string& fieldValue, int32_t idValue) override {
+  int64_t UpdateOne(const std::string& sql, const std::string& fieldValue, int32_t idValue,
+                    const std::optional<std::string>& loadedValue) override {
     if (!db_.transaction()) throw EDatabaseError(S(db_.lastError().text()));
     int64_t rows = 0;
     try {
       QSqlQuery query = Prepare(sql);
-      // The field holds hexadecimal text: one byte is one character.
-      query.bindValue(":FieldValue", QString::fromLatin1(fieldValue.data(), static_cast<qsizetype>(fieldValue.size())));
+      query.bindValue(":FieldValue", FieldText(fieldValue));
       query.bindValue(":IDValue", idValue);
+      if (loadedValue) query.bindValue(":LoadedValue", FieldText(*loadedValue));
       Execute(query);
       rows = query.numRowsAffected();
     } catch (...) {
@@ -180,6 +181,11 @@ class TSqlRecordStore : public TRecordStore {
     query.setForwardOnly(true);
     if (!query.prepare(Q(sql))) throw EDatabaseError(S(query.lastError().text()));
     return query;
+  }
+
+  // The field holds hexadecimal text: one byte is one character.
+  static QString FieldText(const std::string& text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
   }
 
   static void Execute(QSqlQuery& query) {

@@ -54,6 +54,8 @@ struct TMessageQuestion {
   std::string Text, Caption;
   TMsgButtons Buttons = MB_OK;
   TMsgIcon Icon = MB_NOICON;
+  // What the Yes and No buttons say, when not their usual words.
+  std::string YesText{}, NoText{};
 };
 
 class TCommonDialogs {

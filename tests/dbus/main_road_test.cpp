@@ -3,11 +3,13 @@
 // tracked put in; a second reviewer types and deletes words through the
 // X server (xdotool), draws a stroke and places a seal by mouse; the record
 // saved, the program ended by SIGTERM and started again; the loaded record
-// is the document taken before the save, byte for byte.
+// is the document taken before the save, byte for byte. And the window
+// closed by the user under a window manager, with words not yet saved.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -19,6 +21,7 @@
 
 #include "app/dbus/bus_text.h"
 #include "bus_peer.h"
+#include "engine/stream/document_fault.h"
 #include "host/codec/document_text.h"
 #include "platform/core/stream.h"
 
@@ -102,16 +105,22 @@ struct XProgram {
   QString display, xauthority;
   qint64 pid = 0;    // the program's own
 
-  bool Start(const QString& xvfbRun, const QString& home, const QString& address) {
+  // With a window manager, the window closes by its keys (Alt+F4) as a
+  // user closes it. folder: the program's working folder; empty: the test's.
+  bool Start(const QString& xvfbRun, const QString& home, const QString& address, const QString& windowManager = {},
+             const QString& folder = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DBUS_SESSION_BUS_ADDRESS", address);
+    env.insert("HOME", home);
     env.insert("XDG_DATA_HOME", home + "/data");
     env.insert("XDG_CONFIG_HOME", home + "/config");
     env.insert("QT_QPA_PLATFORM", "xcb");
     process.setProcessEnvironment(env);
+    if (!folder.isEmpty()) process.setWorkingDirectory(folder);
     // The shell tells where the server is and becomes the program.
     process.start(xvfbRun, {"-a", "-s", "-screen 0 1280x1024x24", "sh", "-c",
-                            R"(echo "$$ $DISPLAY $XAUTHORITY"; exec "$0" --dbus)", QUILLET_PROGRAM});
+                            R"(echo "$$ $DISPLAY $XAUTHORITY"; [ -n "$1" ] && "$1" >/dev/null 2>&1 & exec "$0" --dbus)",
+                            QUILLET_PROGRAM, windowManager});
     if (!process.waitForStarted(10000)) return false;
     QDeadlineTimer deadline(30000);
     while (!process.canReadLine() && !deadline.hasExpired() && process.state() != QProcess::NotRunning)
@@ -293,6 +302,89 @@ TEST_F(MainRoad, TrackedTypedAnnotatedSavedAndLoadedAfterARestart) {
   Call({"LoadFromDB"});
   EXPECT_EQ(Document(), saved);
   EXPECT_EQ(again.Stop(), 0);
+}
+
+// 另存为 in the window of quillet --dbus started as the bus starts it, in
+// "/", where a user cannot write: the dialog opens in the user's documents
+// folder, so a plain name is saved there.
+TEST_F(MainRoad, SaveAsFromTheBusProgramsWindowSavesIntoTheDocumentsFolder) {
+  QUILLET_REQUIRE_TEST_BUS(address_);
+  QUILLET_REQUIRE_TOOL(xvfbRun, "xvfb-run");
+  QUILLET_REQUIRE_TOOL(xdotool, "xdotool");
+  xdotool_ = xdotool;
+  ASSERT_TRUE(home_.isValid());
+  ASSERT_TRUE(QDir(home_.path()).mkpath("Documents"));
+  const QString saved = home_.filePath("Documents/saved-as.esf");
+  const int width = 800, height = 600;
+  XProgram program;
+  ASSERT_TRUE(program.Start(xvfbRun, home_.path(), address_, {}, "/"))
+      << program.process.readAllStandardError().toStdString();
+  ASSERT_TRUE(WaitForName(program)) << program.process.readAllStandardError().toStdString();
+  Call({"SetBorderSize", QString::number(height), QString::number(width)});
+  const QString window = WaitForWindow(program, width, height);
+  ASSERT_FALSE(window.isEmpty()) << "no window of " << width << "x" << height;
+  XDo(program, {"windowfocus", "--sync", window});
+  XDo(program, {"key", "alt+f"});
+  XDo(program, {"key", "a"});
+  QString dialog;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        dialog = X(program, {"search", "--onlyvisible", "--name", "另存为"}).out.section(u'\n', 0, 0);
+        return !dialog.isEmpty();
+      },
+      20000))
+      << "no save dialog";
+  XDo(program, {"windowfocus", "--sync", dialog});
+  XDo(program, {"type", "--delay", "5", "saved-as.esf"});
+  XDo(program, {"key", "Return"});
+  ASSERT_TRUE(WaitFor([&] { return QFile::exists(saved); }, 20000)) << "nothing written";
+  TMemoryStream document = ReadDocumentFile(saved.toStdString());
+  EXPECT_NE(document.AsString().find("afxQuillet"), std::string::npos);
+  EXPECT_EQ(program.Stop(), 0);
+}
+
+// The window of quillet --dbus closed by the user (Alt+F4 under a window
+// manager) with words typed that the record never had: the close question
+// comes up, Escape keeps the window and the words; answering No ends the
+// program.
+TEST_F(MainRoad, ClosingTheWindowWithUnsavedWordsAsksFirst) {
+  QUILLET_REQUIRE_TEST_BUS(address_);
+  QUILLET_REQUIRE_TOOL(xvfbRun, "xvfb-run");
+  QUILLET_REQUIRE_TOOL(xdotool, "xdotool");
+  QUILLET_REQUIRE_TOOL(openbox, "openbox");
+  xdotool_ = xdotool;
+  ASSERT_TRUE(home_.isValid());
+  XProgram program;
+  ASSERT_TRUE(program.Start(xvfbRun, home_.path(), address_, openbox))
+      << program.process.readAllStandardError().toStdString();
+  ASSERT_TRUE(WaitForName(program)) << program.process.readAllStandardError().toStdString();
+  Call({"SetBorderSize", "600", "800"});
+  const QString window = WaitForWindow(program, 800, 600);
+  ASSERT_FALSE(window.isEmpty()) << "no window of 800x600";
+  XDo(program, {"windowactivate", "--sync", window});
+  XDo(program, {"mousemove", "--window", window, "400", "300", "click", "1"});
+  XDo(program, {"type", "--delay", "5", " unsaved words"});
+  ASSERT_TRUE(WaitFor([&] { return Text().contains(u"unsaved words"); }, 20000)) << Text().toStdString();
+
+  const auto shownWindows = [&] {
+    return X(program, {"search", "--onlyvisible", "--pid", QString::number(program.pid)})
+        .out.split(u'\n', Qt::SkipEmptyParts)
+        .size();
+  };
+  const qsizetype alone = shownWindows();
+  XDo(program, {"key", "alt+F4"});
+  ASSERT_TRUE(WaitFor([&] { return shownWindows() > alone; }, 20000)) << "no question came up";
+  XDo(program, {"key", "Escape"});
+  ASSERT_TRUE(WaitFor([&] { return shownWindows() == alone; }, 20000)) << "the question stayed";
+  EXPECT_FALSE(program.process.waitForFinished(1000)) << "Cancel ended the program";
+  EXPECT_TRUE(Text().contains(u"unsaved words"));
+
+  XDo(program, {"windowactivate", "--sync", window});
+  XDo(program, {"key", "alt+F4"});
+  ASSERT_TRUE(WaitFor([&] { return shownWindows() > alone; }, 20000)) << "no question came up";
+  XDo(program, {"key", "alt+n"});
+  ASSERT_TRUE(program.process.waitForFinished(20000)) << "answered No, the program goes on";
+  EXPECT_EQ(program.process.exitCode(), 0) << program.process.readAllStandardError().toStdString();
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ class Tracking : public CaretTest {
   }
   std::string Name(int itemNo) const { return AnsiToUtf8(Data().GetItemTextR(itemNo)); }
   // A picture item named name at the document's end.
-  void NamePicture(int itemNo, const std::string& utf8) { Data().SetItemTextR(itemNo, Utf8ToAnsi(utf8)); }
+  void NamePicture(int itemNo, const std::string& utf8) { Data().SetItemTextR(itemNo, Utf8ToAnsi(TUtf8View(utf8))); }
   // Undo until nothing is left.
   void UndoAll() {
     for (int guard = 0; Data().UndoList->Count() > 0 && guard < 10000; ++guard) CtrlKey(Qt::Key_Z);

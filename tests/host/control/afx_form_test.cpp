@@ -9,8 +9,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <string>
@@ -29,6 +31,8 @@
 #include "host/form/table_cells.h"
 #include "platform/core/code_page.h"
 #include "platform/core/stream.h"
+#include "platform/ui/common_dialogs.h"
+#include "support/dialog_answers.h"
 #include "tests/host/annotation/postil_test_support.h"
 #include "tests/host/control/control_test_util.h"
 #include "tests/host/db/db_test_support.h"
@@ -44,7 +48,7 @@ class AfxFormTest : public testing::Test {
   void Write(TafxForm& c, const std::vector<std::string>& paragraphs) {
     TDocViewEdit& editor = Editor(c);
     editor.Clear();
-    for (const std::string& p : paragraphs) editor.AddNL(Utf8ToAnsi(p), 0, 0);
+    for (const std::string& p : paragraphs) editor.AddNL(Utf8ToAnsi(TUtf8View(p)), 0, 0);
     editor.Format();
   }
   std::vector<std::string> Texts(TafxForm& c) {
@@ -587,6 +591,64 @@ TEST_F(AfxFormTest, TwoControlsInOneProcessKeepTheirOwnDocumentsAndNames) {
   control.PutAsciiData(hex);
   EXPECT_EQ(Texts(control), std::vector<std::string>{"two"});
   EXPECT_TRUE(control.isPostil());
+}
+
+// Shown as a window of its own (as quillet --dbus shows it), the control
+// closes as the form does: unsaved changes are asked about, and Cancel, or
+// a save as that does not happen, keeps the window and the document. A
+// document just written into its record has nothing to ask.
+TEST_F(AfxFormTest, ClosingItsOwnWindowAsksAboutUnsavedChanges) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::string file = folder.filePath("typed.esf").toStdString();
+  struct Case {
+    const char* name;
+    bool typed;
+    std::vector<TAnswer> answers;
+    bool closes;
+  };
+  const Case cases[] = {
+      {"Unchanged", false, {}, true},
+      {"Cancel", true, {Button(IDCANCEL)}, false},
+      {"DoNotSave", true, {Button(IDNO)}, true},
+      {"SaveAs", true, {Button(IDYES), File(file)}, true},
+      {"SaveAsCancelled", true, {Button(IDYES), Cancel()}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TafxForm own;
+    own.Widget()->show();
+    if (c.typed) Editor(own).InsertText("typed");
+    TScriptedCommonDialogs dialogs;
+    TScopedCommonDialogs scope{dialogs};
+    dialogs.Answers.assign(c.answers.begin(), c.answers.end());
+    EXPECT_EQ(own.Widget()->close(), c.closes);
+    EXPECT_EQ(dialogs.Asked.size(), c.answers.size());
+    EXPECT_EQ(own.Widget()->isVisible(), !c.closes);
+    if (!c.closes) {
+      EXPECT_TRUE(Editor(own).Modified) << "the changes are kept";
+    }
+    if (c.answers.size() == 2 && c.closes) {
+      EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(file)));
+    }
+  }
+
+  auto db = testing_db::TTestDatabase::Create(testing_db::TBackend::Sqlite, nullptr);
+  ASSERT_TRUE(db);
+  db->Exec("CREATE TABLE DOCS (ID integer PRIMARY KEY, BODY text)");
+  db->Exec("INSERT INTO DOCS VALUES (1, NULL)");
+  control.SetServerName(db->Location().ServerName);
+  control.SetTableName("DOCS");
+  control.SetFieldName("BODY");
+  control.SetIDName("ID");
+  control.SetIDValue("1");
+  control.Widget()->show();
+  Editor(control).InsertText("saved");
+  control.UpdateToDB();
+  TScriptedCommonDialogs dialogs;
+  TScopedCommonDialogs scope{dialogs};
+  EXPECT_TRUE(control.Widget()->close());
+  EXPECT_TRUE(dialogs.Asked.empty());
 }
 
 TEST_F(AfxFormTest, AControlInAHostWindowThatGoesFirstIsFreedCleanly) {

@@ -368,6 +368,78 @@ TEST_P(DbModuleTest, EventsAreProcessedWhileTheServerWorks) {
   EXPECT_EQ(Load(), document);
 }
 
+// Two reviewers, each with a connection of their own, load the same record;
+// the one who saves second would overwrite the first one's work.
+TEST_P(DbModuleTest, ASaveOverASaveMadeSinceTheLoadIsRefused) {
+  Save(testing_db::SampleDocument(800, 'o'));
+  std::unique_ptr<TDbDm> other = MakeModule();
+  TMemoryStream loaded;
+  other->LoadFromDB(loaded);
+  EXPECT_EQ(Load(), testing_db::SampleDocument(800, 'o'));
+  const std::string loadedField = Body("7");
+
+  TMemoryStream theirs = StreamOfBytes(testing_db::SampleDocument(900, 'b'));
+  other->UpdateToDB(theirs);
+  const std::string theirField = Body("7");
+  log_.calls.clear();
+  try {
+    Save(testing_db::SampleDocument(900, 'a'));
+    ADD_FAILURE() << "the later save overwrote the record";
+  } catch (const ERecordChangedError& e) {
+    EXPECT_STREQ(e.what(), "表 DOCS 中 ID=7 的记录在载入后已被他人修改，为免覆盖他人的修改，文档没有写入");
+  }
+  EXPECT_EQ(Body("7"), theirField);
+  ExpectClosed();
+  // The check is in the update itself, against the text this module read.
+  const std::vector<std::string> calls = log_.Calls();
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ(calls[2].rfind("UPDATE DOCS SET BODY=:FieldValue WHERE ID=:IDValue AND BODY=:LoadedValue FieldValue=<", 0), 0u)
+      << calls[2];
+  EXPECT_NE(calls[2].find("LoadedValue=<" + std::to_string(loadedField.size()) + " characters>"), std::string::npos);
+
+  // Saving again is refused again; after a reload the save goes through,
+  // and it is the other module whose next save is refused.
+  EXPECT_THROW(Save(testing_db::SampleDocument(900, 'a')), ERecordChangedError);
+  EXPECT_EQ(Load(), testing_db::SampleDocument(900, 'b'));
+  Save(testing_db::SampleDocument(900, 'a'));
+  EXPECT_EQ(Load(), testing_db::SampleDocument(900, 'a'));
+  EXPECT_THROW(other->UpdateToDB(theirs), ERecordChangedError);
+  // One's own saves follow each other without a load between them.
+  Save(testing_db::SampleDocument(700, 'c'));
+  Save(testing_db::SampleDocument(700, 'd'));
+  EXPECT_EQ(Load(), testing_db::SampleDocument(700, 'd'));
+
+  // A record gone since is not there to save into; another record, never
+  // loaded, is written as before.
+  db_->Exec("DELETE FROM DOCS WHERE ID=7");
+  try {
+    Save("late");
+    ADD_FAILURE() << "no error";
+  } catch (const ERecordChangedError&) {
+    ADD_FAILURE() << "a missing record reported as changed";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("No record in table DOCS has ID=7", 0), 0u) << e.what();
+  }
+  module_->IDValue = "8";
+  log_.calls.clear();
+  Save("first");
+  EXPECT_EQ(log_.Calls().at(2).rfind("UPDATE DOCS SET BODY=:FieldValue WHERE ID=:IDValue FieldValue=", 0), 0u);
+  EXPECT_EQ(Load(), "first");
+}
+
+// A save that another connection's write overtakes while it waits for the
+// record: comparing first and writing after would let it through.
+TEST_P(DbModuleTest, TheCheckIsPartOfTheStatementThatWrites) {
+  Save(testing_db::SampleDocument(600, 'l'));
+  EXPECT_EQ(Load(), testing_db::SampleDocument(600, 'l'));
+  db_->Begin();
+  db_->Exec("UPDATE DOCS SET BODY='written meanwhile' WHERE ID=7");
+  QTimer::singleShot(300, [&] { db_->Commit(); });
+  EXPECT_THROW(Save(testing_db::SampleDocument(600, 'm')), ERecordChangedError);
+  EXPECT_EQ(Body("7"), "written meanwhile");
+  ExpectClosed();
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DbModuleTest, ::testing::Values(TBackend::Sqlite, TBackend::Postgres),
                          [](const auto& info) { return testing_db::BackendName(info.param); });
 

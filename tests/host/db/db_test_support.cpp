@@ -215,9 +215,11 @@ class TRecordingStore : public TRecordStore {
     Log(sql);
     inner_->Probe(sql);
   }
-  int64_t UpdateOne(const std::string& sql, const std::string& fieldValue, int32_t idValue) override {
-    Log(sql + " FieldValue=<" + std::to_string(fieldValue.size()) + " characters> IDValue=" + std::to_string(idValue));
-    return inner_->UpdateOne(sql, fieldValue, idValue);
+  int64_t UpdateOne(const std::string& sql, const std::string& fieldValue, int32_t idValue,
+                    const std::optional<std::string>& loadedValue) override {
+    Log(sql + " FieldValue=<" + std::to_string(fieldValue.size()) + " characters> IDValue=" + std::to_string(idValue) +
+        (loadedValue ? " LoadedValue=<" + std::to_string(loadedValue->size()) + " characters>" : ""));
+    return inner_->UpdateOne(sql, fieldValue, idValue, loadedValue);
   }
   bool EnsureRecord(const std::string& table, const std::string& keyName, const std::string& fieldName,
                     int32_t idValue) override {

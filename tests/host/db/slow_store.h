@@ -21,7 +21,7 @@ class TSlowStore final : public TRecordStore {
     return field_;
   }
   void Probe(const std::string&) override {}
-  int64_t UpdateOne(const std::string&, const std::string& value, int32_t) override {
+  int64_t UpdateOne(const std::string&, const std::string& value, int32_t, const std::optional<std::string>&) override {
     Wait();
     field_ = value;
     return 1;
