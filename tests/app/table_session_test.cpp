@@ -226,8 +226,8 @@ TEST_F(TableSessionTest, InputOverSelectedCellsReplacesTheirText) {
     ASSERT_EQ(Editor().InplaceTarget(), nullptr);
     ASSERT_TRUE(table->IsCellSelected(1, 1)) << "the cell is selected";
     c.input();
-    const std::string expected = Utf8ToAnsi(std::string("文档的流转:1x3 - - | ") + c.row +
-                                            " | 写出初稿 以各自的颜色修订 手写批注与印章");
+    const std::string expected = Utf8ToAnsi(
+        TUtf8View(std::string("文档的流转:1x3 - - | ") + c.row + " | 写出初稿 以各自的颜色修订 手写批注与印章"));
     EXPECT_EQ(Shape(*table), expected);
     TCustomDocViewEdit* cell = Editor().InplaceTarget();
     ASSERT_NE(cell, nullptr) << "the caret is in the first selected cell";
