@@ -51,7 +51,7 @@ TProgramWindow::TProgramWindow() : form_(std::make_unique<TMainForm>()) {
     };
   };
   for (const auto& [item, command] : {std::pair{"FileNew", "dvActionNew1"}, std::pair{"FileOpen", "dvActionOpen1"}})
-    Rebind(*form_, item, replacing([this, command] { form_->Commands().Execute(command); }));
+    Rebind(*form_, item, replacing([this, command = command] { form_->Commands().Execute(command); }));
   Rebind(*form_, "FileImport", replacing([this] { form_->FileImportClick(); }));
   form_->Commands().OnFileChanged = [this] { writesBack_ = false; };
   form_->OnCloseQuery = [this] { return CloseQuery(); };

@@ -44,7 +44,11 @@ std::string TDbDm::UpdateSQL() const {
   return "UPDATE " + TableName + " SET " + FieldName + "=:FieldValue " + "WHERE " + IDName + "=:IDValue";
 }
 
-std::string TDbDm::GuardedUpdateSQL() const { return UpdateSQL() + " AND " + FieldName + "=:LoadedValue"; }
+// Compared as text: SQLite keeps a field written by another program as a
+// blob, which never equals the text it was read as.
+std::string TDbDm::GuardedUpdateSQL() const {
+  return UpdateSQL() + " AND CAST(" + FieldName + " AS TEXT)=:LoadedValue";
+}
 
 TDbDm::TRecordName TDbDm::NameOf(int32_t key) const { return {Host, ServerName, TableName, FieldName, IDName, key}; }
 
