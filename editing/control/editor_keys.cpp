@@ -142,7 +142,9 @@ bool TCustomDocViewEdit::CaretStep(TKey key, TShiftState shift) {
   if (withShift) {
     data.StartShiftMoving();
     anchor.emplace(data);
-  } else if (data.SelectionExists(false, false)) {
+  } else if (data.SelectionExists(false, false) || ItemPartlySelected()) {
+    // Selected cells go too: what is typed after the step goes where the
+    // caret went, not into them.
     Deselect();
   }
   if (BiDiMode() == dvbdRightToLeft && (key == VK_LEFT || key == VK_RIGHT)) key = key == VK_LEFT ? VK_RIGHT : VK_LEFT;

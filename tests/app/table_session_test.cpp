@@ -1,7 +1,8 @@
 // The demo document's table in the program, as a new user met it: a click
 // outside the table leaves the cell and puts the caret where the click
 // was, its text kept (a table in a cell too); typing, Enter and paste over
-// a selected cell replace its text; the table commands act from the tool
+// a selected cell replace its text, while a caret step leaves the cells
+// and types where the caret went; the table commands act from the tool
 // bar; the format bar follows the caret into a cell and out; text typed
 // after the table takes the style of the text around it. What is shown is
 // what Ctrl+S stores in the record.
@@ -238,6 +239,42 @@ TEST_F(TableSessionTest, InputOverSelectedCellsReplacesTheirText) {
     // Undo brings the cells' text back.
     for (int i = 0; i < 3 && Shape(*table) != kDemoTable; ++i) Form().MenuItem("EditUndo")->trigger();
     EXPECT_EQ(Shape(*table), kDemoTable);
+  }
+}
+
+// A caret step leaves selected cells (or a selected table) as they are and
+// takes the caret where it goes: what is typed next lands there.
+TEST_F(TableSessionTest, ACaretStepFromSelectedCellsTypesWhereTheCaretWent) {
+  const std::string title = Data().GetItemTextR(0);
+  struct Case {
+    const char* what;
+    bool wholeTable;
+    Qt::Key key;
+    int item;  // where "Z" lands: 0 the title, -1 a new last line
+  } cases[] = {
+      {"Ctrl+Home over two cells", false, Qt::Key_Home, 0},
+      {"Ctrl+Home over the table", true, Qt::Key_Home, 0},
+      {"Ctrl+End over the table", true, Qt::Key_End, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClickCell(*table, 1, 1);
+    if (c.wholeTable)
+      Menu("SelectTable");
+    else
+      test::DragCells(*table, 1, 0, 1, 1);
+    ASSERT_TRUE(table->IsCellSelected(1, 0));
+    Key(c.key, Qt::ControlModifier);
+    EXPECT_FALSE(AnyCellSelected());
+    TypeKeys("Z");
+    EXPECT_EQ(Editor().InplaceTarget(), nullptr);
+    EXPECT_EQ(Shape(*table), kDemoTable);
+    if (c.item == 0)
+      EXPECT_EQ(Data().GetItemTextR(0), "Z" + title);
+    else
+      EXPECT_EQ(Data().GetItemTextR(Data().ItemCount() - 1), "Z");
+    Form().MenuItem("EditUndo")->trigger();
+    ASSERT_EQ(Data().GetItemTextR(0), title);
   }
 }
 
