@@ -278,6 +278,30 @@ TEST_F(TableSessionTest, ACaretStepFromSelectedCellsTypesWhereTheCaretWent) {
   }
 }
 
+// Typing in a cell gives undo something to do, on a fresh start and after
+// everything before was undone; the button takes the cell's text back.
+TEST_F(TableSessionTest, TypingInACellLightsUndo) {
+  QWidget* undo = Form().Control("EditUndoButton");
+  ASSERT_NE(undo, nullptr);
+  for (const bool afterUndoingAll : {false, true}) {
+    SCOPED_TRACE(afterUndoingAll ? "after undoing all" : "fresh");
+    if (afterUndoingAll) {
+      Key(Qt::Key_Home, Qt::ControlModifier);
+      TypeKeys("T");
+      while (undo->isEnabled()) QTest::mouseClick(undo, Qt::LeftButton);
+    }
+    ASSERT_FALSE(undo->isEnabled());
+    ClickCell(*table, 1, 1);
+    TypeKeys("Q");
+    ASSERT_NE(Shape(*table), kDemoTable);
+    EXPECT_TRUE(undo->isEnabled());
+    Button("EditUndo");
+    EXPECT_EQ(Shape(*table), kDemoTable);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(Form().MenuItem("EditRedo")->isEnabled());
+  }
+}
+
 TEST_F(TableSessionTest, TheToolBarsTableButtonsAct) {
   // The caret in 审阅人: a row below it.
   ClickCell(*table, 1, 1);
