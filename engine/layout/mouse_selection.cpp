@@ -268,19 +268,28 @@ void TCustomDVFormattedData::MouseDown(TMouseButton button, TShiftState shift, i
   SearchHotItem(x, y, vOffs, hOffs);
   int clickedItemNo = -1;
   if (LastDIMovedAbove >= 0 && LastDIMovedAbove < DrawItems.Count()) {
-    const TDVDrawLineInfo* d = DrawItems[LastDIMovedAbove];
-    clickedItemNo = d->ItemNo;
+    clickedItemNo = DrawItems[LastDIMovedAbove]->ItemNo;
     TCustomDVItemInfo* item = GetItem(clickedItemNo);
+    bool closed = false;
     if (item != FPartialSelectedItem && item != GetChosenItem()) {
       DeselectPartiallySelectedItem(nullptr);
       focusWindow();
+      closed = true;
     }
     if (TCustomControl* editor = GetInplaceEditor(); editor && !item->OwnsInplaceEditor(editor)) {
       DestroyInplaceEditor();
       focusWindow();
+      closed = true;
     }
-    item->MouseDown(button, shift, Clamp32(int64_t{docX} - d->Left), Clamp32(int64_t{docY} - d->Top), clickedItemNo,
-                    this);
+    // Closing a cell lays its table's paragraph out again, which renews the
+    // drawing items of the lines beside it: the press goes to the one under
+    // it now, when that is still the pressed item's.
+    if (closed) LastDIMovedAbove = FindDrawItemAtPos(docX, docY);
+    if (LastDIMovedAbove >= 0 && DrawItems[LastDIMovedAbove]->ItemNo == clickedItemNo) {
+      const TDVDrawLineInfo& d = *DrawItems[LastDIMovedAbove];
+      item->MouseDown(button, shift, Clamp32(int64_t{docX} - d.Left), Clamp32(int64_t{docY} - d.Top),
+                      clickedItemNo, this);
+    }
   } else {
     // A press beside every item (past a line's end, below the last one)
     // ends a selection inside an item as a press on another item does:

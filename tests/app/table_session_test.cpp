@@ -77,14 +77,16 @@ class TableSessionTest : public testing::Test {
     ASSERT_TRUE(Data().GetItemCoords(TableNo(), left, top));
     Click(At(left + table->GetWidth() / 2, top + table->GetHeight() + 40));
   }
-  // Past the end of the last line of the paragraph above the table.
-  void ClickAfterTheLineAbove() {
+  // On the last line of the paragraph above the table, dx pixels from its
+  // end (past it when positive).
+  void ClickOnTheLineAbove(int32_t dx) {
     const TDVDrawLineInfo* last = nullptr;
     for (int d = 0; d < Data().DrawItems.Count(); ++d)
       if (Data().DrawItems[d]->ItemNo == TableNo() - 1) last = Data().DrawItems[d];
     ASSERT_NE(last, nullptr);
-    Click(At(last->Left + last->Width + 12, last->Top + last->Height / 2));
+    Click(At(last->Left + last->Width + dx, last->Top + last->Height / 2));
   }
+  void ClickAfterTheLineAbove() { ClickOnTheLineAbove(12); }
   bool AnyCellSelected() const {
     for (int r = 0; r < table->Rows.Count(); ++r)
       for (int c = 0; c < table->Rows[r]->Count(); ++c)
@@ -196,6 +198,23 @@ TEST_F(TableSessionTest, AClickAfterTheLineAboveLeavesTheCellForTheBody) {
   EXPECT_EQ(Data().GetItemTextR(typed), "B");
   EXPECT_TRUE(FontOf(Data(), typed).Style & fsBold);
   for (int c = 0; c < 3; ++c) EXPECT_FALSE(FontOf(*table->GetCells(1, c), 0).Style & fsBold) << c;
+}
+
+// A click on the text of the line above the table, which shares the
+// table's paragraph: closing the cell lays that paragraph out again, and
+// the click still lands in the line.
+TEST_F(TableSessionTest, AClickOnTheLineAboveLeavesTheCellForThatLine) {
+  const std::string line = Data().GetItemTextR(TableNo() - 1);
+  ClickCell(*table, 1, 1);
+  ASSERT_NE(Editor().InplaceTarget(), nullptr);
+  ClickOnTheLineAbove(-3);
+  EXPECT_EQ(Editor().InplaceTarget(), nullptr);
+  EXPECT_EQ(Data().GetCurItemNo(), TableNo() - 1);
+  TypeKeys("Q");
+  EXPECT_EQ(Shape(*table), kDemoTable);
+  const std::string typed = Data().GetItemTextR(TableNo() - 1);
+  EXPECT_EQ(typed.size(), line.size() + 1);
+  EXPECT_EQ(typed.substr(0, line.size() - 2), line.substr(0, line.size() - 2)) << "at the line's end";
 }
 
 // Over a selected cell (or cells) what is typed, a line break and a paste
