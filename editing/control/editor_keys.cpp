@@ -191,8 +191,10 @@ void TCustomDocViewEdit::KeyPress(char16_t& key) {
     tabTypedAtKeyDown_ = false;
     return;
   }
-  // Typing over selected cells types into the first of them.
-  if (key != u'\t' && ItemPartlySelected()) {
+  // Typing over selected cells types into the first of them (a Tab too: it
+  // types as it does in text, where emptying the cells for it and dropping
+  // it lost their text).
+  if (ItemPartlySelected()) {
     if (TCustomDocViewEdit* cell = OpenForInput()) cell->KeyPress(key);
     return;
   }

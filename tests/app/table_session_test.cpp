@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -217,14 +218,14 @@ TEST_F(TableSessionTest, AClickOnTheLineAboveLeavesTheCellForThatLine) {
   EXPECT_EQ(typed.substr(0, line.size() - 2), line.substr(0, line.size() - 2)) << "at the line's end";
 }
 
-// Over a selected cell (or cells) what is typed, a line break and a paste
+// Over a selected cell (or cells) what is typed, a Tab, a line break and a paste
 // replace the text; the first selected cell takes it and keeps the caret.
 TEST_F(TableSessionTest, InputOverSelectedCellsReplacesTheirText) {
   struct Case {
     const char* what;
     bool range;  // 起草人 and 审阅人 selected, else 审阅人 alone
     std::function<void()> input;
-    const char* row;  // the second row after it
+    std::string row;  // the second row after it
   } cases[] = {
       {"typed", false, [] { TypeKeys("QR"); }, "起草人 QR 批注"},
       {"Enter", false, [] { Key(Qt::Key_Return); }, "起草人 _ 批注"},
@@ -235,6 +236,8 @@ TEST_F(TableSessionTest, InputOverSelectedCellsReplacesTheirText) {
        },
        "起草人 pasted 批注"},
       {"typed over two cells", true, [] { TypeKeys("QR"); }, "QR _ 批注"},
+      {"Tab", false, [] { Key(Qt::Key_Tab); },
+       "起草人 " + std::string(std::max<int>(Editor().Style()->SpacesInTab, 1), ' ') + " 批注"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
