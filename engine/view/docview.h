@@ -217,6 +217,7 @@ class TCustomDocView : public TDVScroller, public TDVPrintSource {
   int32_t PrintSourceBottomMargin() const override { return BottomMargin; }
   TColor PrintSourceColor() const override { return GetColor(); }
   const TDVBackground* PrintSourceBackground() const override;
+  TCanvas* PrintSourceCanvas() override { return data_->GetCanvas(); }
   TDVPaletteAction PrintSourceDoInPaletteMode() const override { return DoInPaletteMode(); }
   TDVBiDiMode PrintSourceBiDiMode() const override { return BiDiMode(); }
 
