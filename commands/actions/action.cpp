@@ -1,6 +1,9 @@
 #include "commands/actions/action.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <exception>
 #include <memory>
 
@@ -14,7 +17,41 @@
 
 namespace quillet {
 
-TCustomControl* FocusedControl() { return ControlOfWidget(QApplication::focusWidget()); }
+namespace {
+
+bool IsMenuWidget(const QWidget* widget) {
+  return qobject_cast<const QMenuBar*>(widget) || qobject_cast<const QMenu*>(widget);
+}
+
+// The last widget outside the menus that had the focus: a menu bar driven
+// from the keyboard (Alt and a letter) takes the focus for its time, while
+// the commands it offers still work where the user was.
+class TFocusOutsideMenus : public QObject {
+ public:
+  TFocusOutsideMenus() : QObject(qApp) {
+    Note(QApplication::focusWidget());
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { Note(now); });
+  }
+  QWidget* Last() const { return last_; }
+
+ private:
+  void Note(QWidget* focus) {
+    if (focus && !IsMenuWidget(focus)) last_ = focus;
+  }
+  QPointer<QWidget> last_;
+};
+
+}  // namespace
+
+TCustomControl* FocusedControl() {
+  if (!qApp) return nullptr;
+  // Made at the first question, while the focus is still where the user
+  // works; the dispatcher asks at every move of the focus.
+  static QPointer<TFocusOutsideMenus> tracker;
+  if (!tracker) tracker = new TFocusOutsideMenus;
+  QWidget* focus = QApplication::focusWidget();
+  return ControlOfWidget(IsMenuWidget(focus) ? tracker->Last() : focus);
+}
 
 void RunGuarded(const std::function<void()>& call) {
   try {

@@ -18,16 +18,15 @@ void EnableBy(TdvAction& action, TCustomControl* target, Test test) {
 // Undo and redo act in the innermost open cell, which passes on to the
 // editors around it when it has nothing: something anywhere on that chain
 // counts.
-bool AnyOnChain(TCustomDocViewEdit& editor, TDVUndoType (TCustomDocViewEdit::*kind)() const) {
-  for (TCustomDocViewEdit* e = &editor; e; e = dynamic_cast<TCustomDocViewEdit*>(e->GetInplaceEditor()))
-    if ((e->*kind)() != dvutNone) return true;
-  return false;
+bool AnyOnChain(const TCustomDocViewEdit& editor, bool redo) {
+  const TCustomDocViewEdit& e = editor.UndoEditor(redo);
+  return (redo ? e.RedoAction() : e.UndoAction()) != dvutNone;
 }
 
 }  // namespace
 
 void TdvActionUndo::UpdateTarget(TCustomControl* target) {
-  EnableBy(*this, target, [](TCustomDocViewEdit& e) { return AnyOnChain(e, &TCustomDocViewEdit::UndoAction); });
+  EnableBy(*this, target, [](TCustomDocViewEdit& e) { return AnyOnChain(e, false); });
 }
 
 void TdvActionUndo::ExecuteTarget(TCustomControl* target) {
@@ -35,7 +34,7 @@ void TdvActionUndo::ExecuteTarget(TCustomControl* target) {
 }
 
 void TdvActionRedo::UpdateTarget(TCustomControl* target) {
-  EnableBy(*this, target, [](TCustomDocViewEdit& e) { return AnyOnChain(e, &TCustomDocViewEdit::RedoAction); });
+  EnableBy(*this, target, [](TCustomDocViewEdit& e) { return AnyOnChain(e, true); });
 }
 
 void TdvActionRedo::ExecuteTarget(TCustomControl* target) {

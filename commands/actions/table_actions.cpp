@@ -71,10 +71,13 @@ bool TdvActionTableDeleteRows::ExecuteCommand(TCustomDocViewEdit& editor, TDVTab
     DeleteWholeTable(editor, table, itemNo);
     return false;
   }
-  TDVUndoGroupScope group(editor, dvutModifyItem);
-  table.DeleteSelectedRows();
-  table.DeleteEmptyRows();
-  table.DeleteEmptyCols();
+  {
+    TDVUndoGroupScope group(editor, dvutModifyItem);
+    table.DeleteSelectedRows();
+    table.DeleteEmptyRows();
+    table.DeleteEmptyCols();
+  }
+  EditCellAfterDeletion(table, row, 0);
   return true;
 }
 
@@ -85,10 +88,13 @@ bool TdvActionTableDeleteCols::ExecuteCommand(TCustomDocViewEdit& editor, TDVTab
     DeleteWholeTable(editor, table, itemNo);
     return false;
   }
-  TDVUndoGroupScope group(editor, dvutModifyItem);
-  table.DeleteSelectedCols();
-  table.DeleteEmptyRows();
-  table.DeleteEmptyCols();
+  {
+    TDVUndoGroupScope group(editor, dvutModifyItem);
+    table.DeleteSelectedCols();
+    table.DeleteEmptyRows();
+    table.DeleteEmptyCols();
+  }
+  EditCellAfterDeletion(table, 0, col);
   return true;
 }
 

@@ -62,6 +62,20 @@ bool TCustomDocViewEdit::DeleteSelection() {
   return deleted;
 }
 
+bool TCustomDocViewEdit::ItemPartlySelected() const {
+  const TCustomDVItemInfo* item = EditData().FPartialSelectedItem;
+  return item && item->PartiallySelected();
+}
+
+TCustomDocViewEdit* TCustomDocViewEdit::OpenForInput() {
+  TCustomDVItemInfo* item = EditData().FPartialSelectedItem;
+  if (!item || !DeleteSelection()) return nullptr;
+  if (EditData().FPartialSelectedItem == item && item->OpenPartiallySelectedForInput())
+    if (TCustomDocViewEdit* cell = InplaceTarget()) return cell;
+  EditData().Beep();
+  return nullptr;
+}
+
 void TCustomDocViewEdit::CutDef() {
   if (TCustomDocViewEdit* top = InplaceTarget()) return top->CutDef();
   if (CopyDef()) DeleteSelection();
@@ -71,6 +85,13 @@ TCustomDocViewEdit* TCustomDocViewEdit::GetTopLevelEditor() const {
   auto* editor = const_cast<TCustomDocViewEdit*>(this);
   while (auto* inner = dynamic_cast<TCustomDocViewEdit*>(editor->GetInplaceEditor())) editor = inner;
   return editor;
+}
+
+TCustomDocViewEdit& TCustomDocViewEdit::UndoEditor(bool redo) const {
+  auto* found = const_cast<TCustomDocViewEdit*>(this);
+  for (TCustomDocViewEdit* e = found; e; e = dynamic_cast<TCustomDocViewEdit*>(e->GetInplaceEditor()))
+    if ((redo ? e->RedoAction() : e->UndoAction()) != dvutNone) found = e;
+  return *found;
 }
 
 void TCustomDocViewEdit::Undo() { GetTopLevelEditor()->UndoOwn(); }

@@ -69,6 +69,9 @@ class TCustomDocViewEdit : public TCustomDocView {
   // This editor's own history only; a beep when read-only or nothing is there.
   virtual void UndoOwn();
   virtual void RedoOwn();
+  // The editor whose own history Undo (Redo) runs: the innermost open cell
+  // editor that has a step, else this editor.
+  TCustomDocViewEdit& UndoEditor(bool redo = false) const;
 
   // The innermost open cell editor down the chain of tables' in-place
   // editors; this editor when none is open. Public editing methods act there.
@@ -112,6 +115,12 @@ class TCustomDocViewEdit : public TCustomDocView {
   void SetCurParaStyleNo(int32_t paraNo);
   TDVNotifyEvent OnCurTextStyleChanged;
   TDVNotifyEvent OnCurParaStyleChanged;
+  // Both events fire for the styles as they are: the caret went into an
+  // editor of its own or came back (a cell editor opened or closed).
+  void ReportCurStyles() {
+    CurTextStyleChange();
+    CurParaStyleChange();
+  }
   // The caret moved: its blink starts over, OnCaretMove fires.
   virtual void AfterCaretMove();
   // The caret blinks on a timer of its own; id 1 is the autoscroll's.
@@ -347,6 +356,13 @@ class TCustomDocViewEdit : public TCustomDocView {
   bool TraceMarkSelectedChar();
   // The selection deleted, or with tracking marked; no change protocol.
   bool DeleteSelectionTraced();
+  // An item holds a selection of its own (cells of a table are selected).
+  bool ItemPartlySelected() const;
+  // Input over such a selection replaces it: the selection is deleted as
+  // one change (the cells emptied) and its first part opened, whose editor
+  // takes the input. Null when it may not be deleted or nothing opened (a
+  // beep).
+  TCustomDocViewEdit* OpenForInput();
   // One format pasted inside Paste's group; an exception is a failure (a beep).
   bool PasteFormat(TPasteFormatKind format);
   // A picture from the clipboard at the caret, named by the clipboard's text

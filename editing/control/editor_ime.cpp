@@ -40,6 +40,11 @@ void TCustomDocViewEdit::ImeResult(std::u16string_view text) {
     result += unit;
   }
   if (result.empty()) return;
+  // Composed over selected cells, it goes into the first of them.
+  if (ItemPartlySelected()) {
+    if (TCustomDocViewEdit* cell = OpenForInput()) cell->ImeResult(result);
+    return;
+  }
   // One commit is one insertion, undone in one step; it replaces (with
   // tracking, marks) a selection as a typed key does.
   InsertTextAsTyped(result);

@@ -69,7 +69,8 @@ void TCustomDocViewEdit::KeyDown(TKey& key, TShiftState shift) {
   TCustomDocView::KeyDown(key, shift);
   if (key == 0) return;
   const bool selection = data.SelectionExists(false, false);
-  if ((key == VK_BACK || key == VK_DELETE) && selection) {
+  // Selected cells are emptied as selected text is deleted.
+  if ((key == VK_BACK || key == VK_DELETE) && (selection || ItemPartlySelected())) {
     if (IsCutShortcut(shift, key))
       CutDef();
     else
@@ -112,7 +113,11 @@ void TCustomDocViewEdit::KeyDown(TKey& key, TShiftState shift) {
       key = 0;
       break;
     case VK_RETURN:
-      if (BeforeChange(false)) data.OnEnterPress_(withShift);
+      if (ItemPartlySelected()) {
+        if (TCustomDocViewEdit* cell = OpenForInput()) cell->KeyDown(key, shift);
+      } else if (BeforeChange(false)) {
+        data.OnEnterPress_(withShift);
+      }
       key = 0;
       break;
     case VK_TAB:
@@ -137,7 +142,9 @@ bool TCustomDocViewEdit::CaretStep(TKey key, TShiftState shift) {
   if (withShift) {
     data.StartShiftMoving();
     anchor.emplace(data);
-  } else if (data.SelectionExists(false, false)) {
+  } else if (data.SelectionExists(false, false) || ItemPartlySelected()) {
+    // Selected cells go too: what is typed after the step goes where the
+    // caret went, not into them.
     Deselect();
   }
   if (BiDiMode() == dvbdRightToLeft && (key == VK_LEFT || key == VK_RIGHT)) key = key == VK_LEFT ? VK_RIGHT : VK_LEFT;
@@ -182,6 +189,13 @@ void TCustomDocViewEdit::KeyPress(char16_t& key) {
   if ((key < 32 && key != u'\t') || key == 127) return;
   if (key == u'\t' && tabTypedAtKeyDown_) {
     tabTypedAtKeyDown_ = false;
+    return;
+  }
+  // Typing over selected cells types into the first of them (a Tab too: it
+  // types as it does in text, where emptying the cells for it and dropping
+  // it lost their text).
+  if (ItemPartlySelected()) {
+    if (TCustomDocViewEdit* cell = OpenForInput()) cell->KeyPress(key);
     return;
   }
   if (IsHighSurrogate(key)) {

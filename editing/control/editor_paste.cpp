@@ -132,6 +132,11 @@ void TCustomDocViewEdit::Paste() {
     data.Beep();
     return;
   }
+  // Pasted over selected cells, it goes into the first of them.
+  if (ItemPartlySelected()) {
+    if (TCustomDocViewEdit* cell = OpenForInput()) cell->Paste();
+    return;
+  }
   // Deleted (or marked) before the host may cancel: a host that pastes
   // itself relies on it.
   if (data.SelectionExists(false, false) && (!DeleteSelection() || data.SelectionExists(false, false))) return;

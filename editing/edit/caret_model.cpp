@@ -14,6 +14,17 @@ namespace quillet {
 
 namespace {
 int32_t Sat32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+// The text item whose style the caret takes at itemNo: itemNo itself when
+// it is text; beside a non-text item (a table, a picture) the nearest text
+// before it, or after it when none is before; -1 when there is no text.
+int CaretTextItem(const TCustomDVData& data, int itemNo) {
+  for (int i = itemNo; i >= 0; --i)
+    if (data.GetItemStyle(i) >= 0) return i;
+  for (int i = itemNo + 1; i < data.ItemCount(); ++i)
+    if (data.GetItemStyle(i) >= 0) return i;
+  return -1;
+}
 }  // namespace
 
 int TDVEditDVData::GetCurItemNo() const {
@@ -183,12 +194,15 @@ void TDVEditDVData::ChangeCaret(bool /*forceCreate*/, bool scroll, bool repaint,
     // A forced change event fires for both styles.
     const bool forced = (State & dvstForceStyleChangeEvent) != 0;
     SetCurParaStyleNo(item->ParaNo);
-    if (item->StyleNo >= 0) {
-      const bool noSwitch = sheet && sheet->TextStyles().IsValidIndex(item->StyleNo) &&
-                            (sheet->TextStyles()[item->StyleNo].Protection & dvprDoNotAutoSwitch);
+    // Text typed beside a table matches the text around it, not wherever
+    // the caret stood before it jumped there.
+    if (const int textNo = CaretTextItem(*this, info->ItemNo); textNo >= 0) {
+      const int32_t styleNo = GetItemStyle(textNo);
+      const bool noSwitch = sheet && sheet->TextStyles().IsValidIndex(styleNo) &&
+                            (sheet->TextStyles()[styleNo].Protection & dvprDoNotAutoSwitch);
       if (forced) State |= dvstForceStyleChangeEvent;
-      SetCurTextStyleNo(noSwitch ? FPrevTextStyleNo : item->StyleNo);
-      if (!noSwitch) FPrevTextStyleNo = item->StyleNo;
+      SetCurTextStyleNo(noSwitch ? FPrevTextStyleNo : styleNo);
+      if (!noSwitch) FPrevTextStyleNo = styleNo;
     }
   }
   // An item that shows an active state is active while the caret is at it.

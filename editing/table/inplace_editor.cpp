@@ -45,6 +45,15 @@ TDVTableInplaceEdit::TDVTableInplaceEdit(TCustomDocViewEdit& outer)
   OnJump = [this](TCustomDocView&, int32_t id) {
     if (outer_.OnJump) outer_.OnJump(outer_, id);
   };
+  // The caret's styles in the cell are the caret's styles of the document:
+  // whatever follows them (a format bar, a ruler) hears of them through the
+  // outer editor's events.
+  OnCurTextStyleChanged = [this](TCustomDocView&) {
+    if (outer_.OnCurTextStyleChanged) outer_.OnCurTextStyleChanged(outer_);
+  };
+  OnCurParaStyleChanged = [this](TCustomDocView&) {
+    if (outer_.OnCurParaStyleChanged) outer_.OnCurParaStyleChanged(outer_);
+  };
   // Arrows that cannot move the caret further go on to the next cell.
   OnCaretGetOut = [this](TCustomDocView&, TDVGetOutDirection direction) {
     static constexpr TDVCellDirection kCell[] = {dvcdLeft, dvcdUp, dvcdRight, dvcdDown, dvcdDocTop, dvcdDocBottom};

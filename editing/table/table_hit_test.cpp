@@ -2,6 +2,7 @@
 // neighbour of a cell, and the cell selection.
 #include <algorithm>
 
+#include "editing/edit/edit_data.h"
 #include "editing/table/table_item.h"
 #include "engine/layout/formatted_data.h"
 
@@ -135,9 +136,28 @@ void TDVTableItemInfo::Select(int startRow, int startCol, int rowOffs, int colOf
   SelColOffs = colOffs;
   ClipSelection();
   if (auto* data = dynamic_cast<TCustomDVFormattedData*>(Rows.DVData)) {
-    if (PartiallySelected()) data->SetPartialSelectedItem(this);
+    // A selection that grows is a new selection too: the commands follow it.
+    if (PartiallySelected() && data->FPartialSelectedItem != this)
+      data->SetPartialSelectedItem(this);
+    else
+      data->DoSelect();
     data->Invalidate();
   }
+  TakeSelectionStyles();
+}
+
+void TDVTableItemInfo::TakeSelectionStyles() {
+  TDVEditDVData* data = EditData();
+  int row = 0, col = 0, rowCount = 0, colCount = 0;
+  if (!data || data->FPartialSelectedItem != this || !GetSelectionRect(row, col, rowCount, colCount)) return;
+  int mainRow = row, mainCol = col;
+  const TDVTableCellData& cell = *Rows.GetMainCell(row, col, mainRow, mainCol);
+  for (int i = 0; i < cell.ItemCount(); ++i)
+    if (cell.GetItemStyle(i) >= 0) {
+      data->SetCurParaStyleNo(cell.GetItemPara(i));
+      data->SetCurTextStyleNo(cell.GetItemStyle(i));
+      return;
+    }
 }
 
 void TDVTableItemInfo::SelectRows(int start, int count) {
@@ -152,6 +172,7 @@ void TDVTableItemInfo::DeselectPartial() {
   if (!PartiallySelected()) return;
   SelStartRow = SelStartCol = -1;
   SelRowOffs = SelColOffs = 0;
+  UpdateCellSel();
   if (auto* data = dynamic_cast<TCustomDVFormattedData*>(Rows.DVData)) data->Invalidate();
 }
 

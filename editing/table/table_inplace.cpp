@@ -48,6 +48,7 @@ void TDVTableItemInfo::CreateInplace(int itemNo, int row, int col, bool caretAtS
   PlaceInplace(itemNo);
   editor->Show();
   editor->SetFocus();
+  editor->ReportCurStyles();
 }
 
 void TDVTableItemInfo::PlaceInplace(int itemNo) {
@@ -66,7 +67,20 @@ void TDVTableItemInfo::PlaceInplace(int itemNo) {
   DV_Tag2Y(window);
 }
 
-void TDVTableItemInfo::DestroyInplace() { delete inplace_; }
+void TDVTableItemInfo::AdjustInserted(int32_t, int32_t, bool) {
+  if (inplace_) PlaceInplace(GetMyItemNo());
+}
+
+void TDVTableItemInfo::DestroyInplace() {
+  if (!inplace_) return;
+  // Through the editor it stands in, which takes the keys back when the
+  // cell editor had them (a drag out of the cell closes it).
+  TDVEditDVData* data = EditData();
+  if (data && data->Editor().GetInplaceEditor() == inplace_)
+    data->Editor().DestroyInplaceEditor();
+  else
+    delete inplace_;
+}
 
 void TDVTableItemInfo::SaveInplace() {
   if (!inplace_) return;
@@ -174,6 +188,8 @@ void TDVTableItemInfo::InplaceDeleted(bool clearing) {
   // A table being freed (its document cleared) is not laid out again.
   if (clearing || !data || GetMyItemNo() < 0) return;
   RelayoutInDocument();
+  // The caret is back in the document, in its styles there.
+  data->Editor().ReportCurStyles();
 }
 
 }  // namespace quillet

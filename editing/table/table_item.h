@@ -214,6 +214,9 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
   void CreateInplace(int itemNo, int row, int col, bool caretAtStart, bool caretAtEnd, bool unquestioning);
   // Closes the editor: the items go back into the cell, laid out again.
   void DestroyInplace();
+  // The document laid the table out at its place (another width, text
+  // above it changed): an open editor moves over its cell again.
+  void AdjustInserted(int32_t x, int32_t y, bool adjustY) override;
   // Around a change of the grid: the open editor's cell and selection are
   // kept and it closes ("Cannot destroy cell inplace editor at this time"
   // while it is busy, and it stays open); RestoreInplace opens it again.
@@ -291,8 +294,13 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
   void ClearCells(const std::vector<std::pair<int, int>>& cells);
   // The selected rectangle, clipped to the grid; false without a selection.
   bool GetSelectionRect(int& row, int& col, int& rowCount, int& colCount) const;
-  // A selection that left the grid is dropped, one that reaches past it clipped.
+  // A selection that left the grid is dropped, one that reaches past it
+  // clipped; then UpdateCellSel.
   void ClipSelection();
+  // Each cell's document is marked completely selected (dvstCompletelySelected)
+  // exactly while the cell is selected: the selection walk of the commands
+  // and the painting of the cells' text read the mark.
+  void UpdateCellSel();
 
   // ---- hit-testing and the cell selection (table_hit_test.cpp) ----
   // Table pixels. The rule under x: 0 the left border, the column count the
@@ -316,7 +324,8 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
   // the table's edge and for the document directions.
   bool GetCellTo(int row, int col, TDVCellDirection direction, int& newRow, int& newCol) const;
   // The cells from the anchor to the far corner become the selection and
-  // the table the document's partly selected item.
+  // the table the document's partly selected item; the editor's current
+  // styles become those of the first selected cell's text.
   void Select(int startRow, int startCol, int rowOffs, int colOffs);
   void SelectRows(int start, int count);
   void SelectCols(int start, int count);
@@ -359,6 +368,8 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
   bool CanDeletePartiallySelected() const override;
   // Clears the selected cells that OnCellEditing (automatic) allows.
   void DeletePartiallySelected() override;
+  // Opens the selection's top-left cell with the caret at its start.
+  bool OpenPartiallySelectedForInput() override;
   // A hidden editor with the document's style sheet, options and
   // conversion handlers, recording undo when the document's editor does.
   std::unique_ptr<TCustomDocViewEdit> CreateTemporalEditor() const;
@@ -439,6 +450,10 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
   void EditGrid(const std::function<bool()>& op);
 
   bool StartSelecting(int row, int col, TCustomDVFormattedData& data);
+  // A format bar shows, and a toggle of it reads, the editor's current
+  // styles: over selected cells they are the first cell's, not those of
+  // wherever the document's caret stood.
+  void TakeSelectionStyles();
   // 0: paragraph style, 1: paragraph style conversion, 2: text style conversion.
   void ApplyToPartiallySelected(int operation, int32_t value);
   void SetColumnBestWidths(int col, int32_t delta, int32_t newWidth);
@@ -461,8 +476,10 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
     int Row = -1, Col = -1, StartNo = 0, EndNo = 0;
     int32_t StartOffs = 0, EndOffs = 0;
   } savedInplace_;
-  // A left press went to the editor; its release has not come.
+  // A left press went to the editor; its release has not come. The cell it
+  // opened anchors the cell selection a drag out of it makes.
   bool inplaceClick_ = false;
+  int pressRow_ = -1, pressCol_ = -1;
   // The open editor's content height.
   int32_t InplaceContentHeight() const;
   TDVTableCellData* FocusedCell() const;

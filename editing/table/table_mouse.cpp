@@ -40,10 +40,15 @@ bool TDVTableItemInfo::MouseDown(TMouseButton button, TShiftState shift, int32_t
         const TDVTableCellData& cell = *inplace_->Cell();
         inplace_->PassMouseDown(button, shift, x - cell.Left, y - cell.Top - cell.GetExtraVOffs());
         // The release and the moves between come to the table, which passes
-        // them on while they stay in the cell; a drag out of it selects cells.
+        // them on while they stay in the cell; a drag out of it selects cells
+        // from this one. Until then nothing is selected: the caret is in the
+        // cell, and a cell selected under its editor would outlive it.
         if (button == mbLeft) {
           inplaceClick_ = true;
-          if (!StartSelecting(row, col, *data)) data->SetMouseCapture(this, pressLeft_, pressTop_);
+          selectingByMouse_ = (data->GetOptions() & dvoAllowSelection) != 0;
+          pressRow_ = row;
+          pressCol_ = col;
+          data->SetMouseCapture(this, pressLeft_, pressTop_);
         }
         return true;
       }
@@ -104,6 +109,7 @@ bool TDVTableItemInfo::MouseMove(TShiftState shift, int32_t x, int32_t y, int /*
     // The selection now reaches other cells: it replaces the editing.
     inplaceClick_ = false;
     DestroyInplace();
+    Select(pressRow_, pressCol_, 0, 0);
   }
   // The document draws the line through the rule drawer.
   if (dragRule_ >= 0) return true;

@@ -164,6 +164,15 @@ void TDVTableItemInfo::DeletePartiallySelected() {
   if (!cells.empty()) ClearCells(cells);
 }
 
+bool TDVTableItemInfo::OpenPartiallySelectedForInput() {
+  int row = 0, col = 0, rowCount = 0, colCount = 0;
+  if (!GetSelectionRect(row, col, rowCount, colCount)) return false;
+  int mainRow = row, mainCol = col;
+  Rows.GetMainCell(row, col, mainRow, mainCol);
+  CreateInplace(GetMyItemNo(), mainRow, mainCol, true, false, false);
+  return inplace_ && inplace_->Row() == mainRow && inplace_->Col() == mainCol;
+}
+
 // ---- its undo ----
 
 TCustomDVData* DVUndoOwner(TDVEditDVData& data) {

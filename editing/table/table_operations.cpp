@@ -18,14 +18,25 @@ bool TDVTableItemInfo::GetSelectionRect(int& row, int& col, int& rowCount, int& 
 }
 
 void TDVTableItemInfo::ClipSelection() {
-  if (SelStartRow < 0 || SelStartCol < 0) return;
   if (SelStartRow >= Rows.Count() || SelStartCol >= Rows.GetColCount()) {
     SelStartRow = SelStartCol = -1;
     SelRowOffs = SelColOffs = 0;
-    return;
+  } else if (SelStartRow >= 0 && SelStartCol >= 0) {
+    SelRowOffs = std::clamp(SelRowOffs, -SelStartRow, Rows.Count() - 1 - SelStartRow);
+    SelColOffs = std::clamp(SelColOffs, -SelStartCol, Rows.GetColCount() - 1 - SelStartCol);
   }
-  SelRowOffs = std::clamp(SelRowOffs, -SelStartRow, Rows.Count() - 1 - SelStartRow);
-  SelColOffs = std::clamp(SelColOffs, -SelStartCol, Rows.GetColCount() - 1 - SelStartCol);
+  UpdateCellSel();
+}
+
+void TDVTableItemInfo::UpdateCellSel() {
+  for (int r = 0; r < Rows.Count(); ++r)
+    for (int c = 0; c < Rows[r]->Count(); ++c)
+      if (TDVTableCellData* cell = Rows.CellAt(r, c)) {
+        if (IsCellSelected(r, c))
+          cell->State |= dvstCompletelySelected;
+        else
+          cell->State &= ~dvstCompletelySelected;
+      }
 }
 
 namespace {

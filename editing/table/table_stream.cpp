@@ -53,10 +53,10 @@ TStoredProp<T> SpacingProp(std::string_view name, Get get, int32_t def) {
   return ClampedIntProp<T>(name, get, def, 0, kMaxSpacing);
 }
 
-// Cell spacing may be -1: glued cells, whose borders overlap, as the
-// insert-table command makes them.
+// Spacings may be -1: glued cells, whose borders overlap, and a frame
+// glued to them, as the insert-table command makes them.
 template <class T, class Get>
-TStoredProp<T> CellSpacingProp(std::string_view name, Get get, int32_t def) {
+TStoredProp<T> GluedSpacingProp(std::string_view name, Get get, int32_t def) {
   return ClampedIntProp<T>(name, get, def, -1, kMaxSpacing);
 }
 
@@ -89,9 +89,9 @@ const TStoredProps<TDVTableItemInfo>& TableProps() {
           "T.BorderLightColor", [](auto& t) -> auto& { return t.BorderLightColor; }, clBtnHighlight),
       EnumProp<T>(
           "T.BorderStyle", [](auto& t) -> auto& { return t.BorderStyle; }, dvtbRaised, kBorderStyleNames),
-      SpacingProp<T>(
+      GluedSpacingProp<T>(
           "T.BorderVSpacing", [](auto& t) -> auto& { return t.BorderVSpacing; }, 2),
-      SpacingProp<T>(
+      GluedSpacingProp<T>(
           "T.BorderHSpacing", [](auto& t) -> auto& { return t.BorderHSpacing; }, 2),
       SpacingProp<T>(
           "T.CellBorderWidth", [](auto& t) -> auto& { return t.CellBorderWidth; }, 0),
@@ -112,9 +112,9 @@ const TStoredProps<TDVTableItemInfo>& TableProps() {
           "T.HRuleWidth", [](auto& t) -> auto& { return t.HRuleWidth; }, 0),
       ColorProp<T>(
           "T.HRuleColor", [](auto& t) -> auto& { return t.HRuleColor; }, clWindowText),
-      CellSpacingProp<T>(
+      GluedSpacingProp<T>(
           "T.CellVSpacing", [](auto& t) -> auto& { return t.CellVSpacing; }, 2),
-      CellSpacingProp<T>(
+      GluedSpacingProp<T>(
           "T.CellHSpacing", [](auto& t) -> auto& { return t.CellHSpacing; }, 2),
       BoolProp<T>(
           "T.VOutermostRule", [](auto& t) -> auto& { return t.VOutermostRule; }, false),

@@ -216,8 +216,11 @@ void TCustomDVFormattedData::FindDrawItemForSel(int32_t x, int32_t y, int& drawI
   const TDVDrawLineInfo* info = DrawItems[match];
   drawItemNo = match;
   if (GetItemStyle(info->ItemNo) < 0) {
+    // A point below an object (the page under a table that ends the
+    // document) is after it, whichever half it falls in.
     const bool rightHalf = int64_t{x} > int64_t{info->Left} + info->Width / 2;
-    drawItemOffs = rightHalf != rtl ? 1 : 0;
+    const bool below = int64_t{y} > int64_t{info->Top} + info->Height;
+    drawItemOffs = below || rightHalf != rtl ? 1 : 0;
   } else {
     drawItemOffs = CaretOffsetAt(match, x);
   }

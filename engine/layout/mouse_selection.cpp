@@ -66,7 +66,17 @@ int TCustomDVFormattedData::FindDrawItemAtPos(int32_t x, int32_t y) const {
 }
 
 void TCustomDVFormattedData::SearchHotItem(int32_t x, int32_t y, int32_t vOffs, int32_t hOffs) {
-  if (FCaptureMouseItem) return;
+  if (FCaptureMouseItem) {
+    // The item holding the mouse keeps it; a layout meanwhile (a cell
+    // editor closed by the drag) renumbered the drawing items, so its own
+    // is looked up again.
+    if (LastDIMovedAbove < 0 || LastDIMovedAbove >= DrawItems.Count() ||
+        GetItem(DrawItems[LastDIMovedAbove]->ItemNo) != FCaptureMouseItem) {
+      const int itemNo = GetItemNo(FCaptureMouseItem);
+      LastDIMovedAbove = itemNo < 0 ? -1 : FindDrawItemByItem(itemNo);
+    }
+    return;
+  }
   const int64_t dx = int64_t{x} + hOffs, dy = int64_t{y} + vOffs;
   if (LastDIMovedAbove >= 0 && LastDIMovedAbove < DrawItems.Count() && Contains(*DrawItems[LastDIMovedAbove], dx, dy))
     return;
@@ -258,20 +268,33 @@ void TCustomDVFormattedData::MouseDown(TMouseButton button, TShiftState shift, i
   SearchHotItem(x, y, vOffs, hOffs);
   int clickedItemNo = -1;
   if (LastDIMovedAbove >= 0 && LastDIMovedAbove < DrawItems.Count()) {
-    const TDVDrawLineInfo* d = DrawItems[LastDIMovedAbove];
-    clickedItemNo = d->ItemNo;
+    clickedItemNo = DrawItems[LastDIMovedAbove]->ItemNo;
     TCustomDVItemInfo* item = GetItem(clickedItemNo);
+    bool closed = false;
     if (item != FPartialSelectedItem && item != GetChosenItem()) {
       DeselectPartiallySelectedItem(nullptr);
       focusWindow();
+      closed = true;
     }
     if (TCustomControl* editor = GetInplaceEditor(); editor && !item->OwnsInplaceEditor(editor)) {
       DestroyInplaceEditor();
       focusWindow();
+      closed = true;
     }
-    item->MouseDown(button, shift, Clamp32(int64_t{docX} - d->Left), Clamp32(int64_t{docY} - d->Top), clickedItemNo,
-                    this);
+    // Closing a cell lays its table's paragraph out again, which renews the
+    // drawing items of the lines beside it: the press goes to the one under
+    // it now, when that is still the pressed item's.
+    if (closed) LastDIMovedAbove = FindDrawItemAtPos(docX, docY);
+    if (LastDIMovedAbove >= 0 && DrawItems[LastDIMovedAbove]->ItemNo == clickedItemNo) {
+      const TDVDrawLineInfo& d = *DrawItems[LastDIMovedAbove];
+      item->MouseDown(button, shift, Clamp32(int64_t{docX} - d.Left), Clamp32(int64_t{docY} - d.Top),
+                      clickedItemNo, this);
+    }
   } else {
+    // A press beside every item (past a line's end, below the last one)
+    // ends a selection inside an item as a press on another item does:
+    // the caret goes where the press was.
+    DeselectPartiallySelectedItem(nullptr);
     DestroyInplaceEditor();
     focusWindow();
   }

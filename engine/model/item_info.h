@@ -217,6 +217,10 @@ class TCustomDVItemInfo : public TDVIntPropertyOwner {
   // Deleting that inner selection: whether it may go, and taking it away.
   virtual bool CanDeletePartiallySelected() const { return false; }
   virtual void DeletePartiallySelected() {}
+  // Input put in over that inner selection (once deleted) goes into its
+  // first part, opened for editing (a table's first selected cell, in its
+  // cell editor); false when none could be opened.
+  virtual bool OpenPartiallySelectedForInput() { return false; }
   // Style changes of that inner selection, done by each selected part's own
   // document (userData as the editor's conversion handler takes it).
   virtual void ApplyStyleConversionToPartiallySelected(int32_t /*userData*/) {}

@@ -45,6 +45,15 @@ void TCustomDocView::PlaceControls() {
   };
   place(*data_);
   controls_->EndPlacing();
+  // An in-place editor over a sub-document (a table's cell) follows the
+  // item that holds it as the document moves it.
+  TCustomDVItemInfo* chosen = data_->GetChosenItem();
+  if (GetInplaceEditor() && chosen && chosen->OwnsInplaceEditor(GetInplaceEditor()))
+    if (auto* holder = dynamic_cast<TDVNonTextItemInfo*>(chosen)) {
+      int32_t left = 0, top = 0;
+      if (data_->GetItemCoords(data_->GetItemNo(holder), left, top))
+        holder->AdjustInserted(Clamp32(int64_t{left} - hOffs), Clamp32(int64_t{top} - vOffs), true);
+    }
 }
 
 bool TCustomDocView::TabOutOfControl(TControl& control, bool backward) {

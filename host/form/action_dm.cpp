@@ -149,9 +149,16 @@ QString Caption(const char* prefix, TDVUndoType type, const std::string& own) {
 
 }  // namespace
 
-QString TActionDM::UndoCaption() const { return Caption("撤消(&U) ", editor_.UndoAction(), editor_.UndoName()); }
+// The step named is the one undo (redo) runs, in an open cell editor too.
+QString TActionDM::UndoCaption() const {
+  const TCustomDocViewEdit& history = editor_.UndoEditor();
+  return Caption("撤消(&U) ", history.UndoAction(), history.UndoName());
+}
 
-QString TActionDM::RedoCaption() const { return Caption("恢复(&R) ", editor_.RedoAction(), editor_.RedoName()); }
+QString TActionDM::RedoCaption() const {
+  const TCustomDocViewEdit& history = editor_.UndoEditor(true);
+  return Caption("恢复(&R) ", history.RedoAction(), history.RedoName());
+}
 
 QString TActionDM::DocumentTitle(const std::string& fileName, bool isNew) {
   QString title = QString::fromStdString(std::filesystem::path(fileName).filename().string());
@@ -309,7 +316,10 @@ void TActionDM::Execute(std::string_view name) {
   if (!action) return;
   for (const auto& [handled, handler] : handlers_)
     if (handled == action) return handler();
-  if (auto* command = dynamic_cast<TdvAction*>(action)) command->ExecuteTarget(&editor_);
+  if (auto* command = dynamic_cast<TdvAction*>(action))
+    command->ExecuteTarget(&editor_);
+  else if (auto* grid = dynamic_cast<TdvActionTableGrid*>(action))
+    grid->ExecuteTarget(&editor_);
 }
 
 void TActionDM::Handle(QAction* action, std::function<void()> handler) {

@@ -245,6 +245,7 @@ void TMainForm::FormCreate() {
   UpdateUndoMenu();
   FollowCaret();
   FollowParagraph();
+  commands_->Dispatcher().UpdateActions();
 }
 
 void TMainForm::LoadFromDB() {

@@ -169,7 +169,10 @@ class TMainForm : public QObject {
   void CloseCellEditors();
   void FollowParagraph();
   void UpdateSelectionItems();
-  void SetTableItemsEnabled(bool enabled);
+  // The table menu's items (and so their buttons) take the enabled and
+  // checked states of their commands, which follow the caret and the
+  // cell selection.
+  void FollowTableCommands();
   void ApplyFontStyle(int32_t code);
   void PrintWithoutGutter(std::string_view actionName);
   void FilePageSetupClick();

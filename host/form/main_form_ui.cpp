@@ -147,11 +147,11 @@ const std::vector<TMenuSpec>& MenuSpecs() {
         {"SelectCols", nullptr, "dvActionTableSelectCols1"},
         {"SelectCells", nullptr, "dvActionTableSelectCell1"},
         {"", nullptr, nullptr},
-        {"TableAlignTop", nullptr, "dvActionTableCellVAlignTop1"},
-        {"TableAlignMiddle", nullptr, "dvActionTableCellVAlignMiddle1"},
-        {"TableAlignBottom", nullptr, "dvActionTableCellVAlignBottom1"},
+        {"TableAlignTop", nullptr, "dvActionTableCellVAlignTop1", true},
+        {"TableAlignMiddle", nullptr, "dvActionTableCellVAlignMiddle1", true},
+        {"TableAlignBottom", nullptr, "dvActionTableCellVAlignBottom1", true},
         {"", nullptr, nullptr},
-        {"btnGridLines", nullptr, "dvActionTableGrid1"},
+        {"btnGridLines", nullptr, "dvActionTableGrid1", true},
         {"btnTableProperties", nullptr, "dvActionTableProperties1"}}},
       {"ToolsMenu", "审阅(&R)",
        {{"StartTrace", "开始修订(&S)", nullptr},
@@ -227,11 +227,6 @@ const char* const kShownText = "quilletShownText";
 bool LeftUnchanged(const QComboBox& box, const QString& text) {
   return !box.hasFocus() && text == box.property(kShownText).toString();
 }
-
-constexpr const char* kTableItems[] = {
-    "InsertColLeft", "InsertColRight", "InsertRowAbove", "InsertRowBelow", "MergeCells",       "SplitCells",
-    "DeleteTable",   "DeleteRows",     "DeleteCols",     "SelectTable",    "SelectCols",       "SelectRows",
-    "SelectCells",   "TableAlignTop",  "TableAlignBottom", "TableAlignMiddle", "btnGridLines", "btnTableProperties"};
 
 }  // namespace
 
@@ -421,6 +416,14 @@ void TMainForm::BuildUi() {
 
   // The undo and redo captions before their menu opens, too.
   connect(Menu("EditMenu"), &QMenu::aboutToShow, this, [this] { UpdateUndoMenu(); });
+  // The table menu's items follow their commands at every update of the
+  // commands, and as the menu opens.
+  TdvActionDispatcher& dispatcher = commands_->Dispatcher();
+  dispatcher.OnUpdate = [this, previous = std::move(dispatcher.OnUpdate)] {
+    if (previous) previous();
+    FollowTableCommands();
+  };
+  dispatcher.WatchMenu(Menu("TableMenu"));
   ui_->traceState = new QLabel(&window);
   ui_->traceState->setObjectName("TraceState");
   window.statusBar()->setObjectName("StatusBar1");
@@ -558,8 +561,9 @@ void TMainForm::UpdateUndoMenu() {
   undo->setText(commands_->UndoCaption());
   redo->setText(commands_->RedoCaption());
   if (postil_->IsPostil()) return;
-  undo->setEnabled(editor_->UndoAction() != dvutNone);
-  redo->setEnabled(editor_->RedoAction() != dvutNone);
+  // An open cell editor's steps count: undo runs them first.
+  undo->setEnabled(editor_->UndoEditor().UndoAction() != dvutNone);
+  redo->setEnabled(editor_->UndoEditor(true).RedoAction() != dvutNone);
 }
 
 void TMainForm::UpdateSelectionItems() {
@@ -568,15 +572,22 @@ void TMainForm::UpdateSelectionItems() {
     if (QAction* item = MenuItem(name)) item->setEnabled(selected);
 }
 
-void TMainForm::SetTableItemsEnabled(bool enabled) {
-  for (const char* name : kTableItems)
-    if (QAction* item = MenuItem(name)) item->setEnabled(enabled);
+void TMainForm::FollowTableCommands() {
+  for (const TMenuSpec& menu : MenuSpecs()) {
+    if (std::string_view(menu.name) != "TableMenu") continue;
+    for (const TItemSpec& spec : menu.items) {
+      QAction* item = spec.command ? MenuItem(spec.name) : nullptr;
+      if (!item) continue;
+      const QAction* command = commands_->Action(spec.command);
+      item->setEnabled(command->isEnabled());
+      if (item->isCheckable()) item->setChecked(command->isChecked());
+    }
+  }
 }
 
 void TMainForm::FollowCaret() {
   if (!ui_->fontName) return;
   updatingUI_ = true;
-  SetTableItemsEnabled(editor_->InplaceTarget() != nullptr);
   const TCustomDocViewEdit& where = *editor_->GetTopLevelEditor();
   const TDVStyle* sheet = where.Style();
   const int32_t styleNo = where.CurTextStyleNo();

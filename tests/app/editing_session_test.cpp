@@ -36,14 +36,7 @@
 namespace quillet {
 namespace {
 
-// The stored record's document.
-void LoadStored(TCustomDVData& document) {
-  TDbDm db;
-  TMemoryStream stream;
-  ReadDefaultRecord(db, stream);
-  TColor color = clNone;
-  EXPECT_TRUE(document.LoadDVFFromStream(stream, color, nullptr, nullptr));
-}
+using test::LoadStored;
 
 TDVTableItemInfo* FirstTable(TCustomDVData& document) {
   for (int i = 0; i < document.ItemCount(); ++i)

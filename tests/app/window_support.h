@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/document_store.h"
 #include "app/program_window.h"
+#include "engine/model/dv_data.h"
+#include "host/db/db_module.h"
 #include "host/form/main_form.h"
+#include "platform/core/stream.h"
 
 namespace quillet::test {
 
@@ -19,6 +23,15 @@ inline testing::AssertionResult ShowDefaultStore(TProgramWindow& window) {
   window.Widget()->activateWindow();
   if (!QTest::qWaitForWindowActive(window.Widget())) return testing::AssertionFailure() << "the window is not active";
   return testing::AssertionSuccess();
+}
+
+// The default store's record as the program stored it, read into document.
+inline void LoadStored(TCustomDVData& document) {
+  TDbDm db;
+  TMemoryStream stream;
+  ReadDefaultRecord(db, stream);
+  TColor color = clNone;
+  EXPECT_TRUE(document.LoadDVFFromStream(stream, color, nullptr, nullptr));
 }
 
 // The strokes among annotation records.

@@ -25,6 +25,7 @@
 #include "commands/dialogs/item_prop_dialog.h"
 #include "commands/dialogs/split_dialog.h"
 #include "editing/table/inplace_editor.h"
+#include "support/table_clicks.h"
 
 namespace quillet::test {
 namespace {
@@ -116,15 +117,17 @@ TEST_F(TableActions, GridCommandsChangeTheTableAsOneUndoStep) {
 
 TEST_F(TableActions, TheCellBeingEditedIsTheSelection) {
   // Its editor closes before the grid changes, the cell selected; the
-  // change undoes as one step.
+  // change undoes as one step. Deleting leaves the caret in the cell that
+  // took the deleted band's place.
   struct Case {
     const char* name;
     MakeAction make;
     std::string grid;
+    bool reopened;
   } cases[] = {
-      {"insert row above", Make<TdvActionTableInsertRowsAbove>(), "a b | _ _ | c d"},
-      {"insert column right", Make<TdvActionTableInsertColRight>(), "a b _ | c d _"},
-      {"delete rows", Make<TdvActionTableDeleteRows>(), "a b"},
+      {"insert row above", Make<TdvActionTableInsertRowsAbove>(), "a b | _ _ | c d", false},
+      {"insert column right", Make<TdvActionTableInsertColRight>(), "a b _ | c d _", false},
+      {"delete rows", Make<TdvActionTableDeleteRows>(), "a b", true},
   };
   for (const Case& c : cases) {
     TDVTableItemInfo& t = Place(2, 2);
@@ -133,11 +136,11 @@ TEST_F(TableActions, TheCellBeingEditedIsTheSelection) {
     std::unique_ptr<TdvActionTableCell> action = c.make();
     EXPECT_TRUE(Enabled(*action)) << c.name;
     Run(*action);
-    EXPECT_EQ(Edited(t), nullptr) << c.name;
-    EXPECT_EQ(Grid(t), c.grid) << c.name;
+    EXPECT_EQ(Edited(t) != nullptr, c.reopened) << c.name;
+    EXPECT_EQ(Shape(t), c.grid) << c.name;
     EXPECT_EQ(Data().UndoList->Count(), 1) << c.name;
     editor->Undo();
-    EXPECT_EQ(Grid(t), "a b | c d") << c.name;
+    EXPECT_EQ(Shape(t), "a b | c d") << c.name;
   }
 }
 

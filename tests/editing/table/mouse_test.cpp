@@ -205,8 +205,14 @@ TEST_F(TableMouseTest, PressesSelectCellsRowsAndColumns) {
   Press(At(cs[1] + 5, rs[1] + 5), Qt::RightButton);
   Release(At(cs[1] + 5, rs[1] + 5), Qt::RightButton);
   EXPECT_EQ(Sel(t), "2,2+-2,-2");
+  // A click opens the cell in place with the caret in it: no cell is
+  // selected under its editor.
   Drag(At(cs[1] + 5, rs[1] + 5), At(cs[1] + 5, rs[1] + 5));
-  EXPECT_EQ(Sel(t), "1,1+0,0");
+  EXPECT_EQ(Sel(t), "-1,-1+0,0");
+  int row = -1, col = -1;
+  EXPECT_NE(t.GetEditedCell(row, col), nullptr);
+  EXPECT_EQ(std::make_pair(row, col), std::make_pair(1, 1));
+  EXPECT_EQ(Data().FPartialSelectedItem, nullptr);
   // The top border zone takes a column, the left one a row.
   Drag(At(cs[2] + 5, 1), At(cs[2] + 5, 1));
   EXPECT_EQ(Sel(t), "0,2+2,0");

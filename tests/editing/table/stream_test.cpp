@@ -210,7 +210,7 @@ TEST_F(TableStreamTest, ExamplesRoundTripInBothModes) {
       {"glued cells, as the insert-table command makes them",
        [this] {
          auto t = MakeTable(2, 2);
-         t->CellHSpacing = t->CellVSpacing = -1;
+         t->CellHSpacing = t->CellVSpacing = t->BorderHSpacing = t->BorderVSpacing = -1;
          return t;
        }},
       {"merged column and block",

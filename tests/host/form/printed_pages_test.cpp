@@ -19,6 +19,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -31,6 +32,7 @@
 #include <vector>
 
 #include "commands/dialogs/fill_color_dialog.h"
+#include "commands/dialogs/text_options.h"
 #include "editing/control/editor.h"
 #include "editing/table/table_item.h"
 #include "engine/layout/draw_lines.h"
