@@ -179,7 +179,8 @@ class TCustomDVItemInfo : public TDVIntPropertyOwner {
                        const std::string& /*itemText*/, double /*twipsPerPixel*/, int /*level*/,
                        TDVColorList& /*colorList*/, TDVIntegerList& /*styleToFont*/,
                        TDVIntegerList& /*fontTable*/) const {}
-  // Adds the colours the item's RTF uses.
+  // Adds the colours the item's RTF uses. Called for the non-text items of
+  // a document once its style sheet's colours are in the list.
   virtual void FillRTFColorTable(TDVColorList& /*colorList*/) const {}
 
   // ---- document operations ----
