@@ -24,6 +24,15 @@ TRect DocumentRect(const TRect& r, double dx, double dy) {
 
 int32_t Nearest(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
+// MulDiv(v, ppi, kScreenPpi), rounded alike (halves away from zero, -1 past
+// 32 bits), with the divisor a constant: a printed page's points then cost
+// no division each.
+int32_t ToDevice(int32_t v, int32_t ppi) {
+  const int64_t p = int64_t{v} * ppi;
+  const int64_t q = (p < 0 ? p - kScreenPpi / 2 : p + kScreenPpi / 2) / kScreenPpi;
+  return q < INT32_MIN || q > INT32_MAX ? -1 : static_cast<int32_t>(q);
+}
+
 }  // namespace
 
 void TQvPostil::Paint(TCanvas& canvas, int32_t HScrollPos, int32_t VScrollPos, int32_t VSmallStep) {
@@ -132,7 +141,7 @@ void TQvPostil::PrintPaint(TCanvas& canvas, const TRect& PrintAreaRect, const TP
     printPpi_ = {ppiX, ppiY};
     printDevice_.resize(printPoints_.size());
     for (size_t i = 0; i < printPoints_.size(); ++i)
-      printDevice_[i] = {MulDiv(printPoints_[i].X, ppiX, kScreenPpi),
+      printDevice_[i] = {ToDevice(printPoints_[i].X, ppiX),
                          static_cast<float>(std::nearbyint(double(ppiY) * printPoints_[i].Width / kScreenPpi))};
   }
   // Locals, so that the loop over the points keeps them in registers.
@@ -178,9 +187,7 @@ void TQvPostil::PrintPaint(TCanvas& canvas, const TRect& PrintAreaRect, const TP
       lastOnPage = onPage(p);
       if (!lastOnPage) continue;
       const TPoint at{device[i].X + left,
-                      top + MulDiv(static_cast<int32_t>(std::clamp<int64_t>(int64_t{p.Y} - viewAnchor, INT32_MIN,
-                                                                            INT32_MAX)),
-                                   ppiY, kScreenPpi)};
+                      top + ToDevice(Clamp32(int64_t{p.Y} - viewAnchor), ppiY)};
       if (p.Tag == TPostilTag::Seal) {
         // Over the lines before it; a line after it goes on from where they ended.
         flush(true);

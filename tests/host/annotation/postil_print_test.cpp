@@ -88,6 +88,7 @@ TEST(PostilPrint, LongStrokesPrintTheStretchesOfEachPageOnEveryDevice) {
   // Two strokes of 100 points jumping over three pages: each page prints,
   // stroke after stroke, every stretch of consecutive points within its
   // heights, however long the strokes and whatever device came before.
+  // The first page's first line is lower than its top.
   std::vector<std::string> lines{"QPP;255;1"};
   std::vector<std::vector<TPoint>> strokes(2);
   for (int s = 0; s < 2; ++s)
@@ -100,7 +101,7 @@ TEST(PostilPrint, LongStrokesPrintTheStretchesOfEachPageOnEveryDevice) {
   postil.loadPostil(lines);
   const TRect area{100, 200, 4900, 6800};
   for (const int32_t ppi : {600, 300, 600})
-    for (const TPostilPageSpan page : {TPostilPageSpan{0, 1000, 0, 0}, {1000, 2000, 1000, 0}, {2000, 3200, 2000, 0}}) {
+    for (const TPostilPageSpan page : {TPostilPageSpan{0, 1000, 700, 4400}, {1000, 2000, 1000, 0}, {2000, 3200, 2000, 0}}) {
       std::vector<std::string> expected;
       for (const std::vector<TPoint>& stroke : strokes) {
         std::string run;
@@ -116,7 +117,7 @@ TEST(PostilPrint, LongStrokesPrintTheStretchesOfEachPageOnEveryDevice) {
             continue;
           }
           run += " " + std::to_string(area.Left + MulDiv(p.X, ppi, 96)) + "," +
-                 std::to_string(area.Top + MulDiv(p.Y - page.ViewAnchor, ppi, 96));
+                 std::to_string(area.Top + page.PrintAnchor + MulDiv(p.Y - page.ViewAnchor, ppi, 96));
           ++points;
         }
         flush();
