@@ -17,6 +17,7 @@
 #include "app/dbus/bus_names.h"
 #include "app/document_store.h"
 #include "app/keyboard_filter.h"
+#include "app/window_place.h"
 #include "host/control/afx_form.h"
 #include "host/form/main_form.h"
 
@@ -85,8 +86,10 @@ int RunBusProgram() {
     QCoreApplication::exit(0);
   });
 
+  RestoreWindowPlace(*control.Widget());
   control.Widget()->show();
   const int code = QApplication::exec();
+  SaveWindowPlace(*control.Widget());
   bus.unregisterService(kBusServiceName);
   bus.unregisterObject(kBusObjectPath);
   return code;

@@ -10,18 +10,21 @@
 #include <string>
 
 #include "app/bus_program.h"
+#include "app/program_texts.h"
 #include "app/program_window.h"
+#include "app/window_place.h"
 #include "interchange/rtf/rtf_document_reader.h"
 #include "editing/table/table_item.h"
 #include "platform/gfx/font_setup.h"
 #include "platform/ui/application.h"
-#include "platform/ui/qt_texts.h"
+#include "platform/ui/ui_texts.h"
 
 int main(int argc, char** argv) {
   quillet::InstallProjectFontConfig();
+  quillet::PrepareChineseDates();
   QApplication app(argc, argv);
   quillet::InstallWindowLayer();
-  const quillet::TChineseQtTexts qtTexts;
+  const quillet::TProgramTexts texts;
   quillet::InstallRTFReader();
   quillet::RegisterTableItem();
 
@@ -44,12 +47,16 @@ int main(int argc, char** argv) {
   if (!opened) {
     std::fprintf(stderr, "quillet: %s\n", error.c_str());
     if (!renderTo.isEmpty()) return 1;
-    QMessageBox::critical(window.Widget(), "afxQuillet", QString::fromStdString(error));
+    QMessageBox::critical(window.Widget(), "afxQuillet", QString::fromStdString(quillet::TranslateMessage(error)));
   }
-  window.Widget()->show();
   if (!renderTo.isEmpty()) {
+    window.Widget()->show();
     QApplication::processEvents();
     return window.Widget()->grab().save(renderTo, "PNG") ? 0 : 1;
   }
-  return QApplication::exec();
+  quillet::RestoreWindowPlace(*window.Widget());
+  window.Widget()->show();
+  const int code = QApplication::exec();
+  quillet::SaveWindowPlace(*window.Widget());
+  return code;
 }

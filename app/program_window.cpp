@@ -11,6 +11,8 @@
 #include "app/document_store.h"
 #include "app/keyboard_filter.h"
 #include "commands/actions/action.h"
+#include "commands/actions/file_messages.h"
+#include "commands/actions/file_support.h"
 #include "editing/control/editor.h"
 #include "host/annotation/postil.h"
 #include "host/db/db_module.h"
@@ -49,7 +51,7 @@ TProgramWindow::TProgramWindow() : form_(std::make_unique<TMainForm>()) {
     };
   };
   for (const auto& [item, command] : {std::pair{"FileNew", "dvActionNew1"}, std::pair{"FileOpen", "dvActionOpen1"}})
-    Rebind(*form_, item, replacing([this, command] { form_->Commands().Execute(command); }));
+    Rebind(*form_, item, replacing([this, command = command] { form_->Commands().Execute(command); }));
   Rebind(*form_, "FileImport", replacing([this] { form_->FileImportClick(); }));
   form_->Commands().OnFileChanged = [this] { writesBack_ = false; };
   form_->OnCloseQuery = [this] { return CloseQuery(); };
@@ -67,7 +69,8 @@ void TProgramWindow::SaveDocument() {
     form_->UpdateToDB();
   } else {
     form_->Record().WriteHostLines();
-    if (!editor.SaveDVF(fileName_, false)) throw std::runtime_error("无法写入文件“" + fileName_ + "”");
+    std::string failure;
+    if (!WriteDocument(editor, fileName_, ffeDVF, failure)) throw std::runtime_error(QuotedFileName(fileName_) + failure);
   }
   editor.Modified = false;
 }

@@ -313,7 +313,7 @@ int Run(QStringList args) {
   } catch (const EBusValueError& e) {
     return Usage(QString::fromUtf8(e.what()));
   } catch (const EBusError& e) {
-    return Failed(e.Name(), e.Message());
+    return Failed(e.Name(), BusErrorText({e.Name(), e.Message(), e.Detail()}));
   }
 }
 

@@ -49,7 +49,7 @@ bool RoleOnScreen(const TRoleFont& role, std::span<const std::string> screenFami
 
 }  // namespace
 
-std::string_view FontFamily(TFontRole role) { return kRoles.at(role).family; }
+TUtf8View FontFamily(TFontRole role) { return TUtf8View(kRoles.at(role).family); }
 
 std::span<const std::string_view> FontStandIns(TFontRole role) { return kRoles.at(role).standIns; }
 

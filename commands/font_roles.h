@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/code_page.h"
+
 namespace quillet {
 
 enum TFontRole : uint8_t {
@@ -16,8 +18,9 @@ enum TFontRole : uint8_t {
   frMono, frUnicodeSans, frOfficialTitle, frOfficialBody
 };
 
-// UTF-8.
-std::string_view FontFamily(TFontRole role);
+// The family's name (UTF-8: a document's style names it in the code page,
+// through Utf8ToAnsi).
+TUtf8View FontFamily(TFontRole role);
 
 // The installed families the font configuration shows the role's family in;
 // empty when the family is used only where it is installed itself.

@@ -2,6 +2,8 @@
 // The command layer's string table, by number. Texts are UTF-8; a few carry
 // printf-like placeholders ("%s", "%d") that callers replace with
 // ReplacePlaceholder, never by passing the text to a formatting function.
+// As a string table of the system's language would, the entries come in
+// the language of the program's translation when one is installed.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,7 +43,7 @@ enum TDVResourceString : uint16_t {
 };
 
 // The text of an entry; empty for a number the table lacks.
-std::string_view LoadResString(uint16_t id);
+std::string LoadResString(uint16_t id);
 
 // text with its first occurrence of placeholder ("%s", "%d") replaced by
 // value; text without it comes back as it is.

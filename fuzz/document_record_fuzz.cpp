@@ -37,13 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   TMemoryStream input = StreamOf(std::string_view(reinterpret_cast<const char*>(data), size));
   try {
-    form.record.LoadFromStream(input);
+    form.record.LoadFromStream(input, "document");
   } catch (const std::exception&) {
     if (form.Saved() != before) std::abort();
     return 0;
   }
   TMemoryStream saved = StreamOf(form.Saved());
   Form reader;
-  reader.record.LoadFromStream(saved);  // an error here escapes and fails the run
+  reader.record.LoadFromStream(saved, "document");  // an error here escapes and fails the run
   return 0;
 }

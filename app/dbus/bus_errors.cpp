@@ -3,12 +3,13 @@
 #include <QStringDecoder>
 
 #include "app/dbus/bus_names.h"
+#include "host/codec/host_error.h"
 #include "platform/core/code_page.h"
 
 namespace quillet {
 
-EBusError::EBusError(const char* name, const QString& message)
-    : std::runtime_error(message.toStdString()), name_(QString::fromLatin1(name)), message_(message) {}
+EBusError::EBusError(const char* name, const QString& message, const QString& detail)
+    : std::runtime_error(message.toStdString()), name_(QString::fromLatin1(name)), message_(message), detail_(detail) {}
 
 QString BusMessageText(std::string_view message) {
   QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
@@ -22,24 +23,30 @@ TBusFailure BusFailureOf(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
   } catch (const EBusError& e) {
-    return {e.Name(), e.Message()};
+    return {e.Name(), e.Message(), e.Detail()};
+  } catch (const EHostError& e) {
+    return {QString::fromLatin1(kBusErrorFailed), BusMessageText(e.what()), BusMessageText(e.Detail())};
   } catch (const std::exception& e) {
-    return {QString::fromLatin1(kBusErrorFailed), BusMessageText(e.what())};
+    return {QString::fromLatin1(kBusErrorFailed), BusMessageText(e.what()), {}};
   } catch (...) {
-    return {QString::fromLatin1(kBusErrorFailed), QStringLiteral("Unknown error")};
+    return {QString::fromLatin1(kBusErrorFailed), QStringLiteral("未知错误"), QStringLiteral("Unknown error")};
   }
 }
 
+QString BusErrorText(const TBusFailure& failure) {
+  return failure.Detail.isEmpty() ? failure.Message : failure.Message + u'\n' + failure.Detail;
+}
+
 QDBusMessage BusErrorReply(const QDBusMessage& call, const TBusFailure& failure) {
-  return call.createErrorReply(failure.Name, failure.Message);
+  return call.createErrorReply(failure.Name, BusErrorText(failure));
 }
 
 void SendBusError(const QDBusContext& context, const TBusFailure& failure) {
-  context.sendErrorReply(failure.Name, failure.Message);
+  context.sendErrorReply(failure.Name, BusErrorText(failure));
 }
 
 TBusFailure TBusGate::BusyFailure() {
-  return {QString::fromLatin1(kBusErrorBusy),
+  return {QString::fromLatin1(kBusErrorBusy), QStringLiteral("控件正在加载或保存文档，请在完成后再调用。"),
           QStringLiteral("The control is busy loading or saving its document; call again when it is done")};
 }
 

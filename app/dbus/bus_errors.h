@@ -1,6 +1,9 @@
 #pragma once
 // How a member's failure reaches the caller: an error reply carrying an error
-// name of ours and the error's message. Every member runs through
+// name of ours and one text: the error's message for the user (Chinese where
+// the control wrote it) and, on a line of its own after it when there is
+// one, the cause in a host developer's words. One text, since the desktop's
+// tools show an error's text only when it is the reply's one argument. Every member runs through
 // RunBusMember, so no exception leaves it and a call made while the control
 // loads or saves is refused instead of running inside that operation.
 #include <QDBusContext>
@@ -17,19 +20,22 @@ namespace quillet {
 struct TBusFailure {
   QString Name;
   QString Message;
+  QString Detail;  // empty: none
 };
 
 // A failure that has a name of its own; any other exception is reported as
-// kBusErrorFailed with its message.
+// kBusErrorFailed with its message (and the host's detail, EHostError).
 class EBusError : public std::runtime_error {
  public:
-  EBusError(const char* name, const QString& message);
+  EBusError(const char* name, const QString& message, const QString& detail = {});
   const QString& Name() const { return name_; }
   const QString& Message() const { return message_; }
+  const QString& Detail() const { return detail_; }
 
  private:
   QString name_;
   QString message_;
+  QString detail_;
 };
 
 // An exception's message as the caller reads it: the project's messages are
@@ -40,6 +46,8 @@ QString BusMessageText(std::string_view message);
 // The failure an exception stands for.
 TBusFailure BusFailureOf(const std::exception_ptr& error);
 
+// The message, then the detail on a line of its own.
+QString BusErrorText(const TBusFailure& failure);
 QDBusMessage BusErrorReply(const QDBusMessage& call, const TBusFailure& failure);
 // Answers the call being delivered to an adaptor with the failure.
 void SendBusError(const QDBusContext& context, const TBusFailure& failure);

@@ -10,7 +10,8 @@ namespace quillet {
 namespace {
 
 [[noreturn]] void RefuseNul() {
-  throw EBusError(kBusErrorFailed, QStringLiteral("The text holds a NUL character, which the bus cannot carry"));
+  throw EBusError(kBusErrorFailed, QStringLiteral("文本中有 NUL 字符，总线无法传送。没有做任何修改。"),
+                  QStringLiteral("The text holds a NUL character, which the bus cannot carry"));
 }
 
 }  // namespace
@@ -36,9 +37,13 @@ qint64 Utf8Length(QStringView text) {
 
 void CheckBusTextLength(qint64 utf8Bytes, qint64 limit) {
   if (utf8Bytes > limit)
-    throw EBusError(kBusErrorTooLarge, QStringLiteral("The text is %1 bytes long, beyond the %2 bytes a bus message carries")
-                                           .arg(utf8Bytes)
-                                           .arg(limit));
+    throw EBusError(kBusErrorTooLarge,
+                    QStringLiteral("文本有 %1 字节，超过了一条总线消息能传送的 %2 字节。没有做任何修改。")
+                        .arg(utf8Bytes)
+                        .arg(limit),
+                    QStringLiteral("The text is %1 bytes long, beyond the %2 bytes a bus message carries")
+                        .arg(utf8Bytes)
+                        .arg(limit));
 }
 
 void CheckBusText(QStringView text, qint64 limit) {
@@ -76,14 +81,19 @@ std::string BusTextToAnsi(QStringView text) {
     WideCharToMultiByte(CP_ACP, wide.substr(static_cast<size_t>(i), static_cast<size_t>(n)), &charLost);
     if (charLost) {
       const char32_t code = n == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
-      throw EBusError(kBusErrorFailed, QStringLiteral("The character \"%1\" (U+%2) cannot be kept in code page %3")
-                                           .arg(text.mid(i, n))
-                                           .arg(QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, u'0'))
-                                           .arg(GetACP()));
+      const QString unit = QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, u'0');
+      throw EBusError(kBusErrorFailed,
+                      QStringLiteral("字符“%1”（U+%2）无法保存在文档的代码页 %3 中。没有做任何修改。")
+                          .arg(text.mid(i, n), unit)
+                          .arg(GetACP()),
+                      QStringLiteral("The character \"%1\" (U+%2) cannot be kept in code page %3")
+                          .arg(text.mid(i, n), unit)
+                          .arg(GetACP()));
     }
     i += n - 1;
   }
-  throw EBusError(kBusErrorFailed, QStringLiteral("The text cannot be kept in code page %1").arg(GetACP()));
+  throw EBusError(kBusErrorFailed, QStringLiteral("文本无法保存在文档的代码页 %1 中。没有做任何修改。").arg(GetACP()),
+                  QStringLiteral("The text cannot be kept in code page %1").arg(GetACP()));
 }
 
 }  // namespace quillet

@@ -150,6 +150,9 @@ QVariant ParseBasic(QChar type, const QString& word, const TBusFileReader& readF
       return QVariant::fromValue(QDBusObjectPath(word));
     }
     case u'g': {
+      // The bus allows the empty signature, but its library here refuses to
+      // send one, alone or in a structure.
+      if (word.isEmpty()) throw EBusValueError("An empty signature cannot be sent");
       if (word.size() > 255 || !ValidSignature(word)) Refuse(word, "a signature");
       return QVariant::fromValue(QDBusSignature(word));
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The edit commands: undo, redo, the clipboard and select all, forwarded to
 // the editor and enabled from its state.
+#include <QtGlobal>  // QT_TRANSLATE_NOOP
 #include <string>
 
 #include "commands/actions/action.h"
@@ -50,7 +51,7 @@ class TdvActionPasteSpecial : public TdvActionPaste {
  public:
   using TdvActionPaste::TdvActionPaste;
   // The list's name for the editor's own format (UTF-8).
-  std::string DVFCaption = "DocView Format";
+  std::string DVFCaption = QT_TRANSLATE_NOOP("afxQuillet", "DocView Format");
   void ExecuteTarget(TCustomControl* target) override;
 };
 

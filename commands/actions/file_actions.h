@@ -81,9 +81,9 @@ class TdvActionOpen : public TdvActionNew {
   int FilterIndex = 1;
 
   void ExecuteTarget(TCustomControl* target) override;
-  // Replaces the editor's document by the file's. A failure is reported and
-  // leaves the editor empty, formatted and modified, its record a new
-  // document's, so that saving cannot write the empty document over a file.
+  // Replaces the editor's document by the file's. A failure is reported,
+  // naming the file and why it did not read, and leaves the document, its
+  // record and its modified state as they were.
   bool LoadFile(TCustomDocViewEdit& editor, const std::string& fileName, TdvFileOpenFilter format);
 };
 

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "commands/actions/file_actions.h"
+#include "commands/actions/file_messages.h"
 #include "commands/actions/file_support.h"
 #include "editing/control/editor.h"
 #include "engine/base/shared_routines.h"
@@ -61,21 +62,23 @@ bool TdvActionExport::ExportFile(TCustomDocViewEdit& editor, const std::string& 
                                  TdvFileExportFilter format, TDVTextConverter* converter, int converterIndex) {
   const std::string title = FileTitle.empty() ? FileNameWithoutFolder(fileName) : FileTitle;
   bool ok = false;
+  std::string failure;
   try {
     const TScopedHourglass hourglass;
     switch (format) {
       case ffeHTMLCSS: ok = editor.SaveHTMLEx(fileName, title, ImagePrefix, "", "", SaveOptions); break;
       case ffeHTML: ok = editor.SaveHTML(fileName, title, ImagePrefix, SaveOptions); break;
       case ffeOfficeConverters: ok = converter && converter->ExportDV(fileName, editor, converterIndex); break;
-      default: ok = WriteDocument(editor, fileName, format); break;
+      default: ok = WriteDocument(editor, fileName, format, failure); break;
     }
   } catch (const EAbort&) {
     // Cancelled while converting: the user knows.
     return false;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     ok = false;
+    failure = WriteFailureText(&e);
   }
-  if (!ok) ShowFileMessage(dvrsSaveError, MB_ICONERROR);
+  if (!ok) ShowFileError(SaveFailedMessage(fileName, failure.empty() ? WriteFailureText(nullptr) : failure));
   return ok;
 }
 
@@ -98,6 +101,7 @@ void TdvActionInsertFile::ExecuteTarget(TCustomControl* target) {
 bool TdvActionInsertFile::InsertFile(TCustomDocViewEdit& editor, const std::string& fileName,
                                      TdvFileImportFilter format, TDVTextConverter* converter, int converterIndex) {
   bool ok = false;
+  std::string failure;
   try {
     const TScopedHourglass hourglass;
     if (format == ffiTextAuto) format = ReadsAsUnicode(fileName) ? ffiTextUnicode : ffiTextANSI;
@@ -118,12 +122,14 @@ bool TdvActionInsertFile::InsertFile(TCustomDocViewEdit& editor, const std::stri
   } catch (const EAbort&) {
     editor.Format();
     return false;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     ok = false;
+    failure = ReadFailureText(e);
   }
   if (!ok) {
     editor.Format();
-    ShowFileMessage(dvrsLoadError, MB_ICONERROR);
+    ShowFileError(LoadFailedMessage(QuotedFileName(fileName),
+                                    failure.empty() ? DocumentFaultText(TDocumentFault::dfDamaged, 0) : failure));
   }
   return ok;
 }
@@ -153,8 +159,11 @@ void TdvActionInsertPicture::ExecuteTarget(TCustomControl* target) {
     picture.SetPosition(0);
     graphic->LoadFromStream(picture);
     editor->InsertPicture("", std::move(graphic), VAlign);
-  } catch (const std::exception&) {
-    ShowFileMessage(dvrsLoadError, MB_ICONWARNING);
+  } catch (const std::exception& e) {
+    const auto* stream = dynamic_cast<const EStreamError*>(&e);
+    const std::string failure = stream && stream->ErrorCode() != 0 ? SystemErrorText(stream->ErrorCode(), false)
+                                                                    : "不是可以读取的图片";
+    ShowFileError(LoadFailedMessage(QuotedFileName(question.FileName), failure), MB_ICONWARNING);
   }
 }
 

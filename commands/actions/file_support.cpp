@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "commands/actions/file_messages.h"
 #include "engine/text/unicode_detect.h"
 #include "engine/view/docview.h"
 #include "platform/ui/application.h"
@@ -23,24 +24,29 @@ TFileQuestion FileQuestion(const std::string& title, const std::string& filter, 
   return question;
 }
 
-void ShowFileMessage(TDVResourceString id, TMsgIcon icon) {
-  CommonDialogs().MessageBox({std::string(LoadResString(id)), ApplicationTitle(), MB_OK, icon});
+void ShowFileError(const std::string& message, TMsgIcon icon) {
+  CommonDialogs().MessageBox({message, ApplicationTitle(), MB_OK, icon});
 }
 
-bool WriteDocument(TCustomDocView& view, const std::string& fileName, TdvFileSaveFilter format) {
+bool WriteDocument(TCustomDocView& view, const std::string& fileName, TdvFileSaveFilter format,
+                   std::string& failure) {
   // Plain text is written in lines of at most this many characters.
   constexpr int kTextLineWidth = 80;
+  bool written = false;
   try {
     switch (format) {
-      case ffeDVF: return view.SaveDVF(fileName, false);
-      case ffeRTF: return view.SaveRTF(fileName, false);
-      case ffeTextANSI: return view.SaveText(fileName, kTextLineWidth);
-      case ffeTextUnicode: return view.SaveTextW(fileName, kTextLineWidth);
-      default: return false;
+      case ffeDVF: written = view.SaveDVF(fileName, false); break;
+      case ffeRTF: written = view.SaveRTF(fileName, false); break;
+      case ffeTextANSI: written = view.SaveText(fileName, kTextLineWidth); break;
+      case ffeTextUnicode: written = view.SaveTextW(fileName, kTextLineWidth); break;
+      default: break;
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    failure = WriteFailureText(&e);
     return false;
   }
+  if (!written) failure = WriteFailureText(nullptr);
+  return written;
 }
 
 bool ReadsAsUnicode(const std::string& fileName) { return DV_TestFileUnicode(fileName) == dvutYes; }

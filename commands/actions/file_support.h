@@ -17,11 +17,12 @@ std::string FileNameWithoutFolder(const std::string& fileName);
 // The question of a command's file dialog.
 TFileQuestion FileQuestion(const std::string& title, const std::string& filter, int filterIndex,
                            const std::string& defaultExt);
-// A message of the string table under the application's title.
-void ShowFileMessage(TDVResourceString id, TMsgIcon icon);
-// The document in one of the formats a record keeps; false when the writer
-// failed or raised.
-bool WriteDocument(TCustomDocView& view, const std::string& fileName, TdvFileSaveFilter format);
+// A failure of a file command under the application's title.
+void ShowFileError(const std::string& message, TMsgIcon icon = MB_ICONERROR);
+// The document in one of the formats a record keeps; false, with why in
+// `failure` (see WriteFailureText), when the writer failed or raised.
+bool WriteDocument(TCustomDocView& view, const std::string& fileName, TdvFileSaveFilter format,
+                   std::string& failure);
 // A file to read and how.
 struct TImportChoice {
   std::string FileName;

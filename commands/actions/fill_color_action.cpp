@@ -9,6 +9,7 @@
 #include "editing/control/editor.h"
 #include "editing/table/table_item.h"
 #include "engine/style/style_sheet.h"
+#include "platform/ui/ui_texts.h"
 
 namespace quillet {
 
@@ -74,8 +75,8 @@ void TdvActionFillColor::Gather(TCustomDocViewEdit& editor) {
 }
 
 void TdvActionFillColor::Offer(TfrmDVFillColor& form, TCustomDocViewEdit& editor) {
-  form.AddTarget("text", ftText);
-  form.AddTarget("paragraph", ftParagraph);
+  form.AddTarget(QT_TRANSLATE_NOOP("afxQuillet", "text"), ftText);
+  form.AddTarget(QT_TRANSLATE_NOOP("afxQuillet", "paragraph"), ftParagraph);
   int chosen = -1;
   TCustomDocViewEdit* holder = nullptr;
   if (const TDVTableItemInfo* table = editor.GetCurrentItemEx<TDVTableItemInfo>(holder)) {
@@ -83,7 +84,7 @@ void TdvActionFillColor::Offer(TfrmDVFillColor& form, TCustomDocViewEdit& editor
     const bool edited = table->GetEditedCell(row, col) != nullptr;
     const bool cellsSelected = edited || table->GetSelectionRect(row, col, rowCount, colCount);
     if (cellsSelected) {
-      form.AddTarget("cell", ftCell);
+      form.AddTarget(QT_TRANSLATE_NOOP("afxQuillet", "cell"), ftCell);
       if (!edited) {
         chosen = form.cmb->count() - 1;
         const auto cells = TargetCells(*table, clNone);
@@ -93,7 +94,7 @@ void TdvActionFillColor::Offer(TfrmDVFillColor& form, TCustomDocViewEdit& editor
         if (shared) form.SetChosenColor(first, true);
       }
     }
-    form.AddTarget("table", ftTable);
+    form.AddTarget(QT_TRANSLATE_NOOP("afxQuillet", "table"), ftTable);
     if (!cellsSelected) {
       chosen = form.cmb->count() - 1;
       form.SetChosenColor(table->Color, true);

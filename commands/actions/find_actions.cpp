@@ -15,6 +15,13 @@ namespace quillet {
 
 namespace {
 
+// Whether replace all goes on from the document's other end.
+bool AskToGoOn(bool down) {
+  return CommonDialogs().MessageBox({down ? "已替换到文档结尾。是否从文档开头继续替换?"
+                                          : "已替换到文档开头。是否从文档结尾继续替换?",
+                                     std::string(LoadResString(dvrsSearchDone)), MB_YESNO, MB_ICONQUESTION}) == IDYES;
+}
+
 void Inform(std::string text) {
   CommonDialogs().MessageBox(
       {std::move(text), std::string(LoadResString(dvrsSearchDone)), MB_OK, MB_ICONINFORMATION});
@@ -23,6 +30,36 @@ void Inform(std::string text) {
 std::u16string UpperCase(std::u16string s) {
   for (char16_t& c : s) c = DVU_UpperCaseUnit(c);
   return s;
+}
+
+// A place in the top-level document: an item and an offset in it.
+struct TPlace {
+  int Item;
+  int32_t Offs;
+  friend auto operator<=>(const TPlace&, const TPlace&) = default;
+};
+
+// Where the selection (or the caret) begins, or ends; a match in a table
+// cell counts as the table's place.
+TPlace SelectionPlace(TDVEditDVData& data, bool start) {
+  if (const TCustomDVItemInfo* chosen = data.GetChosenItem()) return {data.GetItemNo(chosen), 0};
+  if (!data.SelectionExists(false, false)) return {data.GetCurItemNo(), data.GetOffsetInCurItem()};
+  int startNo, endNo;
+  int32_t startOffs, endOffs;
+  data.GetSelectionBounds(startNo, startOffs, endNo, endOffs, true);
+  return start ? TPlace{startNo, startOffs} : TPlace{endNo, endOffs};
+}
+
+// The same place counted from the document's end (items after it, offset
+// before its item's end), which edits before it leave as it is; and back.
+TPlace CountedFromEnd(const TDVEditDVData& data, TPlace place) {
+  return {data.ItemCount() - 1 - place.Item, data.GetOffsAfterItem(place.Item) - place.Offs};
+}
+
+TPlace CountedFromStart(const TDVEditDVData& data, TPlace fromEnd) {
+  const int item = data.ItemCount() - 1 - fromEnd.Item;
+  if (item < 0) return {0, 0};
+  return {item, data.GetOffsAfterItem(item) - fromEnd.Offs};
 }
 
 }  // namespace
@@ -71,6 +108,27 @@ bool TdvActionSearch::Search() {
   if (FindNext()) return true;
   Inform(ReplacePlaceholder(LoadResString(dvrsNotFound), "%s", Utf16ToUtf8(dialog_->FindText())));
   return false;
+}
+
+int TdvActionReplace::ReplaceAllFromOtherEnd(TCustomDocViewEdit& editor, bool down, int startItem,
+                                             int32_t startOffs) {
+  TCustomDocViewEdit& top = *editor.GetTopLevelEditor();
+  TDVEditDVData& data = top.EditData();
+  // The first round changed only what lies beyond its start, so the start
+  // is found again where it was kept; this round changes only what lies
+  // before it, so now it is kept the other way.
+  const TPlace limit =
+      down ? CountedFromEnd(data, {startItem, startOffs}) : CountedFromStart(data, {startItem, startOffs});
+  const int edge = down ? 0 : data.ItemCount() - 1;
+  const int32_t edgeOffs = down ? data.GetOffsBeforeItem(edge) : data.GetOffsAfterItem(edge);
+  top.SetSelectionBounds(edge, edgeOffs, edge, edgeOffs);
+  int count = 0;
+  while (FindNext()) {
+    const TPlace found = SelectionPlace(data, down);
+    if (down ? found >= CountedFromStart(data, limit) : found <= limit) break;
+    if (ReplaceSelection(editor)) ++count;
+  }
+  return count;
 }
 
 // ---- find ----
@@ -183,6 +241,13 @@ void TdvActionReplace::ReplaceDialogReplace() {
     ReplaceDialogFind();
     return;
   }
+  const bool down = dialog->Options() & frDown;
+  TDVEditDVData& data = editor->GetTopLevelEditor()->EditData();
+  if (data.ItemCount() == 0) return;
+  // Where the round begins: down, what lies before it stays as it is; up,
+  // what lies after it, so there it is kept counted from the end.
+  TPlace start = SelectionPlace(data, down);
+  if (!down) start = CountedFromEnd(data, start);
   int count = 0;
   if (SelectionMatches(*editor) && ReplaceSelection(*editor)) ++count;
   // A refused replacement leaves its match selected, and the next search
@@ -190,6 +255,8 @@ void TdvActionReplace::ReplaceDialogReplace() {
   while (FindNext())
     if (ReplaceSelection(*editor)) ++count;
   if (!ShowReplaceAllSummary) return;
+  const bool fromEdge = start == TPlace{0, down ? data.GetOffsBeforeItem(0) : 0};
+  if (!fromEdge && AskToGoOn(down)) count += ReplaceAllFromOtherEnd(*editor, down, start.Item, start.Offs);
   Inform(count == 1 ? std::string(LoadResString(dvrsOneReplaced))
                     : ReplacePlaceholder(LoadResString(dvrsReplaced), "%d", std::to_string(count)));
 }

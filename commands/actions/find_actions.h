@@ -86,7 +86,10 @@ class TdvActionReplace : public TdvActionSearch {
   // The find command whose dialog this one hides; else the owner's first.
   TdvActionFind* ActionFind() const { return actionFind_; }
   void SetActionFind(TdvActionFind* value) { actionFind_ = value; }
-  // Replace all ends with a message of how many were replaced.
+  // Replace all ends with a message of how many were replaced. Having
+  // reached the end of the document (its start, searching up) from a place
+  // within it, it first asks whether to go on from the other end up to that
+  // place; without the summary it stays silent and ends there.
   bool ShowReplaceAllSummary = true;
 
   void ExecuteTarget(TCustomControl* target) override;
@@ -102,6 +105,9 @@ class TdvActionReplace : public TdvActionSearch {
   // The selection becomes the replace text, the caret left where the next
   // search in the dialog's direction starts past it. False when refused.
   bool ReplaceSelection(TCustomDocViewEdit& editor) const;
+  // Replace all's second round, from the other end of the document up to
+  // where the first began; the count of replacements.
+  int ReplaceAllFromOtherEnd(TCustomDocViewEdit& editor, bool down, int startItem, int32_t startOffs);
   QPointer<TdvActionFind> actionFind_;
 };
 

@@ -8,13 +8,12 @@
 #include "editing/control/editor.h"
 #include "engine/style/style_sheet.h"
 #include "platform/core/code_page.h"
+#include "platform/gfx/qt_code_page.h"
 #include "platform/ui/common_dialogs.h"
 
 namespace quillet {
 
 namespace {
-
-bool IsUtf8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())).toStdString() == s; }
 
 void SetBits(TFontStyles& set, TFontStyles bits, bool on) { set = on ? set | bits : set & ~bits; }
 
@@ -34,7 +33,7 @@ std::string DialogFontName(const std::string& name) { return IsUtf8(name) ? name
 
 std::string DocumentFontName(const std::string& utf8) {
   if (!IsUtf8(utf8)) return utf8;
-  std::string ansi = Utf8ToAnsi(utf8);
+  std::string ansi = Utf8ToAnsi(TUtf8View(utf8));
   // A name the code page cannot hold stays in UTF-8 rather than losing characters.
   return AnsiToUtf8(ansi) == utf8 ? ansi : utf8;
 }

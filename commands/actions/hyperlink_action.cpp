@@ -135,7 +135,7 @@ void TdvActionInsertHyperlink::SetTags(TCustomDocViewEdit& editor, const std::st
   ExecuteCommand(editor, make ? 1 : 0);
 
   TDVTag tag;
-  if (make) tag.Str = Utf8ToAnsi(target);
+  if (make) tag.Str = Utf8ToAnsi(TUtf8View(target));
   const TDVEditDVData& data = top.EditData();
   int startNo = -1, endNo = -1;
   GetSelectionBounds(top, startNo, endNo);
@@ -194,7 +194,7 @@ void TdvActionInsertHyperlink::InsertLink(TCustomDocViewEdit& editor, const std:
   if (data.IsUnicodeStyle(style)) bytes = DVU_UnitBytes(units);
   top.SetCurTextStyleNo(style);
   TDVTag tag;
-  if (!target.empty()) tag.Str = Utf8ToAnsi(target);
+  if (!target.empty()) tag.Str = Utf8ToAnsi(TUtf8View(target));
   top.InsertItem(bytes, data.CreateTextItem(tag, data.FCurParaStyleNo, false, false, style));
 }
 

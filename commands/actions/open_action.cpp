@@ -1,10 +1,15 @@
 // New and open: both replace the editor's document once the close question
 // allowed it.
 #include <exception>
+#include <functional>
 
 #include "commands/actions/file_actions.h"
+#include "commands/actions/file_messages.h"
 #include "commands/actions/file_support.h"
 #include "editing/control/editor.h"
+#include "engine/model/dv_data.h"
+#include "engine/stream/document_fault.h"
+#include "engine/view/replace_document.h"
 #include "platform/ui/application.h"
 
 namespace quillet {
@@ -54,43 +59,50 @@ void TdvActionOpen::ExecuteTarget(TCustomControl* target) {
 bool TdvActionOpen::LoadFile(TCustomDocViewEdit& editor, const std::string& fileName, TdvFileOpenFilter format) {
   TdvActionSave& save = GetActionSave();
   const int32_t textStyleNo = editor.CurTextStyleNo(), paraStyleNo = editor.CurParaStyleNo();
-  editor.Clear();
-  editor.SetCurTextStyleNo(textStyleNo);
-  editor.SetCurParaStyleNo(paraStyleNo);
-  bool ok = false;
   TdvFileSaveFilter saved = ffeDVF;
+  // Why the file did not read; empty when it did.
+  std::string failure;
   try {
     const TScopedHourglass hourglass;
     if (format == ffiTextAuto) format = ReadsAsUnicode(fileName) ? ffiTextUnicode : ffiTextANSI;
+    // Each reader builds the new document aside: the editor's changes only
+    // once the whole file has read.
+    TDVRTFErrorCode rtf = rtf_ec_OK;
+    const auto replace = [&](const std::function<bool(TCustomDVData&)>& read) {
+      if (!ReplaceDocument(editor, read)) failure = DocumentFaultText(TDocumentFault::dfDamaged, 0);
+    };
     switch (format) {
-      case ffiDVF: ok = editor.LoadDVF(fileName); break;
+      case ffiDVF: {
+        TMemoryStream document = ReadDocumentFile(fileName);
+        if (!editor.LoadDVFFromStream(document)) failure = DocumentFaultText(TDocumentFault::dfDamaged, 0);
+        break;
+      }
       case ffiRTF:
-        ok = editor.LoadRTF(fileName);
+        replace([&](TCustomDVData& data) { return (rtf = data.LoadRTF(fileName)) == rtf_ec_OK; });
+        if (rtf != rtf_ec_OK) failure = "无法作为 RTF 文档读入：" + RTFFailureText(rtf);
         saved = ffeRTF;
         break;
       case ffiTextANSI:
-        ok = editor.LoadText(fileName, textStyleNo, paraStyleNo, false);
+        replace([&](TCustomDVData& data) { return data.LoadText(fileName, textStyleNo, paraStyleNo, false); });
         saved = ffeTextANSI;
         break;
       case ffiTextUnicode:
-        ok = editor.LoadTextW(fileName, textStyleNo, paraStyleNo, false);
+        replace([&](TCustomDVData& data) { return data.LoadTextW(fileName, textStyleNo, paraStyleNo, false); });
         saved = ffeTextUnicode;
         break;
-      default: break;
+      default: failure = DocumentFaultText(TDocumentFault::dfNotADocument, 0); break;
     }
-  } catch (const std::exception&) {
-    ok = false;
+  } catch (const std::exception& e) {
+    failure = ReadFailureText(e);
   }
-  if (ok) {
-    save.AddDoc(editor, fileName, false, false, true, saved);
-  } else {
-    // Saving the empty document must not write it over the file it came from.
-    save.AddDoc(editor, DefaultFileName, false, false, false, ffeDVF);
-    ShowFileMessage(dvrsLoadError, MB_ICONERROR);
-    editor.Modified = true;
+  if (!failure.empty()) {
+    // The document, its file and its modified state stay as they were.
+    ShowFileError(LoadFailedMessage(QuotedFileName(fileName), failure));
+    return false;
   }
+  save.AddDoc(editor, fileName, false, false, true, saved);
   editor.Format();
-  return ok;
+  return true;
 }
 
 }  // namespace quillet

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "commands/actions/file_actions.h"
+#include "commands/actions/file_messages.h"
 #include "commands/actions/file_support.h"
 #include "editing/control/editor.h"
 #include "platform/ui/application.h"
@@ -78,15 +79,16 @@ bool TdvActionSave::SaveDoc(int index, bool suppressLFWarn) {
   const TdvaDocumentInfo doc = Doc(index);
   if (!suppressLFWarn && LostFormatWarning.Contains(doc.FileFormat) && !ConfirmFormat(doc.FileName)) return false;
   bool ok;
+  std::string failure;
   {
     const TScopedHourglass hourglass;
-    ok = WriteDocument(*editor, doc.FileName, doc.FileFormat);
+    ok = WriteDocument(*editor, doc.FileName, doc.FileFormat, failure);
   }
   if (ok) {
     editor->Modified = false;
   } else {
     docs_[static_cast<size_t>(index)].Info.Defined = false;
-    ShowFileMessage(dvrsSaveError, MB_ICONERROR);
+    ShowFileError(SaveFailedMessage(doc.FileName, failure));
   }
   DoDocumentFileChange(index);
   return ok;

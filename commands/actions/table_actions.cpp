@@ -11,6 +11,7 @@
 #include "commands/dialogs/split_dialog.h"
 #include "editing/control/editor.h"
 #include "editing/table/table_item.h"
+#include "platform/ui/ui_texts.h"
 
 namespace quillet {
 
@@ -41,7 +42,8 @@ bool TdvActionTableInsertRowsBelow::ExecuteCommand(TCustomDocViewEdit&, TDVTable
   if (!GetNormalizedSelectionBounds(table, true, row, col, rowCount, colCount)) return false;
   int count = 1;
   if (AllowMultiple && row + rowCount >= table.Rows.Count()) {
-    if (!GetInteger("Add Rows", "Row &Count:", count)) return false;
+    if (!GetInteger(QT_TRANSLATE_NOOP("afxQuillet", "Add Rows"), QT_TRANSLATE_NOOP("afxQuillet", "Row &Count:"), count))
+      return false;
     // The dialog's limits, also for a value that did not pass through them.
     count = std::clamp(count, 1, 100);
   }

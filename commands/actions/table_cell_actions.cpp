@@ -15,6 +15,7 @@
 #include "editing/control/editor.h"
 #include "editing/table/inplace_editor.h"
 #include "editing/table/table_item.h"
+#include "platform/ui/ui_texts.h"
 
 namespace quillet {
 
@@ -65,8 +66,8 @@ bool CanUnmergeCols(const TDVTableItemInfo& table) {
 
 bool GetInteger(const std::string& caption, const std::string& prompt, int& value) {
   TfrmInteger form;
-  form.Dialog()->setWindowTitle(Q(caption.c_str()));
-  form.lbl()->setText(Q(prompt.c_str()));
+  form.Dialog()->setWindowTitle(QUiText(caption));
+  form.lbl()->setText(QUiText(prompt));
   form.SetValue(value);
   if (form.ShowModal() != mrOk) return false;
   value = form.Value();

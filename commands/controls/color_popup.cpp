@@ -22,6 +22,7 @@
 #include "platform/core/scoped_value.h"
 #include "platform/gfx/qt_canvas.h"
 #include "platform/ui/control.h"
+#include "platform/ui/ui_texts.h"
 
 namespace quillet {
 
@@ -35,10 +36,7 @@ constexpr int kColumns = PaletteColumns;
 constexpr int kWideWidth = kColumns * kSize;  // 144
 constexpr int kSpeedButtonHeight = 22;
 
-QString Res(TDVResourceString id) {
-  const std::string_view text = LoadResString(id);
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString Res(TDVResourceString id) { return QString::fromStdString(LoadResString(id)); }
 
 // The popup's background with its raised edge.
 class TPopupFace final : public QWidget {
@@ -178,7 +176,7 @@ void TfrmColor::CreateButtons(TColor defaultColor, bool addDefault2Color, TColor
   for (int i = 0; i < ColorCount; ++i) {
     QToolButton* b = AddButton(kMargin + (i % kColumns) * kSize, y + (i / kColumns) * kSize, kSize, kSize,
                                Colors[i].Color, true);
-    b->setToolTip(QString::fromUtf8(Colors[i].Name.data(), static_cast<qsizetype>(Colors[i].Name.size())));
+    b->setToolTip(QUiText(Colors[i].Name));
   }
   y += kRows * kSize + kPopupGap;
   more_ = new QToolButton(face_);

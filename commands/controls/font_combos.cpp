@@ -37,6 +37,9 @@ TDVFontSizeComboBox::TDVFontSizeComboBox(QWidget* parent, TFontProvider& provide
   setInsertPolicy(QComboBox::NoInsert);
   // Pasted text too: digits only.
   lineEdit()->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this));
+  // The box holds the focus and hands its keys to the edit directly: the
+  // keys are seen at the box, and at the edit for those sent to it.
+  installEventFilter(this);
   lineEdit()->installEventFilter(this);
   QObject::connect(this, &QComboBox::currentTextChanged, this, [this] {
     if (!building_ && OnChange) OnChange(*this);
@@ -77,7 +80,7 @@ void TDVFontSizeComboBox::Build() {
 }
 
 bool TDVFontSizeComboBox::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
+  if ((watched == this || watched == lineEdit()) && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     const QString text = key->text();
     if (!text.isEmpty() && !(key->modifiers() & Qt::ControlModifier)) {

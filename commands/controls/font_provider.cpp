@@ -6,6 +6,9 @@
 #include <array>
 #include <cmath>
 
+#include "commands/font_roles.h"
+#include "engine/style/text_style.h"
+
 namespace quillet {
 
 namespace {
@@ -55,6 +58,22 @@ std::vector<int> CharsetsOf(QFontDatabase::WritingSystem system) {
   }
 }
 
+// The family as the screen has it: itself, or for a family the documents
+// name that the font configuration shows in a stand-in ("宋体"), the
+// stand-in; empty when the screen has neither.
+QString OnScreen(const std::string& family) {
+  const QStringList families = QFontDatabase::families();
+  if (families.contains(QString::fromStdString(family))) return QString::fromStdString(family);
+  for (int role = 0; role <= frOfficialBody; ++role) {
+    if (!DV_SameFontName(family, FontFamily(static_cast<TFontRole>(role)).Bytes())) continue;
+    for (const std::string_view standIn : FontStandIns(static_cast<TFontRole>(role))) {
+      const QString shown = QString::fromUtf8(standIn.data(), static_cast<qsizetype>(standIn.size()));
+      if (families.contains(shown)) return shown;
+    }
+  }
+  return {};
+}
+
 class TQtFontProvider final : public TFontProvider {
  public:
   std::vector<std::string> Families() const override {
@@ -65,9 +84,9 @@ class TQtFontProvider final : public TFontProvider {
     return result;
   }
   std::vector<TFontEntry> Entries(const std::string& family) const override {
-    const QString name = QString::fromStdString(family);
+    const QString name = OnScreen(family);
     std::vector<TFontEntry> result;
-    if (!QFontDatabase::families().contains(name)) return result;
+    if (name.isEmpty()) return result;
     const bool scalable = QFontDatabase::isScalable(name);
     const QList<int> sizes = scalable ? QList<int>{0} : QFontDatabase::pointSizes(name);
     for (const QFontDatabase::WritingSystem system : QFontDatabase::writingSystems(name))

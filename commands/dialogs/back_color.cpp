@@ -6,6 +6,7 @@
 #include "commands/dialogs/form_parts.h"
 #include "platform/core/scoped_value.h"
 #include "platform/ui/common_dialogs.h"
+#include "platform/ui/ui_texts.h"
 
 namespace quillet {
 
@@ -29,7 +30,7 @@ void TBackColorChoice::SetColor(TColor value, bool defined) {
   const TColor rgb = value == clNone ? clNone : ColorToRGB(value);
   grid_.SetChosenColor(rgb);
   if (!grid_.Indeterminate()) {
-    label_.setText(QString::fromStdString(grid_.GetColorName()));
+    label_.setText(QUiText(grid_.GetColorName()));
     return;
   }
   label_.setText(QStringLiteral("RGB(%1,%2,%3)").arg(GetRValue(rgb)).arg(GetGValue(rgb)).arg(GetBValue(rgb)));

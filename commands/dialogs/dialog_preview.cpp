@@ -26,7 +26,7 @@ TDialogPreview::~TDialogPreview() {
 TFontInfo& TDialogPreview::AddTextStyle(std::string_view name, TFontRole role, int32_t size, TColor color) {
   TFontInfo& style = style_->TextStyles().Add();
   style.StyleName = std::string(name);
-  style.FontName = std::string(FontFamily(role));
+  style.FontName = Utf8ToAnsi(FontFamily(role));
   style.Size = size;
   style.Color = color;
   style.Unicode = true;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "commands/dialogs/form_parts.h"
+#include "platform/ui/ui_texts.h"
 
 namespace quillet {
 
@@ -20,7 +21,7 @@ TfrmDVFillColor::TfrmDVFillColor() {
   SetUpBackColorGrid(dvcg, group);
   lblColor = AddLabel(group, "lblColor", "", nullptr, {8, 128, 248, 18});
   btnColor = AddButton(group, "btnColor", "更多颜色(&M)...", {152, 20, 104, 25});
-  btnPadding = AddButton(group, "btnPadding", "&Padding...", {152, 52, 104, 25});
+  btnPadding = AddButton(group, "btnPadding", QT_TRANSLATE_NOOP("afxQuillet", "&Padding..."), {152, 52, 104, 25});
   cmb = AddCombo(form, "cmb", {}, {96, 168, 176, 22});
   AddLabel(form, nullptr, "应用至(&A):", cmb, {8, 172, 0, 0});
   // OK decides in its handler.
@@ -63,7 +64,7 @@ void TfrmDVFillColor::GetPadding(TDVRect& values, TDVBooleanRect& defined) const
 }
 
 void TfrmDVFillColor::AddTarget(const std::string& caption, TFillTarget code) {
-  cmb->addItem(QString::fromStdString(caption), static_cast<int>(code));
+  cmb->addItem(QUiText(caption), static_cast<int>(code));
 }
 
 void TfrmDVFillColor::SetTargetIndex(int index) { cmb->setCurrentIndex(index); }
@@ -79,7 +80,8 @@ void TfrmDVFillColor::OkClick() {
     Close(mrOk);
     return;
   }
-  CommonDialogs().MessageBox({"Please select a color", "Color", MB_OK, MB_ICONERROR});
+  CommonDialogs().MessageBox({QT_TRANSLATE_NOOP("afxQuillet", "Please select a color"),
+                              QT_TRANSLATE_NOOP("afxQuillet", "Color"), MB_OK, MB_ICONERROR});
 }
 
 }  // namespace quillet

@@ -14,6 +14,8 @@
 #include "engine/style/style_sheet.h"
 #include "engine/view/docview.h"
 #include "platform/core/scoped_value.h"
+#include "platform/gfx/qt_code_page.h"
+#include "platform/ui/ui_texts.h"
 
 namespace quillet {
 
@@ -63,9 +65,9 @@ TfrmDVFont::TfrmDVFont(TFontProvider& fonts) {
   cmbCharset = new TDVFontCharsetComboBox(ts1, fonts);
   Place(cmbCharset, "cmbCharset", {288, 24, 160, 22});
   cmbCharset->setMaxVisibleItems(20);
-  cmbCharset->DefaultCharsetCaption = "(Default)";
+  cmbCharset->DefaultCharsetCaption = UiText(QT_TRANSLATE_NOOP("afxQuillet", "(Default)"));
   cmbCharset->SetAddDefaultCharset(true);
-  AddLabel(ts1, nullptr, "Sc&ript:", cmbCharset, {288, 6, 0, 0});
+  AddLabel(ts1, nullptr, QT_TRANSLATE_NOOP("afxQuillet", "Sc&ript:"), cmbCharset, {288, 6, 0, 0});
 
   auto* gbStyle = AddGroup(ts1, "gbStyle", " 字形 ", {8, 56, 140, 74});
   cbB = AddCheck(gbStyle, "cbB", "粗体(&B)", {10, 20, 130, 20});
@@ -169,7 +171,7 @@ bool TfrmDVFont::Shown() const { return Dialog()->isVisible(); }
 void TfrmDVFont::ShowSampleText() {
   std::string text = sampleText_;
   if (text.empty()) text = cmbFont->currentText().toStdString();
-  if (text.empty()) text = "Sample text";
+  if (text.empty()) text = UiText(QT_TRANSLATE_NOOP("afxQuillet", "Sample text"));
   dv->ClearText();
   dv->AddText(">>>   ", 1, 0);
   dv->AddText(text, 0, -1);
@@ -272,7 +274,7 @@ void TfrmDVFont::UpdatePreview() {
   }
   TFontInfo& style = dv->Style().TextStyles()[0];
   const QString name = cmbFont->currentText();
-  style.FontName = name.isEmpty() ? std::string(FontFamily(frSans)) : name.toStdString();
+  style.FontName = name.isEmpty() ? Utf8ToAnsi(FontFamily(frSans)) : QStringToAnsi(name);
   style.Size = SampleSize(cmbSize->currentText());
   const int charset = cmbCharset->currentIndex();
   style.Charset = static_cast<uint8_t>(charset >= 0 ? cmbCharset->GetCharsets(charset) : DEFAULT_CHARSET);

@@ -12,6 +12,7 @@
 #include "commands/controls/spin_edit.h"
 #include "engine/view/base_form.h"
 #include "platform/ui/control.h"
+#include "platform/ui/ui_texts.h"
 
 namespace quillet {
 
@@ -27,7 +28,7 @@ void Place(TCustomControl& control, QWidget* parent, const char* name, const QRe
 }
 
 QPushButton* AddButton(QWidget* parent, const char* name, const char* text, const QRect& r) {
-  auto* button = new QPushButton(Q(text), parent);
+  auto* button = new QPushButton(QUiText(text), parent);
   Place(button, name, r);
   return button;
 }
@@ -48,7 +49,7 @@ void AddOkCancel(TfrmDVBase& form, int left, int top, QPushButton*& ok, QPushBut
 }
 
 QLabel* AddLabel(QWidget* parent, const char* name, const char* text, QWidget* buddy, const QRect& r) {
-  auto* label = new QLabel(Q(text), parent);
+  auto* label = new QLabel(QUiText(text), parent);
   Place(label, name, r);
   if (r.isEmpty()) label->adjustSize();
   if (buddy) label->setBuddy(buddy);
@@ -56,13 +57,13 @@ QLabel* AddLabel(QWidget* parent, const char* name, const char* text, QWidget* b
 }
 
 QGroupBox* AddGroup(QWidget* parent, const char* name, const char* title, const QRect& r) {
-  auto* group = new QGroupBox(Q(title), parent);
+  auto* group = new QGroupBox(QUiText(title), parent);
   Place(group, name, r);
   return group;
 }
 
 QCheckBox* AddCheck(QWidget* parent, const char* name, const char* text, const QRect& r) {
-  auto* box = new QCheckBox(Q(text), parent);
+  auto* box = new QCheckBox(QUiText(text), parent);
   Place(box, name, r);
   return box;
 }
@@ -70,7 +71,7 @@ QCheckBox* AddCheck(QWidget* parent, const char* name, const char* text, const Q
 QComboBox* AddCombo(QWidget* parent, const char* name, std::initializer_list<const char*> items, const QRect& r) {
   auto* combo = new QComboBox(parent);
   Place(combo, name, r);
-  for (const char* item : items) combo->addItem(Q(item));
+  for (const char* item : items) combo->addItem(QUiText(item));
   combo->setCurrentIndex(-1);
   return combo;
 }
@@ -78,7 +79,7 @@ QComboBox* AddCombo(QWidget* parent, const char* name, std::initializer_list<con
 QWidget* AddPage(QTabWidget* pages, const char* name, const char* caption) {
   auto* page = new QWidget;
   page->setObjectName(Q(name));
-  pages->addTab(page, Q(caption));
+  pages->addTab(page, QUiText(caption));
   return page;
 }
 
@@ -93,7 +94,7 @@ TDVSpinEdit* AddSpin(QWidget* parent, const char* name, double min, double max, 
 void PlaceOption(TDVPictureRadioButton& button, QWidget* parent, const char* caption, const char* name,
                  const QRect& r, int imageIndex) {
   Place(button, parent, name, r);
-  button.SetCaption(caption);
+  button.SetCaption(UiText(caption));
   button.Square = true;
   button.ImageIndex = imageIndex;
 }
@@ -101,7 +102,7 @@ void PlaceOption(TDVPictureRadioButton& button, QWidget* parent, const char* cap
 void AddPictureItems(TDVPictureRadioGroup& group, std::initializer_list<const char*> captions) {
   for (const char* caption : captions) {
     TPictureGroupItem& item = group.AddItem();
-    item.SetCaption(caption);
+    item.SetCaption(UiText(caption));
     item.SetImageIndex(group.ItemCount() - 1);
   }
   group.UpdateButtons();

@@ -2,7 +2,8 @@
 // What the command dialogs build their forms from: controls placed at fixed
 // positions with their names as object names, labels carrying the
 // accelerator of the control they name, groups, lists, buttons closing the
-// form with its modal results, and the tab order.
+// form with its modal results, and the tab order. Captions are shown in the
+// language of the program's translation (platform/ui/ui_texts.h).
 #include <QRect>
 #include <QString>
 #include <initializer_list>

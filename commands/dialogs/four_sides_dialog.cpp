@@ -9,17 +9,26 @@
 #include "commands/controls/spin_edit.h"
 #include "commands/dialogs/filled_values.h"
 #include "commands/dialogs/form_parts.h"
+#include "platform/ui/ui_texts.h"
 
 namespace quillet {
 
 TfrmDVFourSides::TfrmDVFourSides()
-    : TfrmDVFourSides(TLayout{"Padding", 314, 163, "Padding", {"&Top:", "&Bottom", "&Left:", "&Right"}, -50, 100, 24}) {
+    : TfrmDVFourSides(TLayout{QT_TRANSLATE_NOOP("afxQuillet", "Padding"),
+                              314,
+                              163,
+                              QT_TRANSLATE_NOOP("afxQuillet", "Padding"),
+                              {QT_TRANSLATE_NOOP("afxQuillet", "&Top:"), QT_TRANSLATE_NOOP("afxQuillet", "&Bottom"),
+                               QT_TRANSLATE_NOOP("afxQuillet", "&Left:"), QT_TRANSLATE_NOOP("afxQuillet", "&Right")},
+                              -50,
+                              100,
+                              24}) {
   Dialog()->setFixedSize(314, 163);
 }
 
 TfrmDVFourSides::TfrmDVFourSides(const TLayout& layout) {
   QDialog* dialog = Dialog();
-  dialog->setWindowTitle(Q(layout.Caption));
+  dialog->setWindowTitle(QUiText(layout.Caption));
   dialog->resize(layout.Width, layout.Height);
   group_ = AddGroup(dialog, "gbSides", layout.Group, {8, 8, layout.Width - 104, layout.Height - 16});
   static const char* const kNames[4] = {"seTop", "seBottom", "seLeft", "seRight"};
@@ -27,15 +36,16 @@ TfrmDVFourSides::TfrmDVFourSides(const TLayout& layout) {
   for (int side = 0; side < 4; ++side) {
     const int x = 8 + (side / 2) * columnWidth, y = layout.Top + (side % 2) * 32;
     TDVSpinEdit* edit = AddSpin(group_, kNames[side], layout.Min, layout.Max, {x + columnWidth - 60, y, 52, 22});
-    AddLabel(group_, nullptr, layout.Labels[side], edit, {x, y + 3, columnWidth - 64, 16});
+    AddLabel(group_, nullptr, layout.Labels[side], edit, {x, y + 3, columnWidth - 60, 16});
     sides_[side] = std::make_unique<TFilledSpin>(edit);
     sides_[side]->Fill(0);
     sides_[side]->OnUserChange = [this, side] { SideChanged(side); };
   }
-  equal_ = new QCheckBox(Q("&Equal values"), group_);
+  equal_ = new QCheckBox(QUiText(QT_TRANSLATE_NOOP("afxQuillet", "&Equal values")), group_);
   Place(equal_, "cbEqual", {8, layout.Height - 52, 160, 18});
-  ok_ = AddResultButton(*this, "btnOk", "OK", mrOk, {layout.Width - 88, 12, 75, 25});
-  cancel_ = AddResultButton(*this, "btnCancel", "Cancel", mrCancel, {layout.Width - 88, 44, 75, 25});
+  ok_ = AddResultButton(*this, "btnOk", QT_TRANSLATE_NOOP("afxQuillet", "OK"), mrOk, {layout.Width - 88, 12, 75, 25});
+  cancel_ = AddResultButton(*this, "btnCancel", QT_TRANSLATE_NOOP("afxQuillet", "Cancel"), mrCancel,
+                            {layout.Width - 88, 44, 75, 25});
   SetTabOrder({seTop(), seBottom(), seLeft(), seRight(), equal_, ok_, cancel_});
   QObject::connect(equal_, &QCheckBox::clicked, dialog, [this] { EqualClick(); });
 }
@@ -93,18 +103,27 @@ void TfrmDVFourSides::SideChanged(int side) {
 }
 
 TfrmDVSpacing::TfrmDVSpacing()
-    : TfrmDVFourSides(TLayout{"Cell Spacing", 366, 191, " Spacing ",
-                              {"&Horizontal:", "&Vertical:", "H&orizontal:", "V&ertical:"}, -1, 30, 44}) {
+    : TfrmDVFourSides(
+          TLayout{QT_TRANSLATE_NOOP("afxQuillet", "Cell Spacing"),
+                  366,
+                  191,
+                  QT_TRANSLATE_NOOP("afxQuillet", " Spacing "),
+                  {QT_TRANSLATE_NOOP("afxQuillet", "&Horizontal:"), QT_TRANSLATE_NOOP("afxQuillet", "&Vertical:"),
+                   QT_TRANSLATE_NOOP("afxQuillet", "H&orizontal:"), QT_TRANSLATE_NOOP("afxQuillet", "V&ertical:")},
+                  -1,
+                  30,
+                  44}) {
   // The two pairs under their headings.
-  AddLabel(gbSides(), "lblBetweenCells", "Between cells", nullptr, {8, 22, 120, 16});
-  AddLabel(gbSides(), "lblFromBorder", "From table border to cells", nullptr, {8 + (366 - 120) / 2, 22, 120, 16});
+  AddLabel(gbSides(), "lblBetweenCells", QT_TRANSLATE_NOOP("afxQuillet", "Between cells"), nullptr, {8, 22, 120, 16});
+  AddLabel(gbSides(), "lblFromBorder", QT_TRANSLATE_NOOP("afxQuillet", "From table border to cells"), nullptr,
+           {8 + (366 - 120) / 2, 22, 120, 16});
 }
 
 TFourValuesPrompt FourSidesPrompt() {
   return [](const std::string& caption, const std::string& groupCaption, TFourValues& values) {
     TfrmDVFourSides form;
-    if (!caption.empty()) form.Dialog()->setWindowTitle(QString::fromStdString(caption));
-    if (!groupCaption.empty()) form.gbSides()->setTitle(QString::fromStdString(groupCaption));
+    if (!caption.empty()) form.Dialog()->setWindowTitle(QUiText(caption));
+    if (!groupCaption.empty()) form.gbSides()->setTitle(QUiText(groupCaption));
     const TDVRect& v = values.Values;
     const TDVBooleanRect& d = values.Defined;
     form.SetValues(v.Left, v.Top, v.Right, v.Bottom, d.Left, d.Top, d.Right, d.Bottom);

@@ -7,6 +7,7 @@
 #include "commands/controls/spin_edit.h"
 #include "commands/dialogs/filled_values.h"
 #include "commands/dialogs/form_parts.h"
+#include "platform/ui/ui_texts.h"
 
 namespace quillet {
 
@@ -16,8 +17,8 @@ TfrmInteger::TfrmInteger() {
   value_ = std::make_unique<TFilledSpin>(AddSpin(dialog, "se", 1, 100, {16, 32, 80, 22}));
   value_->Fill(1);
   label_ = AddLabel(dialog, "lbl", "", se(), {16, 12, 140, 16});
-  ok_ = AddResultButton(*this, "btnOk", "OK", mrOk, {168, 12, 75, 25});
-  cancel_ = AddResultButton(*this, "btnCancel", "Cancel", mrCancel, {168, 44, 75, 25});
+  ok_ = AddResultButton(*this, "btnOk", QT_TRANSLATE_NOOP("afxQuillet", "OK"), mrOk, {168, 12, 75, 25});
+  cancel_ = AddResultButton(*this, "btnCancel", QT_TRANSLATE_NOOP("afxQuillet", "Cancel"), mrCancel, {168, 44, 75, 25});
   SetTabOrder({se(), ok_, cancel_});
   FormCreate();
 }

@@ -13,13 +13,15 @@
 #include "engine/model/picture_item.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/picture_file.h"
+#include "platform/ui/ui_texts.h"
 
 namespace quillet {
 
 namespace {
 
 QComboBox* AddUnits(QWidget* parent, const char* name, const QRect& r) {
-  return AddCombo(parent, name, {"Percent", "Pixels"}, r);
+  return AddCombo(parent, name, {QT_TRANSLATE_NOOP("afxQuillet", "Percent"), QT_TRANSLATE_NOOP("afxQuillet", "Pixels")},
+                  r);
 }
 
 
@@ -128,11 +130,13 @@ void TfrmDVItemProp::BuildImagePages() {
 
   QWidget* layout = d_->pages[pgImgLayout];
   QGroupBox* vAlign = AddGroup(layout, "gbVAlign", "垂直排列", {8, 8, 390, 96});
-  d_->alignTo = AddCombo(vAlign, "cmbAlignTo", {"bottom to base line of text", "middle to base line of text"},
+  d_->alignTo = AddCombo(vAlign, "cmbAlignTo",
+                         {QT_TRANSLATE_NOOP("afxQuillet", "bottom to base line of text"),
+                          QT_TRANSLATE_NOOP("afxQuillet", "middle to base line of text")},
                          {120, 22, 250, 22});
   AddLabel(vAlign, "lblAlignTo", "对齐(&A):", d_->alignTo, {12, 25, 100, 16});
   d_->vShift = std::make_unique<TFilledSpin>(AddSpin(vAlign, "seVShift", -500, 500, {120, 58, 80, 22}));
-  AddLabel(vAlign, "lblVShift", "&Shift by:", seVShift(), {12, 61, 100, 16});
+  AddLabel(vAlign, "lblVShift", QT_TRANSLATE_NOOP("afxQuillet", "&Shift by:"), seVShift(), {12, 61, 100, 16});
   d_->vShiftType = AddUnits(vAlign, "cmbVShiftType", {208, 58, 90, 22});
   d_->gbSize = AddGroup(layout, "gbSize", " 延伸 ", {8, 112, 390, 124});
   d_->width = std::make_unique<TFilledSpin>(AddSpin(d_->gbSize, "seWidth", 1, 500, {120, 22, 80, 22}));
@@ -258,11 +262,14 @@ void TfrmDVItemProp::PictureChanged() {
 
 void TfrmDVItemProp::Button1Click() {
   TFileQuestion question;
-  question.Filter = Filter.empty() ? "Pictures|*.bmp;*.dib;*.jpg;*.jpeg;*.jpe;*.png;*.gif;*.ico;*.emf;*.wmf" : Filter;
+  question.Filter = Filter.empty()
+                        ? UiText(QT_TRANSLATE_NOOP(
+                              "afxQuillet", "Pictures|*.bmp;*.dib;*.jpg;*.jpeg;*.jpe;*.png;*.gif;*.ico;*.emf;*.wmf"))
+                        : Filter;
   if (CommonDialogs().OpenPicture(question)) {
     try {
       std::unique_ptr<TGraphic> graphic = LoadPictureFile(question.FileName);
-      if (!graphic || graphic->Empty()) throw EInvalidGraphic("Empty picture");
+      if (!graphic || graphic->Empty()) throw EInvalidGraphic(QT_TRANSLATE_NOOP("afxQuillet", "Empty picture"));
       d_->img->SetGraphic(std::move(graphic));
       d_->pictureReplaced = true;
     } catch (const std::exception&) {

@@ -11,6 +11,7 @@
 #include "editing/table/table_cell.h"
 #include "editing/table/table_item.h"
 #include "editing/table/table_rows.h"
+#include "platform/ui/ui_texts.h"
 
 namespace quillet {
 
@@ -46,11 +47,13 @@ void TfrmDVItemProp::BuildTablePage() {
   QGroupBox* group = AddGroup(d_->pages[pgTable], "gbTableSize", " 表格 ", {8, 8, 390, 210});
   d_->tableWidth = std::make_unique<TFilledSpin>(AddSpin(group, "seTableWidth", 1, 1000, {140, 22, 70, 22}));
   AddLabel(group, "lblTableWidth", "宽度(&W):", seTableWidth(), {12, 25, 120, 16});
-  d_->twType = AddCombo(group, "cmbTWType", {"Percent", "Pixels"}, {218, 22, 90, 22});
+  d_->twType = AddCombo(group, "cmbTWType",
+                        {QT_TRANSLATE_NOOP("afxQuillet", "Percent"), QT_TRANSLATE_NOOP("afxQuillet", "Pixels")},
+                        {218, 22, 90, 22});
   PlaceColorCombo(cmbTableColor, group, "cmbTableColor", {140, 54, 140, 24});
   AddLabel(group, "lblTableColor", "填充色(&F):", cmbTableColor.Widget(), {12, 58, 120, 16});
   d_->cellPadding = std::make_unique<TFilledSpin>(AddSpin(group, "seCellPadding", 0, 30, {140, 88, 70, 22}));
-  AddLabel(group, "lblCellPadding", "单元格着色(&C):", seCellPadding(), {12, 91, 120, 16});
+  AddLabel(group, "lblCellPadding", "单元格边距(&C):", seCellPadding(), {12, 91, 120, 16});
   d_->cellSpacing = std::make_unique<TFilledSpin>(AddSpin(group, "seCellSpacing", -1, 30, {140, 120, 70, 22}));
   AddLabel(group, "lblCellSpacing", "单元格间距(&S):", seCellSpacing(), {12, 123, 120, 16});
   d_->spacing = AddButton(group, "btnSpacing", "更多(&M)...", {218, 119, 100, 25});
@@ -96,7 +99,8 @@ void TfrmDVItemProp::BuildCellsPage() {
   }
   PlaceColorCombo(cmbCellBorderColor, d_->gbCellBorder, "cmbCellBorderColor", {260, 20, 120, 24});
   d_->cellBorderColorLabel =
-      AddLabel(d_->gbCellBorder, "lblCellBorderColor", "C&olor:", cmbCellBorderColor.Widget(), {150, 24, 106, 16});
+      AddLabel(d_->gbCellBorder, "lblCellBorderColor", QT_TRANSLATE_NOOP("afxQuillet", "C&olor:"),
+               cmbCellBorderColor.Widget(), {150, 24, 106, 16});
   PlaceColorCombo(cmbCellBorderLightColor, d_->gbCellBorder, "cmbCellBorderLightColor", {260, 56, 120, 24});
   d_->cellBorderLightColorLabel = AddLabel(d_->gbCellBorder, "lblCellBorderLightColor", "高亮色(&L):",
                                            cmbCellBorderLightColor.Widget(), {150, 60, 106, 16});
@@ -112,10 +116,12 @@ void TfrmDVItemProp::BuildCellsPage() {
   QGroupBox* cells = AddGroup(page, "gbCells", " 设置  ", {8, 116, 390, 120});
   d_->cbCellWidth = AddCheck(cells, "cbCellWidth", "首选宽度(&W):", {12, 24, 130, 18});
   d_->cellBestWidth = std::make_unique<TFilledSpin>(AddSpin(cells, "seCellBestWidth", 1, 2000, {150, 22, 70, 22}));
-  d_->cellBWType = AddCombo(cells, "cmbCellBWType", {"Percent", "Pixels"}, {228, 22, 90, 22});
+  d_->cellBWType = AddCombo(cells, "cmbCellBWType",
+                            {QT_TRANSLATE_NOOP("afxQuillet", "Percent"), QT_TRANSLATE_NOOP("afxQuillet", "Pixels")},
+                            {228, 22, 90, 22});
   d_->cbCellHeight = AddCheck(cells, "cbCellHeight", "最小高度(&H):", {12, 56, 130, 18});
   d_->cellBestHeight = std::make_unique<TFilledSpin>(AddSpin(cells, "seCellBestHeight", 1, 2000, {150, 54, 70, 22}));
-  AddLabel(cells, "lblPixels", "Pixels", nullptr, {228, 57, 90, 16});
+  AddLabel(cells, "lblPixels", QT_TRANSLATE_NOOP("afxQuillet", "Pixels"), nullptr, {228, 57, 90, 16});
   PlaceColorCombo(cmbCellColor, cells, "cmbCellColor", {150, 86, 140, 24});
   AddLabel(cells, "lblCellColor", "填充色(&F):", cmbCellColor.Widget(), {12, 90, 130, 16});
   SetUpVAlignGroup(rgCellVAlign, page, "rgCellVAlign", " 垂直排列 ", {"顶部(&T)", "中部(&C)", "底部(&B)", "默认(&D)"},
@@ -237,7 +243,8 @@ void TfrmDVItemProp::UpdateCellBorders() {
   d_->cellBorderColorLabel->setVisible(colour || both);
   cmbCellBorderLightColor.Widget()->setVisible(both);
   d_->cellBorderLightColorLabel->setVisible(both);
-  d_->cellBorderColorLabel->setText(Q(colour ? "C&olor:" : "&Shadow color:"));
+  d_->cellBorderColorLabel->setText(
+      QUiText(colour ? QT_TRANSLATE_NOOP("afxQuillet", "C&olor:") : QT_TRANSLATE_NOOP("afxQuillet", "&Shadow color:")));
   cmbCellBorderColor.SetAutoColor(CellBorderColorD);
   cmbCellBorderLightColor.SetAutoColor(CellBorderColorL);
   if (FDefCellColorD && !cmbCellBorderColor.Indeterminate()) cmbCellBorderColor.SetChosenColor(CellBorderColorD);
@@ -261,7 +268,7 @@ void TfrmDVItemProp::btnSpacingClick() {
 
 void TfrmDVItemProp::btnTableBorderClick() {
   TfrmDVTableBrdr border;
-  border.Dialog()->setWindowTitle(Q("Table Border"));
+  border.Dialog()->setWindowTitle(QUiText(QT_TRANSLATE_NOOP("afxQuillet", "Table Border")));
   border.ColorDialog = ColorDialog;
   border.SetData(BorderStyle, BorderColorL, BorderColorD, BorderWidth);
   if (border.ShowModal() == mrOk) border.GetData(BorderStyle, BorderColorL, BorderColorD, BorderWidth);
@@ -269,7 +276,7 @@ void TfrmDVItemProp::btnTableBorderClick() {
 
 void TfrmDVItemProp::btnCellBordersClick() {
   TfrmDVTableBrdr border;
-  border.Dialog()->setWindowTitle(Q("Default Cells Borders"));
+  border.Dialog()->setWindowTitle(QUiText(QT_TRANSLATE_NOOP("afxQuillet", "Default Cells Borders")));
   border.ColorDialog = ColorDialog;
   border.SetData(CellBorderStyle, CellBorderColorL, CellBorderColorD, CellBorderWidth);
   if (border.ShowModal() != mrOk) return;

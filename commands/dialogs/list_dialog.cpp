@@ -7,6 +7,7 @@
 
 #include "commands/dialogs/form_parts.h"
 #include "platform/ui/clipboard.h"
+#include "platform/ui/ui_texts.h"
 
 namespace quillet {
 
@@ -16,8 +17,9 @@ TfrmDVList::TfrmDVList() {
   list_ = new QListWidget(dialog);
   Place(list_, "lst", {8, 28, 220, 128});
   label_ = AddLabel(dialog, "lbl", "", list_, {8, 8, 220, 16});
-  ok_ = AddResultButton(*this, "btnOk", "OK", mrOk, {72, 164, 75, 25});
-  cancel_ = AddResultButton(*this, "btnCancel", "Cancel", mrCancel, {153, 164, 75, 25});
+  ok_ = AddResultButton(*this, "btnOk", QT_TRANSLATE_NOOP("afxQuillet", "OK"), mrOk, {72, 164, 75, 25});
+  cancel_ =
+      AddResultButton(*this, "btnCancel", QT_TRANSLATE_NOOP("afxQuillet", "Cancel"), mrCancel, {153, 164, 75, 25});
   SetTabOrder({list_, ok_, cancel_});
   QObject::connect(list_, &QListWidget::itemDoubleClicked, dialog, [this] { Close(mrOk); });
   FormCreate();
@@ -26,19 +28,20 @@ TfrmDVList::TfrmDVList() {
 TfrmDVList::~TfrmDVList() = default;
 
 void TfrmDVList::InitPasteAs(const std::string& dvfCaption, const TClipboard& clipboard) {
-  label_->setText(Q("&Paste as:"));
-  Dialog()->setWindowTitle(Q("Paste Special"));
+  label_->setText(QUiText(QT_TRANSLATE_NOOP("afxQuillet", "&Paste as:")));
+  Dialog()->setWindowTitle(QUiText(QT_TRANSLATE_NOOP("afxQuillet", "Paste Special")));
   list_->clear();
   const struct {
     TClipboardFormat Format;
     QString Text;
     int Code;
   } entries[] = {
-      {RegisterClipboardFormat("DocView Format"), QString::fromStdString(dvfCaption), pfDVF},
-      {RegisterClipboardFormat("Rich Text Format"), Q("Rich text format"), pfRTF},
-      {CF_TEXT, Q("Text"), pfText},
-      {CF_UNICODETEXT, Q("Unicode text"), pfUnicodeText},
-      {CF_BITMAP, Q("Bitmap picture"), pfBitmap},
+      {RegisterClipboardFormat("DocView Format"), QUiText(dvfCaption), pfDVF},
+      {RegisterClipboardFormat("Rich Text Format"), QUiText(QT_TRANSLATE_NOOP("afxQuillet", "Rich text format")),
+       pfRTF},
+      {CF_TEXT, QUiText(QT_TRANSLATE_NOOP("afxQuillet", "Text")), pfText},
+      {CF_UNICODETEXT, QUiText(QT_TRANSLATE_NOOP("afxQuillet", "Unicode text")), pfUnicodeText},
+      {CF_BITMAP, QUiText(QT_TRANSLATE_NOOP("afxQuillet", "Bitmap picture")), pfBitmap},
   };
   for (const auto& entry : entries) {
     if (!clipboard.HasFormat(entry.Format)) continue;

@@ -80,7 +80,8 @@ double ReadNumber(const TDVSettingsFile& ini, const std::string& section, const 
 }
 
 void ReadIniFont(const TDVSettingsFile& ini, TFont& font, const std::string& section, const std::string& name) {
-  const std::string family(FontFamily(frChineseBody));
+  // A font name read from the file may be either; ours is UTF-8.
+  const std::string family(FontFamily(frChineseBody).Bytes());
   std::string face = ini.ReadString(section, name, family);
   // A family name never holds a comma; an empty one names nothing.
   if (face.empty() || face.find(',') != std::string::npos) face = family;

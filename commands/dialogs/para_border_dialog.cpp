@@ -18,6 +18,7 @@
 #include "editing/table/table_item.h"
 #include "engine/style/style_sheet.h"
 #include "engine/view/docview.h"
+#include "platform/ui/ui_texts.h"
 
 namespace quillet {
 
@@ -99,20 +100,22 @@ TfrmDVParaBrdr::TfrmDVParaBrdr() {
   PageControl1->setTabText(1, QStringLiteral(" 颜色 "));
 
   seIW = AddSpin(gbSettings, "seIW", 1, 10, {120, 84, 60, 22});
-  AddLabel(gbSettings, nullptr, "Int&ernal Width:", seIW, {8, 88, 0, 0});
+  AddLabel(gbSettings, nullptr, QT_TRANSLATE_NOOP("afxQuillet", "Int&ernal Width:"), seIW, {8, 88, 0, 0});
   btnOffsets = AddButton(TabSheet1, "btnOffsets", "位移(&F)...", {272, 126, 100, 25});
   Place(gbBorderType, TabSheet1, "gbBorderType", {8, 232, 456, 84});
   gbBorderType.SetCaption(" 边框类型 ");
   gbBorderType.SetColumns(6);
   gbBorderType.SetMargin(5);
   gbBorderType.Square = true;
-  AddPictureItems(gbBorderType, {"无(&N)", "单(&S)", "双(&D)", "三(&T)", "Thick &Inside", "Thick &Outside"});
+  AddPictureItems(gbBorderType,
+                  {"无(&N)", "单(&S)", "双(&D)", "三(&T)", QT_TRANSLATE_NOOP("afxQuillet", "Thick &Inside"),
+                   QT_TRANSLATE_NOOP("afxQuillet", "Thick &Outside")});
 
   auto* gbFill = AddGroup(TabSheet2, "gbFill", " 填充色 ", {272, 8, 192, 200});
   SetUpBackColorGrid(dvcg, gbFill);
   lblBackColor = AddLabel(gbFill, "lblBackColor", "", nullptr, {8, 130, 176, 18});
   btnColor = AddButton(gbFill, "btnColor", "更多颜色(&M)...", {8, 152, 120, 25});
-  btnPadding = AddButton(TabSheet2, "btnPadding", "&Padding...", {272, 216, 100, 25});
+  btnPadding = AddButton(TabSheet2, "btnPadding", QT_TRANSLATE_NOOP("afxQuillet", "&Padding..."), {272, 216, 100, 25});
 
   filledIW_ = std::make_unique<TFilledSpin>(seIW);
   SetTabOrder({cmbColor.Widget(), cmbWidth, seIW, btnOffsets, gbBorderType.Widget(), dvcg.Widget(), btnColor,
@@ -132,7 +135,7 @@ TfrmDVParaBrdr::TfrmDVParaBrdr() {
   inTable.SpaceBefore = inTable.SpaceAfter = 10;
   dv->AddParaStyle("Outside");
   dv->AddCellTable(1, 0);
-  const std::string_view sample = LoadResString(dvrsSampleShort);
+  const std::string sample = LoadResString(dvrsSampleShort);
   dv->AddText(sample, 0, 0);
   dv->AddLine(sample, 0);
   dv->AddLine(sample, 0);
@@ -297,7 +300,9 @@ void TfrmDVParaBrdr::ColorChange() {
 void TfrmDVParaBrdr::OffsetsClick() {
   if (!FourValuesPrompt) return;
   TFourValues values = offsets_;
-  if (!FourValuesPrompt("Offsets", " Border Offsets ", values)) return;
+  if (!FourValuesPrompt(QT_TRANSLATE_NOOP("afxQuillet", "Offsets"), QT_TRANSLATE_NOOP("afxQuillet", " Border Offsets "),
+                        values))
+    return;
   offsets_ = values;
   SwitchNoneToSingle();
   UpdateSample();

@@ -124,7 +124,7 @@ TfrmDVPara::TfrmDVPara() {
   dv->AddTextStyle("Main Text", frSample, 6, clInfoText);
   dv->AddParaStyle("Peripheral");
   dv->AddParaStyle("Main").Background().Color = clInfoBk;
-  const std::string_view sample = LoadResString(dvrsSampleLong);
+  const std::string sample = LoadResString(dvrsSampleLong);
   dv->AddText(sample, 0, 0);
   dv->AddText(sample, 1, 1);
   dv->AddText(sample, 0, 0);

@@ -8,6 +8,7 @@
 
 #include "commands/controls/spin_edit.h"
 #include "commands/dialogs/form_parts.h"
+#include "platform/ui/ui_texts.h"
 
 namespace quillet {
 
@@ -19,7 +20,7 @@ TfrmSplit::TfrmSplit() {
   split_ = new QRadioButton(Q("指定行数和列数(&S)"), how);
   Place(split_, "rbSplit", {12, 18, 260, 18});
   split_->setChecked(true);
-  unmerge_ = new QRadioButton(Q("&Original cells"), how);
+  unmerge_ = new QRadioButton(QUiText(QT_TRANSLATE_NOOP("afxQuillet", "&Original cells")), how);
   Place(unmerge_, "rbUnmerge", {12, 40, 260, 18});
 
   // The two panels share one place.
@@ -36,9 +37,11 @@ TfrmSplit::TfrmSplit() {
   panUnmerge_ = new QWidget(dialog);
   Place(panUnmerge_, "panUnmerge", place);
   panUnmerge_->hide();
-  unmergeCols_ = AddCheck(panUnmerge_, "cbUnmergeCols", "Split to original columns", {12, 8, 260, 18});
+  unmergeCols_ = AddCheck(panUnmerge_, "cbUnmergeCols", QT_TRANSLATE_NOOP("afxQuillet", "Split to original columns"),
+                          {12, 8, 260, 18});
   unmergeCols_->setChecked(true);
-  unmergeRows_ = AddCheck(panUnmerge_, "cbUnmergeRows", "Split to original &rows", {12, 32, 260, 18});
+  unmergeRows_ = AddCheck(panUnmerge_, "cbUnmergeRows", QT_TRANSLATE_NOOP("afxQuillet", "Split to original &rows"),
+                          {12, 32, 260, 18});
   unmergeRows_->setChecked(true);
 
   AddOkCancel(*this, 128, 212, ok_, cancel_);

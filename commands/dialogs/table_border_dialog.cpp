@@ -8,6 +8,7 @@
 #include "commands/actions/width_painters.h"
 #include "commands/dialogs/form_parts.h"
 #include "commands/dialogs/width_combo.h"
+#include "platform/ui/ui_texts.h"
 
 namespace quillet {
 
@@ -146,7 +147,8 @@ void TfrmDVTableBrdr::rgBorderTypeClick() {
     ownWidth_ = true;
   }
   const bool flat = type == btFlat;
-  colorLabel_->setText(Q(flat ? "&Color:" : "Shadow &color:"));
+  colorLabel_->setText(
+      QUiText(flat ? QT_TRANSLATE_NOOP("afxQuillet", "&Color:") : QT_TRANSLATE_NOOP("afxQuillet", "Shadow &color:")));
   lightLabel_->setVisible(!flat);
   cmbBorderLightColor.Widget()->setVisible(!flat);
   RepaintWidths();

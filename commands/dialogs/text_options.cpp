@@ -9,7 +9,7 @@ namespace {
 
 TFont RoleFont(TFontRole role, int32_t points, TFontStyles style) {
   TFont font;
-  font.Name = std::string(FontFamily(role));
+  font.Name = Utf8ToAnsi(FontFamily(role));
   font.SetSize(points);
   font.Style = style;
   return font;

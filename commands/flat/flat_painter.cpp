@@ -12,6 +12,7 @@
 
 #include "commands/flat/flat_style.h"
 #include "commands/font_roles.h"
+#include "platform/gfx/qt_code_page.h"
 
 namespace quillet {
 
@@ -29,7 +30,7 @@ bool Within(const QObject* o, const QObject* form) {
 
 TFlatPainter::TFlatPainter(QWidget* form)
     : form_(form), style_(std::make_unique<TFlatStyle>(*this)) {
-  font_.setFamily(QString::fromUtf8(FontFamily(frMenu)));
+  font_.setFamily(ToQString(FontFamily(frMenu)));
   font_.setPixelSize(kMenuFontPixels);
 }
 

@@ -30,7 +30,7 @@ int32_t Snap(int32_t x, int32_t tab) { return x / tab * tab; }
 }  // namespace
 
 TDVRuler::TDVRuler(QWidget* parent) : QWidget(parent) {
-  font_.Name = std::string(FontFamily(frRuler));
+  font_.Name = Utf8ToAnsi(FontFamily(frRuler));
   font_.SetSize(7);
   font_.Color = clWindowText;
   resize(300, 25);

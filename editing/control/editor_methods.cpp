@@ -6,7 +6,7 @@
 
 #include "engine/model/item_registry.h"
 #include "engine/model/picture_item.h"
-#include "engine/stream/compressed_form.h"
+#include "engine/stream/document_fault.h"
 #include "engine/style/style_sheet.h"
 #include "engine/text/charsets.h"
 #include "engine/text/item_text.h"
@@ -109,11 +109,8 @@ bool TCustomDocViewEdit::InsertDVFFromStreamEd(TStream& stream) {
 
 bool TCustomDocViewEdit::InsertDVFFromFileEd(const std::string& fileName) {
   // Read and decompressed whole before anything changes: a bad file leaves
-  // the document as it was.
-  TFileStream file(fileName, fmOpenRead);
-  TMemoryStream document;
-  UnCompressDVF(file, document);
-  document.SetPosition(0);
+  // the document as it was (EDocumentReadError says why).
+  TMemoryStream document = ReadDocumentFile(fileName);
   return InsertDVFFromStreamEd(document);
 }
 

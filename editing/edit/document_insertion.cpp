@@ -44,9 +44,12 @@ void TDVEditDVData::UndoFailedReading(const TReadAtCaret& at) {
   if (group) {
     const TScopedValue<TDVUndoDest> silent(UndoDest, udNone);
     group->PerformUndo(*this, false);
-    UndoList->Pop();
   }
   Format();
+  if (group) {
+    group->PlaceCaret(*this);
+    UndoList->Pop();
+  }
   Invalidate();
 }
 

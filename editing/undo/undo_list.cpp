@@ -94,10 +94,13 @@ void TDVUndoInfos::PerformUndo(TDVEditDVData& data, bool reformat) {
   } else if (reformat && needFormat) {
     data.Format();
   }
-  if (!data.GetInplaceEditor() && CaretItemNo >= 0 && CaretItemNo < data.ItemCount() &&
-      data.DrawItems.Count() > 0)
-    data.SetSelectionBounds(CaretItemNo, CaretOffs, CaretItemNo, CaretOffs);
+  if (reformat) PlaceCaret(data);
   data.Invalidate();
+}
+
+void TDVUndoInfos::PlaceCaret(TDVEditDVData& data) const {
+  if (!data.GetInplaceEditor() && CaretItemNo >= 0 && CaretItemNo < data.ItemCount() && data.DrawItems.Count() > 0)
+    data.SetSelectionBounds(CaretItemNo, CaretOffs, CaretItemNo, CaretOffs);
 }
 
 // ---- the list ----

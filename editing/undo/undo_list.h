@@ -58,7 +58,11 @@ class TDVUndoInfos : public TDVList<TDVUndoInfo> {
   // Through the data's redo sequence (Undo) or undo sequence (Redo).
   void Undo(TDVEditDVData& data, bool reformat);
   void Redo(TDVEditDVData& data, bool reformat);
+  // Without reformatting the layout no longer matches the items, so the
+  // caret stays for the caller to place once it has formatted.
   void PerformUndo(TDVEditDVData& data, bool reformat);
+  // The caret where the group began, when the layout matches the items.
+  void PlaceCaret(TDVEditDVData& data) const;
   bool CanDelete() const;
   // The records now belong to list (and to its data).
   void ChangeUndoList(TDVUndoList* list);

@@ -25,7 +25,7 @@ class TDVBackground;
 class TDVColorList;
 class TDVFReader;
 class TDVRTFBookmarkNames;
-class TDVLayoutInfo;
+struct TDVLayoutInfo;
 class TControl;
 class TCustomImageList;
 class TDVMarkerItemInfo;

@@ -15,13 +15,14 @@
 #include <charconv>
 
 #include "platform/core/beep.h"
+#include "platform/ui/ui_texts.h"
 
 namespace quillet {
 
 namespace {
 
-constexpr const char* kPageWidth = "Page width";
-constexpr const char* kFullPage = "Full page";
+constexpr const char* kPageWidth = QT_TRANSLATE_NOOP("afxQuillet", "Page width");
+constexpr const char* kFullPage = QT_TRANSLATE_NOOP("afxQuillet", "Full page");
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -67,7 +68,7 @@ struct TfrmDVPreview::Impl {
 
 TfrmDVPreview::TfrmDVPreview() : d_(std::make_unique<Impl>()) {
   ShowError = [this](const std::string& text, const std::string& caption) {
-    QMessageBox::critical(Dialog(), QString::fromStdString(caption), QString::fromStdString(text));
+    QMessageBox::critical(Dialog(), QUiText(caption), QUiText(text));
   };
   QDialog* dialog = Dialog();
   dialog->setWindowTitle(Q("打印预览"));
@@ -171,7 +172,7 @@ void TfrmDVPreview::FormCreate() {
   QComboBox* zoom = d_->cmbZoom;
   zoom->clear();
   for (const char* item : {"200%", "150%", "100%", "75%", "50%", "25%", "10%", kPageWidth, kFullPage})
-    zoom->addItem(Q(item));
+    zoom->addItem(QUiText(item));
   QObject::connect(zoom, &QComboBox::activated, Dialog(), [this] { UpdateZoom(); });
   QObject::connect(zoom->lineEdit(), &QLineEdit::editingFinished, Dialog(), [this] { UpdateZoom(); });
 }
@@ -196,11 +197,11 @@ QAction* TfrmDVPreview::PrintAction() const { return d_->actPrint; }
 void TfrmDVPreview::UpdateZoom() {
   std::string text = ZoomText();
   TDVPrintPreview& dvpp = d_->dvpp;
-  if (text == kPageWidth) {
+  if (text == UiText(kPageWidth)) {
     dvpp.SetZoomMode(dvzmPageWidth);
     return;
   }
-  if (text == kFullPage) {
+  if (text == UiText(kFullPage)) {
     dvpp.SetZoomMode(dvzmFullPage);
     return;
   }
@@ -211,7 +212,8 @@ void TfrmDVPreview::UpdateZoom() {
     dvpp.SetZoom(percent);
     return;
   }
-  ShowError("Please enter number from 10 to 500", "Scale");
+  ShowError(QT_TRANSLATE_NOOP("afxQuillet", "Please enter number from 10 to 500"),
+            QT_TRANSLATE_NOOP("afxQuillet", "Scale"));
   SetZoomText(std::to_string(dvpp.ZoomPercent()) + "%");
 }
 
@@ -230,7 +232,7 @@ void TfrmDVPreview::UpdateToolbar() {
   d_->actPrior->setEnabled(page >= 2);
   d_->actNext->setEnabled(count > page);
   d_->actLast->setEnabled(count > page);
-  d_->lblCount->setText(QString::fromStdString("of " + std::to_string(count)));
+  d_->lblCount->setText(QUiText(QT_TRANSLATE_NOOP("afxQuillet", "of %1")).arg(count));
   SetPageText(std::to_string(page));
 }
 

@@ -27,8 +27,14 @@ int ZlibLevel(TCompressionLevel level) {
   return Z_DEFAULT_COMPRESSION;
 }
 
-[[noreturn]] void Corrupt(const char* what) {
-  throw EDecompressionError(std::string("Invalid compressed document: ") + what);
+[[noreturn]] void Corrupt(const char* what, TDocumentFault fault = TDocumentFault::dfDamaged) {
+  throw EDecompressionError(std::string("Invalid compressed document: ") + what, fault);
+}
+
+// Whether two bytes begin a zlib stream: deflate with a window zlib can
+// take, and the header's check.
+bool IsZlibHeader(uint8_t cmf, uint8_t flg) {
+  return (cmf & 0x0F) == 8 && (cmf >> 4) <= 7 && ((cmf << 8) | flg) % 31 == 0;
 }
 
 // Ends the inflater on every way out.
@@ -77,7 +83,7 @@ void UnCompressDVF(TStream& source, TStream& dest) {
   // left is bounded before it is multiplied; beyond the limit the ratio cannot bite.
   if (length < 0 || length > kMaxCompressedDocumentSize ||
       (left < kMaxCompressedDocumentSize && length > left * kMaxRatio + kRatioSlack))
-    Corrupt("length out of range");
+    Corrupt("length out of range", TDocumentFault::dfNotADocument);
 
   // Not zero-filled: untouched pages of a large buffer cost nothing.
   const auto size = static_cast<size_t>(length);
@@ -94,9 +100,12 @@ void UnCompressDVF(TStream& source, TStream& dest) {
   for (;;) {
     if (z.avail_in == 0) {
       const int64_t n = source.Read(input.data(), static_cast<int64_t>(input.size()));
-      if (n <= 0) Corrupt("truncated");
+      if (n <= 0) Corrupt("truncated", TDocumentFault::dfTruncated);
       z.next_in = input.data();
       z.avail_in = static_cast<uInt>(n);
+      // Random bytes are told from a damaged document by the header.
+      if (z.total_in == 0 && n >= 2 && !IsZlibHeader(input[0], input[1]))
+        Corrupt("not a zlib stream", TDocumentFault::dfNotADocument);
     }
     if (z.avail_out == 0) {
       z.next_out = &overflow;

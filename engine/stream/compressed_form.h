@@ -4,6 +4,7 @@
 // Files, inserted documents and the host's database record all use it.
 #include <cstdint>
 
+#include "engine/stream/document_fault.h"
 #include "platform/core/stream.h"
 
 namespace quillet {
@@ -13,9 +14,17 @@ class ECompressionError : public EStreamError {
  public:
   using EStreamError::EStreamError;
 };
+// Fault(): dfTruncated when the zlib stream ends before its end,
+// dfNotADocument when what follows the length field is no zlib stream or the
+// length is beyond any document, dfDamaged for everything else.
 class EDecompressionError : public ECompressionError {
  public:
-  using ECompressionError::ECompressionError;
+  explicit EDecompressionError(const std::string& message, TDocumentFault fault = TDocumentFault::dfDamaged)
+      : ECompressionError(message), fault_(fault) {}
+  TDocumentFault Fault() const { return fault_; }
+
+ private:
+  TDocumentFault fault_;
 };
 
 // Passed to zlib as 0, 1, its default and 9.

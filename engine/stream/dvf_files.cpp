@@ -1,6 +1,7 @@
 // DVF files: the compressed document form on disk.
 #include "engine/model/dv_data.h"
 #include "engine/stream/compressed_form.h"
+#include "engine/stream/document_fault.h"
 #include "platform/core/stream.h"
 
 namespace quillet {
@@ -21,14 +22,12 @@ bool TCustomDVData::SaveDVF(const std::string& fileName, bool selectionOnly, TCo
 
 bool TCustomDVData::LoadDVF(const std::string& fileName, TColor& color, TDVBackground* background,
                             TDVLayoutInfo* layout) {
-  TFileStream file(fileName, fmOpenRead);
   TMemoryStream stream;
   try {
-    UnCompressDVF(file, stream);
+    stream = ReadDocumentFile(fileName);
   } catch (const EStreamError&) {
     return false;
   }
-  stream.SetPosition(0);
   return LoadDVFFromStream(stream, color, background, layout);
 }
 

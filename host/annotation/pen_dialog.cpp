@@ -34,6 +34,7 @@ TPostilDlg::TPostilDlg(TAnnotationPen& pen) : pen_(pen), d_(std::make_unique<Imp
 
   TDVColorCombo& lineColor = d_->lineColor;
   lineColor.SetParentWidget(dialog);
+  lineColor.Widget()->setObjectName("cmbLineColor");
   lineColor.SetBounds(56, 40, 185, 26);
   lineColor.SetAutoColor(clRed);
   lineColor.SetIndeterminate(false);
@@ -42,6 +43,9 @@ TPostilDlg::TPostilDlg(TAnnotationPen& pen) : pen_(pen), d_(std::make_unique<Imp
 
   d_->lineWidth = new TDVWidthCombo(dialog, "cmbLineWidth", WidthCount, 20);
   d_->lineWidth->setGeometry(56, 104, 185, 26);
+  // Each list says what it chooses, above it in the frame.
+  AddLabel(dialog, "lblLineColor", "颜色(&C):", lineColor.Widget(), {56, 20, 185, 16});
+  AddLabel(dialog, "lblLineWidth", "宽度(&W):", d_->lineWidth, {56, 84, 185, 16});
   // The samples follow the colour.
   lineColor.OnColorChange = [this](TDVColorCombo& combo) { d_->lineWidth->SetColors(combo.ChosenColor()); };
   QObject::connect(d_->ok, &QPushButton::clicked, dialog, [this] { OKBtnClick(); });

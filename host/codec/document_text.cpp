@@ -1,15 +1,38 @@
 #include "host/codec/document_text.h"
 
+#include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/stream/compressed_form.h"
+#include "engine/stream/document_fault.h"
 #include "host/codec/hex_codec.h"
+#include "platform/core/code_page.h"
 #include "platform/core/hex_text.h"
 #include "platform/core/stream.h"
 
 namespace quillet {
+
+EDocumentTextError::EDocumentTextError(size_t position, std::string character, const std::string& message)
+    : EConvertError(message), position_(position), character_(std::move(character)) {}
+
+namespace {
+
+// The index of the first character that is no hexadecimal digit, or npos.
+size_t FirstNonDigit(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i)
+    if (HexDigitValue(text[i]) < 0) return i;
+  return std::string_view::npos;
+}
+
+// The digits before it are one byte each: its place is its byte's.
+std::string CharacterAt(std::string_view text, size_t i) {
+  return std::string(text.substr(i, CharNextEx(CP_ACP, text, i) - i));
+}
+
+}  // namespace
 
 void AfterSaveToStream2(TMemoryStream& stream) {
   CompressDVF(stream, TCompressionLevel::clDefault);
@@ -21,14 +44,35 @@ void AfterSaveToStream2(TMemoryStream& stream) {
 }
 
 void BeforeLoadFromStream2(TMemoryStream& stream) {
-  const std::vector<uint8_t>& text = stream.Bytes();
-  const std::string bytes = HexToStr(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+  const std::vector<uint8_t>& bytesOfText = stream.Bytes();
+  const std::string_view text(reinterpret_cast<const char*>(bytesOfText.data()), bytesOfText.size());
+  if (const size_t i = FirstNonDigit(text); i != std::string_view::npos)
+    throw EDocumentTextError(i + 1, CharacterAt(text, i),
+                             "'$" + std::string(text.substr(i - i % 2, 2)) + "' is not a valid integer value");
+  const std::string bytes = HexToStr(text);
   TMemoryStream source(std::vector<uint8_t>(bytes.begin(), bytes.end()));
   TMemoryStream document;
   UnCompressDVF(source, document);
   // The document replaces the text whole, so no byte of a longer text is left behind it.
   stream = std::move(document);
   stream.SetPosition(0);
+}
+
+TMemoryStream ReadDocumentText(std::string_view text) {
+  const std::string_view digits = TrimHostText(text);
+  const auto first = static_cast<size_t>(digits.data() - text.data());
+  if (const size_t i = FirstNonDigit(digits); i != std::string_view::npos) {
+    std::string character = CharacterAt(digits, i);
+    const std::u16string units = MultiByteToWideChar(CP_ACP, character);
+    char code[16] = "U+FFFD";
+    if (!units.empty()) std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(units.front()));
+    throw EDocumentTextError(first + i + 1, std::move(character),
+                             "The document text is not hexadecimal: character " + std::to_string(first + i + 1) +
+                                 " (" + code + ") is not a hexadecimal digit");
+  }
+  const std::string bytes = HexToStr(digits);
+  TMemoryStream source(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  return UnCompressDocument(source);
 }
 
 }  // namespace quillet

@@ -21,4 +21,11 @@ std::string HexToStr(std::string_view text) {
   return out;
 }
 
+std::string_view TrimHostText(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 }  // namespace quillet

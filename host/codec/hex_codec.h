@@ -14,4 +14,9 @@ std::string StrToHex(std::string_view source);
 // "'$XY' is not a valid integer value" with the offending pair.
 std::string HexToStr(std::string_view text);
 
+// A host's text without the blanks and line breaks around it (spaces, tabs,
+// CR and LF): the final line break a shell or an editor adds to a file is
+// not part of what it holds.
+std::string_view TrimHostText(std::string_view text);
+
 }  // namespace quillet

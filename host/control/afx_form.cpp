@@ -16,6 +16,7 @@
 #include "host/form/main_form.h"
 #include "host/form/table_cells.h"
 #include "platform/core/code_page.h"
+#include "platform/gfx/qt_code_page.h"
 
 namespace quillet {
 
@@ -131,7 +132,7 @@ void TafxForm::SetAxBorderStyle(int32_t value) {
 
 void TafxForm::SetCaption(const std::string& value) {
   caption_ = value;
-  window_->setWindowTitle(QString::fromStdString(AnsiToUtf8(value)));
+  window_->setWindowTitle(AnsiToQString(value));
 }
 
 void TafxForm::SetFont(const TFont& value) {
@@ -223,8 +224,8 @@ namespace {
 // missing table stays quiet.
 void CheckCellChange(bool done, TMainForm& form, const char* member, int32_t num, int32_t row, int32_t col) {
   if (done || !TTableCells::GetTable(form.DVEditor().EditData(), num)) return;
-  throw EAfxFormError(Utf8ToAnsi(std::string(member) + ": 表格 " + std::to_string(num) + " 第 " +
-                                 std::to_string(row) + " 行第 " + std::to_string(col) + " 列的单元格拒绝了修改"));
+  throw EAfxFormError(Utf8ToAnsi(TUtf8View(std::string(member) + ": 表格 " + std::to_string(num) + " 第 " +
+                                 std::to_string(row) + " 行第 " + std::to_string(col) + " 列的单元格拒绝了修改")));
 }
 
 }  // namespace

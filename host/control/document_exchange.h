@@ -13,14 +13,16 @@
 #include <string>
 #include <string_view>
 
+#include "host/codec/host_error.h"
+
 namespace quillet {
 
 class TDocumentRecord;
 
 // A seal picture the host handed over that cannot be taken.
-class EDocumentExchangeError : public std::runtime_error {
+class EDocumentExchangeError : public EHostError {
  public:
-  using std::runtime_error::runtime_error;
+  using EHostError::EHostError;
 };
 
 class TDocumentExchange {
@@ -36,10 +38,10 @@ class TDocumentExchange {
   std::string ExportToText();
 
   // Replaces the document, reviewers and annotations by those of a text
-  // GetAsciiData wrote. Raises EConvertError for a character that is not a
-  // hexadecimal digit, the compressed form's errors for a text that is not
-  // a compressed document, EDocumentRecordError for one that holds no
-  // document, EReviewerError for damaged reviewer lines.
+  // GetAsciiData wrote; blanks and line breaks around the text are not part
+  // of it. Raises EDocumentRecordError for a text that does not read (not
+  // hexadecimal, not a compressed document, no document in it, damaged
+  // reviewer lines), its message saying which and that nothing changed.
   void PutAsciiData(std::string_view data);
   // Inserts the text's document before the first item (see
   // TDocumentRecord::InsertFromStream); raises as PutAsciiData.
@@ -51,9 +53,10 @@ class TDocumentExchange {
   void InsertAsciiDataAtFirst(std::string_view data);
 
   // A seal picture for bmpID from run-length hexadecimal text of a bitmap
-  // file. An id already held keeps its picture. Raises EConvertError for a
-  // text that is not hexadecimal, EDocumentExchangeError for an id the
-  // records cannot carry or bytes that are no bitmap.
+  // file; blanks and line breaks around the text are not part of it. An id
+  // already held keeps its picture. Raises EDocumentExchangeError for a text
+  // that is not run-length hexadecimal, an id the records cannot carry or
+  // bytes that are no bitmap.
   void PutBmp(const std::string& bmpID, std::string_view bmp);
 
   // Whether the document has annotations: loaded or drawn, not taken back.

@@ -4,6 +4,7 @@
 #include "host/db/sql_names.h"
 #include "host/db/user_name.h"
 #include "platform/core/arith.h"
+#include "platform/core/code_page.h"
 #include "platform/core/stream.h"
 
 namespace quillet {
@@ -43,7 +44,11 @@ std::string TDbDm::UpdateSQL() const {
   return "UPDATE " + TableName + " SET " + FieldName + "=:FieldValue " + "WHERE " + IDName + "=:IDValue";
 }
 
-std::string TDbDm::GuardedUpdateSQL() const { return UpdateSQL() + " AND " + FieldName + "=:LoadedValue"; }
+// Compared as text: SQLite keeps a field written by another program as a
+// blob, which never equals the text it was read as.
+std::string TDbDm::GuardedUpdateSQL() const {
+  return UpdateSQL() + " AND CAST(" + FieldName + " AS TEXT)=:LoadedValue";
+}
 
 TDbDm::TRecordName TDbDm::NameOf(int32_t key) const { return {Host, ServerName, TableName, FieldName, IDName, key}; }
 
@@ -163,6 +168,6 @@ void TDbDm::UpdateToDB(TStream& stream) {
   seen_ = TSeenRecord{name, std::move(written)};
 }
 
-std::string TDbDm::GetUserName() { return GetLoginUserName(); }
+std::string TDbDm::GetUserName() { return Utf8ToAnsi(TUtf8View(GetLoginUserName())); }
 
 }  // namespace quillet

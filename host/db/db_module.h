@@ -75,7 +75,8 @@ class TDbDm {
   // run); answers whether the row is new, its field still null.
   bool EnsureRecord();
 
-  // The logged-in user's name; empty when it cannot be found.
+  // The logged-in user's name in the system code page, as documents name
+  // reviewers (account names are UTF-8 here); empty when it cannot be found.
   static std::string GetUserName();
 
  private:

@@ -6,16 +6,11 @@
 #include <functional>
 #include <optional>
 
-#include "commands/actions/dispatcher.h"
-#include "commands/actions/file_support.h"
-#include "editing/control/editor.h"
-#include "editing/undo/undo_types.h"
-#include "host/annotation/postil.h"
-#include "host/review/document_record.h"
-#include "host/review/reviewer_table.h"
 #include "commands/actions/color_actions.h"
+#include "commands/actions/dispatcher.h"
 #include "commands/actions/edit_actions.h"
 #include "commands/actions/file_actions.h"
+#include "commands/actions/file_support.h"
 #include "commands/actions/fill_color_action.h"
 #include "commands/actions/find_actions.h"
 #include "commands/actions/font_dialog_actions.h"
@@ -28,6 +23,13 @@
 #include "commands/actions/print_actions.h"
 #include "commands/actions/size_actions.h"
 #include "commands/actions/table_actions.h"
+#include "editing/control/editor.h"
+#include "editing/undo/undo_types.h"
+#include "host/annotation/postil.h"
+#include "host/review/document_record.h"
+#include "host/review/reviewer_table.h"
+#include "platform/core/scoped_value.h"
+#include "platform/ui/ui_texts.h"
 
 namespace quillet {
 
@@ -68,19 +70,25 @@ const char* const kCategoryProperty = "quilletCategory";
 // One extension for every file dialog and the new document's name, so that
 // open shows the files save as writes.
 constexpr const char* kDocumentExt = "esf";
-constexpr const char* kDocumentFilter = "Edit System Files (*.esf)|*.esf";
+constexpr const char* kDocumentFilter = QT_TRANSLATE_NOOP("afxQuillet", "Edit System Files (*.esf)|*.esf");
 constexpr const char* kNewDocumentName = "新文件.esf";
 
 // New and open as the module runs them: it has to know whether the
 // document was replaced, which the commands do not tell.
+// Both set Asking while the close question may record the document: a
+// record made only to ask about it changes no title.
 class TModuleNew final : public TdvActionNew {
  public:
   using TdvActionNew::TdvActionNew;
+  bool* Asking = nullptr;
   // The new command's steps; false when the close question kept the
   // document.
   bool Renew(TCustomDocViewEdit& editor) {
     TdvActionSave& save = GetActionSave();
-    if (!MayReplace(editor, save)) return false;
+    {
+      const TScopedValue<bool> asking(*Asking, true);
+      if (!MayReplace(editor, save)) return false;
+    }
     editor.Clear();
     editor.Format();
     if (AutoDeleteUnusedStyles) editor.DeleteUnusedStyles(true, true);
@@ -92,10 +100,14 @@ class TModuleNew final : public TdvActionNew {
 class TModuleOpen final : public TdvActionOpen {
  public:
   using TdvActionOpen::TdvActionOpen;
+  bool* Asking = nullptr;
   // The file to read once the close question let the document go; none
   // when either question was cancelled.
   std::optional<TImportChoice> Ask(TCustomDocViewEdit& editor) {
-    if (!MayReplace(editor, GetActionSave())) return std::nullopt;
+    {
+      const TScopedValue<bool> asking(*Asking, true);
+      if (!MayReplace(editor, GetActionSave())) return std::nullopt;
+    }
     return AskImportFile(DialogTitle, DefaultExt, FilterIndex, Filter, DVFFilter, nullptr);
   }
 };
@@ -129,9 +141,10 @@ QString TActionDM::Category(const QAction& action) { return action.property(kCat
 namespace {
 
 QString Caption(const char* prefix, TDVUndoType type, const std::string& own) {
+  // The undo kinds' names are the editor's; a few are not Chinese.
   const std::string_view name =
       type == dvutCustom ? std::string_view(own) : DVUndoTypeNamesEn[static_cast<size_t>(type)];
-  return QString::fromUtf8(prefix) + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+  return QString::fromUtf8(prefix) + QUiText(name);
 }
 
 }  // namespace
@@ -150,7 +163,7 @@ void TActionDM::Build() {
   using H = THandler;
   const QKeySequence none;
   const auto fileIO = [](TdvActionCustomFileIO& action) {
-    action.DVFFilter = kDocumentFilter;
+    action.DVFFilter = UiText(kDocumentFilter);
     action.DefaultExt = kDocumentExt;
   };
   const std::vector<TActionSpec> specs = {
@@ -161,7 +174,7 @@ void TActionDM::Build() {
       {"dvActionOpen1", kFile, "打开(&O)...", QKeySequence("Ctrl+O"), H::Open,
        Make<TModuleOpen>([](TModuleOpen& a) {
          a.DefaultFileName = kNewDocumentName;
-         a.DVFFilter = kDocumentFilter;
+         a.DVFFilter = UiText(kDocumentFilter);
          a.DefaultExt = kDocumentExt;
        })},
       {"dvActionSave1", kFile, "保存(&S)", QKeySequence("Ctrl+S"), H::Write, Make<TdvActionSave>()},
@@ -272,6 +285,8 @@ void TActionDM::Build() {
   save.OnDocumentFileChange = [this](TdvActionSave&, TCustomDocViewEdit& editor, const std::string& fileName,
                                      TdvFileSaveFilter, bool isNew) {
     if (&editor != &editor_) return;
+    // Until a failed or cancelled open is over, the document is the one shown.
+    if (isNew && asking_) return;
     if (isNew && OnMarginToUI) OnMarginToUI();
     if (OnTitle) OnTitle(DocumentTitle(fileName, isNew));
     // A document without a file is recorded by the close question too,
@@ -280,6 +295,8 @@ void TActionDM::Build() {
   };
   static_cast<TdvActionNew*>(Action("dvActionNew1"))->ActionSave = &save;
   static_cast<TdvActionOpen*>(Action("dvActionOpen1"))->ActionSave = &save;
+  static_cast<TModuleNew*>(Action("dvActionNew1"))->Asking = &asking_;
+  static_cast<TModuleOpen*>(Action("dvActionOpen1"))->Asking = &asking_;
   static_cast<TdvActionSaveAs*>(Action("dvActionSaveAs1"))->ActionSave = &save;
   static_cast<TdvActionReplace*>(Action("dvActionReplace1"))
       ->SetActionFind(static_cast<TdvActionFind*>(Action("dvActionFind1")));

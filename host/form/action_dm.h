@@ -95,6 +95,8 @@ class TActionDM : public QObject {
   // (which a disabled action's trigger would ignore).
   std::vector<std::pair<QAction*, std::function<void()>>> handlers_;
   TdvActionDispatcher* dispatcher_ = nullptr;
+  // New or open is asking whether the document may go.
+  bool asking_ = false;
 };
 
 }  // namespace quillet

@@ -13,6 +13,8 @@
 #include "editing/control/editor.h"
 #include "engine/model/dv_data.h"
 #include "engine/model/rtf_read_properties.h"
+#include "engine/view/replace_document.h"
+#include "commands/actions/file_messages.h"
 #include "host/form/main_style_sheet.h"
 #include "host/review/document_record.h"
 #include "platform/core/abort.h"
@@ -34,22 +36,6 @@ class EInterchangeError : public std::runtime_error {
 };
 
 std::string Quoted(const std::string& fileName) { return "“" + fileName + "”"; }
-
-std::string RTFReason(TDVRTFErrorCode code) {
-  switch (code) {
-    case rtf_ec_StackUnderflow: return "有一个组没有开始就结束了";
-    case rtf_ec_StackOverflow: return "组的嵌套太深";
-    case rtf_ec_UnmatchedBrace: return "有一个组没有结束";
-    case rtf_ec_InvalidHex: return "其中的十六进制数据已损坏";
-    case rtf_ec_BadTable: return "其中的表格已损坏";
-    case rtf_ec_Assertion: return "没有安装 RTF 读取程序";
-    case rtf_ec_EndOfFile: return "文件提前结束";
-    case rtf_ec_FileOpenError: return "文件无法打开";
-    case rtf_ec_InvalidPicture: return "其中的图片已损坏";
-    case rtf_ec_Aborted: return "读取被中止";
-    default: return "它不是 RTF 文档";
-  }
-}
 
 // What a file's first bytes say it is. Text formats may start with line
 // breaks and blanks, XML with a UTF-8 byte order mark too.
@@ -73,51 +59,14 @@ TFileSignature SignatureOf(const std::string& fileName) {
   return trimmed(text).starts_with("<") ? TFileSignature::XML : TFileSignature::Other;
 }
 
-// The document an RTF import reads into before it replaces the editor's.
-// What the reader asks of the document's owner is asked of the editor's.
-class TRTFScratchData final : public TCustomDVData {
- public:
-  explicit TRTFScratchData(TCustomDVData& target) : target_(target) {}
-  TControl* GetParentControl() const override { return target_.GetParentControl(); }
-  void ReadHyperlink(const std::string& target, const std::string& extras, TDVLoadFormat docFormat,
-                     int32_t& styleNo, TDVTag& itemTag, std::string& itemName) override {
-    target_.ReadHyperlink(target, extras, docFormat, styleNo, itemTag, itemName);
-  }
-
- private:
-  TCustomDVData& target_;
-};
-
-// Reads RTF (through `read`) into a scratch document against a copy of the
-// editor's styles, which the reader may add to; only a complete read
+// Reads RTF (through `read`) into a scratch document; only a complete read
 // replaces the editor's document and styles. A failed read leaves both.
 void ReplaceWithRTF(TCustomDocViewEdit& editor, const std::function<TDVRTFErrorCode(TCustomDVData&)>& read,
                     const std::string& what) {
-  TDVStyle* sheet = editor.Style();
-  if (!sheet) throw EInterchangeError("编辑器没有样式表");
-  TDVStyle styles;
-  styles.SetTextStyles(sheet->TextStyles());
-  styles.SetParaStyles(sheet->ParaStyles());
-  TCustomDVData& target = editor.DVData();
-  TRTFScratchData scratch(target);
-  scratch.SetDVStyle(&styles);
-  scratch.SetOptions(target.GetOptions());
-  scratch.SetRTFOptions(target.GetRTFOptions());
-  scratch.SetRTFProperties(editor.GetRTFReadProperties());
-  scratch.SetDelimiters(target.GetDelimiters());
-  scratch.SetBiDiMode(target.GetBiDiMode());
-  const TDVRTFErrorCode code = read(scratch);
-  if (code != rtf_ec_OK) throw EInterchangeError("无法把" + what + "作为 RTF 文档读入：" + RTFReason(code));
-  editor.Clear();
-  sheet->SetTextStyles(styles.TextStyles());
-  sheet->SetParaStyles(styles.ParaStyles());
-  struct TParagraphMode {
-    TCustomDVData& data;
-    const bool saved = data.AllowNewPara();
-    ~TParagraphMode() { data.SetAddParagraphMode(saved); }
-  } mode{target};
-  target.SetAddParagraphMode(true);
-  target.DrainFrom(&scratch);
+  if (!editor.Style()) throw EInterchangeError("编辑器没有样式表");
+  TDVRTFErrorCode code = rtf_ec_OK;
+  if (!ReplaceDocument(editor, [&](TCustomDVData& scratch) { return (code = read(scratch)) == rtf_ec_OK; }))
+    throw EInterchangeError("无法把" + what + "作为 RTF 文档读入：" + RTFFailureText(code));
 }
 
 // "*.bb;*.cc" gives "bb".

@@ -62,6 +62,8 @@ class TInsertionWatch {
   TControlRef<TCustomDocViewEdit> watched_, target_;
   TDVNotifyEvent previous_;
   bool started_ = false, grouped_ = false, atDocStart_ = false;
+  // How many undo groups there were once the insertion's had opened.
+  int groups_ = 0;
   int startNo_ = -1;
   int32_t startOffs_ = 0;
 };
@@ -74,6 +76,7 @@ void TInsertionWatch::Start() {
   target.BeginUndoGroup(dvutInsert);
   target.SetUndoGroupMode(true);
   grouped_ = true;
+  groups_ = data.UndoList->Count();
   // What the insertion would refuse to delete stays for it to refuse.
   if (data.SelectionExists(false, false) && !data.FPartialSelectedItem && data.CanDelete()) target.DeleteSelection();
   startNo_ = data.GetCurItemNo();
@@ -97,8 +100,10 @@ bool TInsertionWatch::Mark(bool markText, const std::string& pictureName) {
   TCustomDocViewEdit* target = target_.get();
   if (!target || !started_) return false;
   TDVEditDVData& data = target->EditData();
-  // A selection still there is one the insertion refused to replace.
-  if (data.ItemCount() == 0 || data.SelectionExists(false, false)) return false;
+  // A selection still there is one the insertion refused to replace. A
+  // read that failed took the whole group back, the selection's deletion
+  // with it, so the start kept is no longer where it was.
+  if (data.ItemCount() == 0 || data.SelectionExists(false, false) || data.UndoList->Count() < groups_) return false;
   const int endNo = data.GetCurItemNo();
   const int32_t endOffs = data.GetOffsetInCurItem();
   if (endNo < 0 || NothingInserted(endNo, endOffs)) return false;

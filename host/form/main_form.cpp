@@ -1,9 +1,15 @@
 #include "host/form/main_form.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QTextEdit>
 #include <QMainWindow>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -69,6 +75,16 @@ class TEditorWatch : public QObject {
   std::function<void()> resized_, shiftPressed_;
 };
 
+// A widget with the focus that edits a text of its own (a box of the tool
+// bar, an edit in the document) keeps its editing keys: the hook's copy and
+// select all are the editor's only while the focus is not in such a one.
+bool FocusEditsItsOwnText() {
+  QWidget* focus = QApplication::focusWidget();
+  if (const auto* box = qobject_cast<QComboBox*>(focus)) return box->isEditable();
+  return qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
+         qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus);
+}
+
 // The window closes only when the form's close check allows it.
 class TCloseWatch : public QObject {
  public:
@@ -100,6 +116,10 @@ TMainForm::TMainForm(QWidget* parent, TPrinterDevice* printer) : ui_(std::make_u
 // The commands and everything that reaches the editor go before it, and
 // the editor before the window that holds its widget.
 TMainForm::~TMainForm() {
+  // A box losing the focus as the window goes finishes its edit and would
+  // apply its text to an editor already gone.
+  for (QComboBox* box : {ui_->fontName, ui_->fontSize})
+    if (box) box->disconnect(this);
   CloseCellEditors();
   kbHook_->SetEnabled(false);
   SetPressureSource(nullptr);
@@ -172,6 +192,7 @@ void TMainForm::CreateComponents(TPrinterDevice* printer) {
   SetPressureSource(tablet_.get());
   kbHook_ = std::make_unique<TKbHook>();
   kbHook_->OnKeyboardMessage = [this](TKbHook&, const TKeyboardReport& report) {
+    if (FocusEditsItsOwnText()) return;
     cells_->KbHookKeyboardMessage(static_cast<int>(report.Key), (report.Shift & ssCtrl) != 0,
                                   (report.Shift & ssShift) != 0);
   };
@@ -236,9 +257,15 @@ void TMainForm::FileImportClick() {
   if (SaveCommandCloseQuery()) ShowInterchangeResult(interchange_->FileImportClick());
 }
 
-void TMainForm::StartTraceClick() { tracking_->StartTrace(TrackingUserName(*db_)); }
+void TMainForm::StartTraceClick() {
+  tracking_->StartTrace(TrackingUserName(*db_));
+  FollowTracking();
+}
 
-void TMainForm::StopTraceClick() { tracking_->StopTrace(); }
+void TMainForm::StopTraceClick() {
+  tracking_->StopTrace();
+  FollowTracking();
+}
 
 bool TMainForm::havePostil() const { return !editor_->EditData().HostLines().allPostil.empty(); }
 

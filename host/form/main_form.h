@@ -150,6 +150,12 @@ class TMainForm : public QObject {
   void UpdateUndoMenu();
   // Menu items, buttons and font boxes follow the caret's text style.
   void FollowCaret();
+  // The status bar shows the reviewer and whether tracking is on, and the
+  // start and stop items (menu, tool bar, popup) can be used only when they
+  // change something. Runs whenever the event loop is about to wait, so the
+  // window follows every road that switches tracking (the menus, saving,
+  // accepting or rejecting, the host).
+  void FollowTracking();
 
  private:
   struct Ui;

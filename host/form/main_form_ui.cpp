@@ -1,12 +1,17 @@
 // The main form's menus, tool bars, font boxes and popup, and how they
 // follow the editor.
+#include "host/form/main_form_ui.h"
+
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,11 +27,11 @@
 #include "engine/style/style_sheet.h"
 #include "host/annotation/pen_dialog.h"
 #include "host/annotation/postil.h"
+#include "host/db/db_module.h"
 #include "host/form/action_dm.h"
 #include "host/form/form_icons.h"
 #include "host/form/form_interchange.h"
 #include "host/form/insert_marks.h"
-#include "host/form/main_form_ui.h"
 #include "host/form/ruler_link.h"
 #include "host/review/accept_reject.h"
 #include "host/review/conversion_codes.h"
@@ -35,6 +40,7 @@
 #include "platform/core/code_page.h"
 #include "platform/gfx/graphic.h"
 #include "platform/ui/common_dialogs.h"
+#include "platform/gfx/qt_code_page.h"
 
 namespace quillet {
 
@@ -213,6 +219,15 @@ const std::vector<TPopupSpec>& PopupSpecs() {
   return specs;
 }
 
+// What a box of the tool bar shows of the caret's style.
+const char* const kShownText = "quilletShownText";
+
+// A box finishes its edit as it loses the focus, with the text it holds:
+// the text it showed for the caret, untouched, is no choice to apply.
+bool LeftUnchanged(const QComboBox& box, const QString& text) {
+  return !box.hasFocus() && text == box.property(kShownText).toString();
+}
+
 constexpr const char* kTableItems[] = {
     "InsertColLeft", "InsertColRight", "InsertRowAbove", "InsertRowBelow", "MergeCells",       "SplitCells",
     "DeleteTable",   "DeleteRows",     "DeleteCols",     "SelectTable",    "SelectCols",       "SelectRows",
@@ -237,6 +252,12 @@ QWidget* TMainForm::Control(std::string_view name) const {
 void TMainForm::MenuControl(std::string_view name, bool enable, bool visible) {
   QAction* item = MenuItem(name);
   if (!item) return;
+  if (enable) {
+    if (const auto it = ui_->hostDisabled.find(name); it != ui_->hostDisabled.end()) ui_->hostDisabled.erase(it);
+  } else {
+    ui_->hostDisabled.emplace(name);
+  }
+  ui_->shownTraceState.clear();  // the tracking items follow the host's word
   item->setEnabled(enable);
   item->setVisible(visible);
   // A button shares its item's action; one of its own name follows too.
@@ -299,7 +320,10 @@ void TMainForm::BuildUi() {
       }
       item->setIcon(FormIcon(spec.name));
       item->setCheckable(spec.checkable);
-      connect(item, &QAction::triggered, this, [handler = Handler(spec.name)] { RunGuarded(handler); });
+      connect(item, &QAction::triggered, this, [this, handler = Handler(spec.name)] {
+        RunGuarded(handler);
+        FollowTracking();  // what the item did to tracking shows at once
+      });
       into->addAction(item);
       window.addAction(item);
       ui_->items.emplace(spec.name, item);
@@ -325,6 +349,8 @@ void TMainForm::BuildUi() {
       ui_->fontName->setEditable(true);
       ui_->fontName->addItems(QFontDatabase::families());
       ui_->fontName->setMinimumContentsLength(12);
+      // As wide as the longest name would push the table bar out of sight.
+      ui_->fontName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
       bar->addWidget(ui_->fontName);
       ui_->fontSize = new QComboBox(bar);
       ui_->fontSize->setObjectName("cbFontSize");
@@ -360,9 +386,11 @@ void TMainForm::BuildUi() {
   for (int b : {1, 0}) window.addToolBar(ui_->bars[b]);
   window.addToolBarBreak();
   for (int b : {3, 2}) window.addToolBar(ui_->bars[b]);
-  connect(ui_->fontName, &QComboBox::textActivated, this, [this](const QString&) { SaveLastFontChoice(); });
+  connect(ui_->fontName, &QComboBox::textActivated, this, [this](const QString& text) {
+    if (!LeftUnchanged(*ui_->fontName, text)) SaveLastFontChoice();
+  });
   connect(ui_->fontSize, &QComboBox::textActivated, this, [this](const QString& text) {
-    if (updatingUI_ || text.isEmpty()) return;
+    if (updatingUI_ || text.isEmpty() || LeftUnchanged(*ui_->fontSize, text)) return;
     bool number = false;
     const int size = text.toInt(&number);
     review_->formState.FontSize = number ? size : 10;
@@ -393,16 +421,44 @@ void TMainForm::BuildUi() {
 
   // The undo and redo captions before their menu opens, too.
   connect(Menu("EditMenu"), &QMenu::aboutToShow, this, [this] { UpdateUndoMenu(); });
+  ui_->traceState = new QLabel(&window);
+  ui_->traceState->setObjectName("TraceState");
+  window.statusBar()->setObjectName("StatusBar1");
+  window.statusBar()->addPermanentWidget(ui_->traceState);
+  connect(Menu("ToolsMenu"), &QMenu::aboutToShow, this, [this] { FollowTracking(); });
+  if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance())
+    connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, [this] { FollowTracking(); });
   window.setWindowTitle("afxQuillet");
   window.resize(900, 700);
   ui_->flat = std::make_unique<TFlatPainter>(&window);
   ui_->flat->SetActive(true);
   UpdateSelectionItems();
+  FollowTracking();
+}
+
+void TMainForm::FollowTracking() {
+  if (!ui_->traceState) return;
+  const bool on = editor_->TraceOn;
+  std::string reviewer = on ? editor_->TraceUserName : db_->CurUserName;
+  if (reviewer.empty() && !on) {
+    if (ui_->loginName.empty()) ui_->loginName = TrackingUserName(*db_);
+    reviewer = ui_->loginName;
+  }
+  const std::string state = AnsiToUtf8(reviewer) + (on ? "\n1" : "\n0");
+  if (state == ui_->shownTraceState) return;
+  ui_->shownTraceState = state;
+  ui_->traceState->setText(QString::fromUtf8("审阅人：") + QString::fromStdString(AnsiToUtf8(reviewer)) +
+                           QString::fromUtf8(on ? "　修订：开启" : "　修订：关闭"));
+  const auto allow = [this](std::string_view name, bool value) {
+    MenuItem(name)->setEnabled(value && !ui_->hostDisabled.contains(name));
+  };
+  allow("StartTrace", !on);
+  allow("StopTrace", on);
 }
 
 void TMainForm::SaveLastFontChoice() {
   if (updatingUI_) return;
-  review_->formState.FontName = Utf8ToAnsi(ui_->fontName->currentText().toStdString());
+  review_->formState.FontName = QStringToAnsi(ui_->fontName->currentText());
   RunGuarded([this] { editor_->ApplyStyleConversion(TEXT_APPLYFONTNAME); });
   if (editor_->Visible()) editor_->SetFocus();
 }
@@ -529,9 +585,10 @@ void TMainForm::FollowCaret() {
     // A box given its own text again still redraws; most caret steps keep
     // the font.
     const auto show = [](QComboBox* box, const QString& text) {
+      box->setProperty(kShownText, text);
       if (box->currentText() != text) box->setCurrentText(text);
     };
-    show(ui_->fontName, QString::fromStdString(AnsiToUtf8(font.FontName)));
+    show(ui_->fontName, AnsiToQString(font.FontName));
     show(ui_->fontSize, QString::number(font.Size));
     MenuItem("FontBold")->setChecked((font.Style & fsBold) != 0);
     MenuItem("FontItalic")->setChecked((font.Style & fsItalic) != 0);
@@ -559,6 +616,7 @@ void TMainForm::FollowParagraph() {
 
 void TMainForm::PopupMenu1Popup() {
   commands_->Dispatcher().UpdateActions();
+  FollowTracking();
   for (const TPopupSpec& spec : PopupSpecs())
     if (spec.command) MenuItem(spec.name)->setEnabled(commands_->Action(spec.command)->isEnabled());
   UpdateSelectionItems();

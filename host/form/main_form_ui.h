@@ -3,17 +3,19 @@
 // annotation mode keeps. Private to host/form.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "commands/dialogs/text_options.h"
 #include "editing/control/editor.h"
+#include "host/form/main_form.h"
 #include "host/review/change_hints.h"
 #include "host/review/document_record.h"
 #include "host/review/picture_marks.h"
 #include "host/review/revision_tracking.h"
-#include "host/form/main_form.h"
 
+class QLabel;
 class QMainWindow;
 class QToolBar;
 
@@ -46,6 +48,12 @@ struct TMainForm::Ui {
   std::map<std::string, QMenu*, std::less<>> menus;
   QComboBox* fontName = nullptr;
   QComboBox* fontSize = nullptr;
+  // The status bar's reviewer and tracking state, as last shown.
+  QLabel* traceState = nullptr;
+  std::string shownTraceState;
+  std::string loginName;  // ANSI, asked once
+  // Items the host disabled by name: following the state never enables them.
+  std::set<std::string, std::less<>> hostDisabled;
   QToolBar* bars[4] = {};  // ToolBar1 .. ToolBar4
   QWidget* rulerPanel = nullptr;
   TDVPrintComponent* print = nullptr;  // a child of the window

@@ -45,7 +45,8 @@ constexpr std::array<TMainTextStyle, 13> kStyles = {{
     {"Cell ReadOnly Style", frSans, 10, 0, clWindowText, clNone, 0, false, false, kEveryProtection},
 }};
 
-void SetRoleFont(TFontInfo& style, TFontRole role) { style.FontName = std::string(FontFamily(role)); }
+// Styles name their fonts in the code page, as documents store them.
+void SetRoleFont(TFontInfo& style, TFontRole role) { style.FontName = Utf8ToAnsi(FontFamily(role)); }
 
 }  // namespace
 

@@ -23,9 +23,9 @@ TDVTableCellData& CellAt(const TDVTableItemInfo& table, int num, int row, int co
   const std::string where = "表格 " + std::to_string(num) + " 第 " + std::to_string(row) + " 行第 " +
                             std::to_string(col) + " 列";
   if (row < 0 || col < 0 || row >= table.Rows.Count() || col >= table.Rows[row]->Count())
-    throw ETableCellError(Utf8ToAnsi(where + "不在表格中"));
+    throw ETableCellError(Utf8ToAnsi(TUtf8View(where + "不在表格中")));
   TDVTableCellData* cell = table.GetCells(row, col);
-  if (!cell) throw ETableCellError(Utf8ToAnsi(where + "被合并的单元格覆盖"));
+  if (!cell) throw ETableCellError(Utf8ToAnsi(TUtf8View(where + "被合并的单元格覆盖")));
   return *cell;
 }
 

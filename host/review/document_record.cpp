@@ -1,20 +1,44 @@
 #include "host/review/document_record.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
+#include "commands/actions/file_messages.h"
 #include "editing/control/editor.h"
 #include "editing/table/kept_cell_editor.h"
+#include "engine/stream/document_fault.h"
 #include "engine/stream/host_lines_check.h"
 #include "host/annotation/postil.h"
+#include "host/codec/document_text.h"
 #include "host/db/db_module.h"
 #include "host/review/reviewer_table.h"
+#include "platform/core/code_page.h"
 #include "platform/core/stream.h"
 
 namespace quillet {
+
+namespace {
+
+// A character as the messages show it: quoted, or named when it shows nothing.
+std::string ShownCharacter(const std::string& character) {
+  if (character.size() == 1) {
+    switch (character[0]) {
+      case ' ': return "（空格）";
+      case '\t': return "（制表符）";
+      case '\r': return "（回车符）";
+      case '\n': return "（换行符）";
+      default:
+        if (static_cast<unsigned char>(character[0]) < 0x20 || character[0] == 0x7F) return "（控制字符）";
+    }
+  }
+  return "“" + AnsiToUtf8(character) + "”";
+}
+
+}  // namespace
 
 // Holds the form still while a load or save waits for the database: no
 // input, no closing, no deletion (a deletion asked meanwhile follows the
@@ -25,6 +49,9 @@ class TDocumentRecord::TWait final : public QObject {
     record_.busy_ = true;
     if (!form_) return;
     wasEnabled_ = form_->isEnabled();
+    // Disabling the form takes the focus from the widget inside it that had
+    // it, and enabling it again does not give it back.
+    if (QWidget* focused = QApplication::focusWidget(); focused && form_->isAncestorOf(focused)) focused_ = focused;
     form_->setEnabled(false);
     form_->installEventFilter(this);
   }
@@ -33,6 +60,7 @@ class TDocumentRecord::TWait final : public QObject {
     if (!form_) return;
     form_->removeEventFilter(this);
     form_->setEnabled(wasEnabled_);
+    if (focused_ && focused_->isEnabled() && !QApplication::focusWidget()) focused_->setFocus(Qt::OtherFocusReason);
     // Asked again, the deletion would be dropped as already pending.
     if (deleteAsked_) {
       QWidget* form = form_;
@@ -60,6 +88,7 @@ class TDocumentRecord::TWait final : public QObject {
  private:
   TDocumentRecord& record_;
   QPointer<QWidget> form_;
+  QPointer<QWidget> focused_;
   bool wasEnabled_ = true;
   bool deleteAsked_ = false;
 };
@@ -69,10 +98,23 @@ TDocumentRecord::TDocumentRecord(TCustomDocViewEdit& editor, TReviewerTable& tab
 
 TDocumentRecord::~TDocumentRecord() = default;
 
+EDocumentRecordError DocumentRefusal(const std::string& subject, const std::exception& cause) {
+  std::string reason;
+  if (const auto* text = dynamic_cast<const EDocumentTextError*>(&cause)) {
+    reason = "不是十六进制文本：第 " + std::to_string(text->Position()) + " 个字符" +
+             ShownCharacter(text->Character()) + "不是十六进制数字";
+  } else if (dynamic_cast<const EReviewerError*>(&cause)) {
+    reason = "已损坏：其中的审阅人记录无法读取";
+  } else {
+    reason = ReadFailureText(cause);
+  }
+  return EDocumentRecordError(LoadFailedMessage(subject, reason), cause.what());
+}
+
 void TDocumentRecord::RefuseWhileBusy() const {
   if (busy_)
-    throw EDocumentRecordError(
-        "The document is still being loaded or saved; try again when that has finished");
+    throw EDocumentRecordError("文档正在加载或保存，请在完成后再试。",
+                               "The document is still being loaded or saved; try again when that has finished");
 }
 
 void TDocumentRecord::WriteHostLines() {
@@ -98,10 +140,10 @@ void TDocumentRecord::SaveToStream(TStream& stream) {
     throw;
   }
   data.SetDVFOptions(options);
-  if (!written) throw EDocumentRecordError("The document could not be written");
+  if (!written) throw EDocumentRecordError("保存过程中出错：无法写出文档。当前文档没有改变。", "The document could not be written");
 }
 
-void TDocumentRecord::Replace(const std::function<bool()>& load, const std::string& refusal) {
+void TDocumentRecord::Replace(const std::function<bool()>& load, const std::string& subject) {
   RefuseWhileBusy();
   TReviewerTable read;
   bool linesRead = false;
@@ -114,7 +156,14 @@ void TDocumentRecord::Replace(const std::function<bool()>& load, const std::stri
   });
   // A cell edited in place belongs to the document about to go.
   editor_.DestroyInplaceEditor();
-  if (!load()) throw EDocumentRecordError(refusal);
+  bool loaded = false;
+  try {
+    loaded = load();
+  } catch (const EReviewerError& e) {
+    throw DocumentRefusal(subject, e);
+  }
+  if (!loaded)
+    throw DocumentRefusal(subject, EDocumentReadError(TDocumentFault::dfDamaged, "The document does not read"));
   // A document of another kind brought no lines of its own.
   if (!linesRead) data.HostLines() = {};
   table_ = std::move(read);
@@ -125,11 +174,11 @@ void TDocumentRecord::Replace(const std::function<bool()>& load, const std::stri
   editor_.Format();
 }
 
-void TDocumentRecord::LoadFromStream(TStream& stream, const std::string& refusal) {
-  Replace([&] { return editor_.LoadDVFFromStream(stream); }, refusal);
+void TDocumentRecord::LoadFromStream(TStream& stream, const std::string& subject) {
+  Replace([&] { return editor_.LoadDVFFromStream(stream); }, subject);
 }
 
-int TDocumentRecord::InsertFromStream(TStream& stream, const std::string& refusal) {
+int TDocumentRecord::InsertFromStream(TStream& stream, const std::string& subject) {
   RefuseWhileBusy();
   // The cell's items are written back before the items move.
   editor_.DestroyInplaceEditor();
@@ -156,7 +205,14 @@ int TDocumentRecord::InsertFromStream(TStream& stream, const std::string& refusa
       reviewersRead = !lines.userInfo.empty();
       annotations = lines.allPostil;
     });
-    if (!editor_.InsertDVFFromStream(stream, 0)) throw EDocumentRecordError(refusal);
+    bool inserted = false;
+    try {
+      inserted = editor_.InsertDVFFromStream(stream, 0);
+    } catch (const EReviewerError& e) {
+      throw DocumentRefusal(subject, e);
+    }
+    if (!inserted)
+      throw DocumentRefusal(subject, EDocumentReadError(TDocumentFault::dfDamaged, "The document does not read"));
   }
   const int added = data.ItemCount() - oldCount;
 
@@ -175,21 +231,38 @@ int TDocumentRecord::InsertFromStream(TStream& stream, const std::string& refusa
 }
 
 void TDocumentRecord::LoadFromFile(const std::string& fileName) {
-  Replace([&] { return editor_.LoadDVF(fileName); }, "\"" + fileName + "\" is not a document");
+  const std::string subject = QuotedFileName(fileName);
+  TMemoryStream document;
+  try {
+    document = ReadDocumentFile(fileName);
+  } catch (const EDocumentReadError& e) {
+    throw DocumentRefusal(subject, e);
+  }
+  LoadFromStream(document, subject);
 }
 
 void TDocumentRecord::Import(const std::function<bool(TCustomDocViewEdit&)>& read) {
-  Replace([&] { return read(editor_); }, "The document could not be read");
+  Replace([&] { return read(editor_); }, "所选文件");
 }
 
 void TDocumentRecord::LoadFromDB(TDbDm& db) {
   RefuseWhileBusy();
+  const std::string subject =
+      "记录 " + AnsiToUtf8(db.TableName) + "（" + AnsiToUtf8(db.IDName) + "=" + AnsiToUtf8(db.IDValue) + "）中的文档文本";
   TMemoryStream stream;
   {
     TWait wait(*this, form_ ? form_ : editor_.Widget()->window());
-    db.LoadFromDB(stream);
+    // The record's own errors (no such record, an empty field, a key that
+    // is no number) are the database module's to tell.
+    try {
+      db.LoadFromDB(stream);
+    } catch (const EDocumentTextError& e) {
+      throw DocumentRefusal(subject, e);
+    } catch (const EStreamError& e) {
+      throw DocumentRefusal(subject, e);
+    }
   }
-  LoadFromStream(stream);
+  LoadFromStream(stream, subject);
 }
 
 void TDocumentRecord::UpdateToDB(TDbDm& db) {

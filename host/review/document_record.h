@@ -17,6 +17,7 @@
 #include <string>
 
 #include "engine/base/item_types.h"
+#include "host/codec/host_error.h"
 
 class QWidget;
 
@@ -28,11 +29,19 @@ class TQvPostil;
 class TReviewerTable;
 class TStream;
 
-// A document that is not one, and an operation refused while another waits.
-class EDocumentRecordError : public std::runtime_error {
+// A document that does not read, and an operation refused while another
+// waits. The message is the user's (Chinese, UTF-8); Detail(), when there is
+// one, says the cause in a developer's words.
+class EDocumentRecordError : public EHostError {
  public:
-  using std::runtime_error::runtime_error;
+  using EHostError::EHostError;
 };
+
+// The failure to read `subject` (how the message names the file, text or
+// record: "“a.esf”", "文档文本") because of `cause`: the user's message says
+// what failed, why and that the document was kept; the detail is the
+// cause's own message.
+EDocumentRecordError DocumentRefusal(const std::string& subject, const std::exception& cause);
 
 class TDocumentRecord {
  public:
@@ -57,30 +66,31 @@ class TDocumentRecord {
 
   // Replaces the document by a stream's (the uncompressed document form),
   // with the reviewers and annotations it carries; a stream without reviewer
-  // lines gives an empty table. Raises EDocumentRecordError for a stream
-  // that is not a document and EReviewerError for damaged reviewer lines,
-  // with nothing changed.
-  void LoadFromStream(TStream& stream, const std::string& refusal = "The record does not hold a document");
+  // lines gives an empty table. Raises EDocumentRecordError (see
+  // DocumentRefusal, naming the stream by `subject`) for a stream that is not
+  // a document or has damaged reviewer lines, with nothing changed.
+  void LoadFromStream(TStream& stream, const std::string& subject);
   // Inserts a stream's document (the uncompressed form) before the first
   // item and answers how many items came in. The editor keeps its
   // reviewers, unless none has a name yet: then it takes the stream's. The
   // annotations held move down as far as the old first item moved, new
   // strokes staying new, and the stream's annotations join them. The caret
   // stays with the text it was in; the undo steps go, since they name items
-  // by number. Raises EDocumentRecordError for a stream that is not a
-  // document and EReviewerError for damaged reviewer lines, with nothing
-  // changed.
-  int InsertFromStream(TStream& stream, const std::string& refusal = "The text does not hold a document");
-  // The same from a DVF file.
+  // by number. Raises as LoadFromStream, with nothing changed.
+  int InsertFromStream(TStream& stream, const std::string& subject);
+  // The same from a DVF file; the message names the file and why it does
+  // not read.
   void LoadFromFile(const std::string& fileName);
   // A document of another kind, read into the editor by `read`, replaces
   // this one: it carries no reviewers or annotations, so it starts without
   // them. `read` answers false, with the editor's document as it was, when
-  // it could not read; that raises EDocumentRecordError.
+  // it could not read and has told the user why; that raises
+  // EDocumentRecordError. What `read` raises propagates.
   void Import(const std::function<bool(TCustomDocViewEdit& editor)>& read);
 
   // The record the database module names, loaded as above. Errors of the
-  // database leave everything as it was.
+  // database leave everything as it was; a record whose text does not read
+  // raises EDocumentRecordError naming the record.
   void LoadFromDB(TDbDm& db);
   // Writes the document into the record; after a successful write the
   // editor is unmodified and tracks changes again, in the colour and name
@@ -99,8 +109,9 @@ class TDocumentRecord {
  private:
   class TWait;
   // Runs a replacing load of the editor and, when it succeeded, puts the
-  // host data it read in place.
-  void Replace(const std::function<bool()>& load, const std::string& refusal);
+  // host data it read in place. A load that answers false or fails with
+  // damaged reviewer lines is refused as reading `subject`.
+  void Replace(const std::function<bool()>& load, const std::string& subject);
 
   TCustomDocViewEdit& editor_;
   TReviewerTable& table_;

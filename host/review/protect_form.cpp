@@ -10,6 +10,7 @@
 #include "editing/control/editor.h"
 #include "engine/style/style_sheet.h"
 #include "host/review/conversion_codes.h"
+#include "platform/ui/ui_texts.h"
 
 namespace quillet {
 
@@ -30,8 +31,8 @@ constexpr std::array<TBoxSpec, TProtectForm::kBoxes> kBoxSpecs = {{
     {"cbConcateProtect", "连接保护"},
     {"cbDVFInsertProtect", "DVF 插入保护"},
     {"cbDoNotAutoSwitch", "禁止自动转换"},
-    {"cbParaStartProtect", "ParaStart Protect"},
-    {"cbStickingProtect", "Sticking Protect"},
+    {"cbParaStartProtect", QT_TRANSLATE_NOOP("afxQuillet", "ParaStart Protect")},
+    {"cbStickingProtect", QT_TRANSLATE_NOOP("afxQuillet", "Sticking Protect")},
 }};
 
 constexpr char kTag[] = "Tag";
@@ -62,7 +63,7 @@ TProtectForm::TProtectForm(TCustomDocViewEdit& editor, TDVProtectOptions& protec
   group->setObjectName("GroupBox1");
   group->setGeometry(8, 8, 225, 233);
   for (int i = 0; i < kBoxes; ++i) {
-    auto* box = new QCheckBox(Q(kBoxSpecs[static_cast<size_t>(i)].Caption), group);
+    auto* box = new QCheckBox(QUiText(kBoxSpecs[static_cast<size_t>(i)].Caption), group);
     box->setObjectName(kBoxSpecs[static_cast<size_t>(i)].Name);
     box->setProperty(kTag, i + 1);
     box->setGeometry(16, 22 + i * 26, 200, 20);

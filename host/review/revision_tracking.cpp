@@ -8,7 +8,6 @@
 #include "host/db/db_module.h"
 #include "host/review/conversion_codes.h"
 #include "host/review/reviewer_table.h"
-#include "platform/core/code_page.h"
 
 namespace quillet {
 
@@ -169,8 +168,7 @@ int32_t MarkingReviewer(const TReviewerTable& table, const TFontInfo& style) {
 
 std::string TrackingUserName(const TDbDm& db) {
   if (!db.CurUserName.empty()) return db.CurUserName;
-  // Account names are UTF-8 on this system.
-  return Utf8ToAnsi(TDbDm::GetUserName());
+  return TDbDm::GetUserName();
 }
 
 }  // namespace quillet

@@ -13,6 +13,7 @@
 #include "platform/core/process.h"
 #include "platform/core/scoped_value.h"
 #include "platform/core/stream.h"
+#include "platform/ui/ui_texts.h"
 
 namespace quillet {
 
@@ -27,9 +28,9 @@ struct TFormat {
 };
 
 constexpr TFormat kFormats[] = {
-    {"Word 2007-365 Document", "docx", "docx:MS Word 2007 XML"},
-    {"Word 97-2003 Document", "doc", "doc:MS Word 97"},
-    {"OpenDocument Text", "odt", "odt:writer8"},
+    {QT_TRANSLATE_NOOP("afxQuillet", "Word 2007-365 Document"), "docx", "docx:MS Word 2007 XML"},
+    {QT_TRANSLATE_NOOP("afxQuillet", "Word 97-2003 Document"), "doc", "doc:MS Word 97"},
+    {QT_TRANSLATE_NOOP("afxQuillet", "OpenDocument Text"), "odt", "odt:writer8"},
 };
 
 // A folder of its own under the system's temporary folder, removed with
@@ -90,7 +91,8 @@ std::vector<TDVConverterRecord> TDVLibreOfficeBackend::LoadList(TDVConverterKind
   if (program.empty()) return {};
   std::vector<TDVConverterRecord> records;
   for (const TFormat& format : kFormats)
-    records.push_back({format.name, program, format.extensions, kind == dvckImport ? "rtf" : format.exportFormat});
+    records.push_back(
+        {UiText(format.name), program, format.extensions, kind == dvckImport ? "rtf" : format.exportFormat});
   return records;
 }
 

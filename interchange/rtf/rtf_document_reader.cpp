@@ -12,6 +12,7 @@
 #include "engine/text/charsets.h"
 #include "interchange/rtf/rtf_chars.h"
 #include "interchange/rtf/rtf_reader.h"
+#include "interchange/rtf/rtf_run_text.h"
 #include "interchange/rtf/rtf_style_matching.h"
 #include "interchange/rtf/rtf_table_reader.h"
 #include "platform/core/arith.h"
@@ -23,16 +24,6 @@
 namespace quillet {
 
 namespace {
-
-std::string Utf16Bytes(const std::u16string& text) {
-  std::string bytes;
-  bytes.reserve(text.size() * 2);
-  for (char16_t unit : text) {
-    bytes += static_cast<char>(unit & 0xFF);
-    bytes += static_cast<char>(unit >> 8);
-  }
-  return bytes;
-}
 
 // The field instruction as a hyperlink: its target and extras.
 struct THyperlink {
@@ -111,7 +102,13 @@ class TDVRTFDocumentReader::TRead : public TDVRTFTableHost {
   void NewPicture(TDVRTFPicture* picture, std::unique_ptr<TGraphic> graphic, TDVRTFPosition position);
   void HeaderFooter(TDVRTFHeaderFooterType type, bool starting);
   const THyperlink& Hyperlink();
-  int32_t ReturnStyleNo(bool unicode, bool hypertext);
+  int FontCodePage(const TDVRTFFont* font) const;
+  uint8_t RunCharset(const TDVRTFRunText& run, const TDVRTFFont* font) const;
+  bool IsSymbolStyle(int32_t styleNo) const { return dvStyle_.TextStyles()[styleNo].Charset == SYMBOL_CHARSET; }
+  bool Holds(const TDVRTFRunText& run, int32_t styleNo) const;
+  bool ItemText(const TDVRTFRunText& run, int32_t styleNo, std::string& text) const;
+  int32_t ReturnStyleNo(const TDVRTFTextQuery& query);
+  int32_t StyleHolding(const TDVRTFRunText& run, TDVRTFTextQuery query, uint8_t runCharset);
   int32_t ReturnParaNo(TDVRTFPosition position);
 
   TDVRTFDocumentReader& owner_;
@@ -178,54 +175,127 @@ void TDVRTFDocumentReader::TRead::NewText(std::string text8, const std::u16strin
   if (!target_) return;
   const TDVRTFCharProperties& chars = reader_->RTFState().CharProps;
   if (owner_.SkipHiddenText && chars.Hidden) return;
+  const TDVRTFFont* font = reader_->CurrentFont();
+  const bool symbolFont = font && font->HasCharset && font->Charset == SYMBOL_CHARSET;
+  const TDVRTFRunText run = textW ? TDVRTFRunText::FromUnits(*textW)
+                                  : TDVRTFRunText::FromBytes(std::move(text8), FontCodePage(font), symbolFont);
   const bool unicodeStyle = textW ? owner_.UnicodeMode != dvruNoUnicode : owner_.UnicodeMode == dvruOnlyUnicode;
   const THyperlink link = Hyperlink();
-  const int32_t styleNo = ReturnStyleNo(unicodeStyle, link.InField);
-  const int32_t paraNo = ReturnParaNo(position);
-  std::unique_ptr<TCustomDVItemInfo> item = DocViewTextItemClass(target_);
-  item->StyleNo = styleNo;
-  item->ParaNo = paraNo;
-  const TFontInfo& style = dvStyle_.TextStyles()[styleNo];
-  std::string text;
-  if (style.Unicode) {
-    item->ItemOptions |= dvioUnicode;
-    if (textW) {
-      text = Utf16Bytes(*textW);
-    } else {
-      const TDVRTFFont* font = reader_->CurrentFont();
-      const int codePage = DVU_Charset2CodePage(font ? font->Charset : DEFAULT_CHARSET);
-      text = Utf16Bytes(MultiByteToWideChar(codePage, text8));
-    }
-  } else if (textW) {
-    text = reader_->UnicodeToAnsi(*textW);
-  } else {
-    text = std::move(text8);
+  TDVRTFTextQuery query = matcher_.TextQuery(chars, font, unicodeStyle, link.InField);
+  const uint8_t runCharset = RunCharset(run, font);
+  if (!unicodeStyle) query.Charset = runCharset;
+  int32_t styleNo = ReturnStyleNo(query);
+  if (!Holds(run, styleNo)) {
+    const int32_t holding = StyleHolding(run, query, runCharset);
+    if (holding >= 0) styleNo = holding;
   }
-  root_.ReplaceTabs(text, styleNo, false);
+  std::unique_ptr<TCustomDVItemInfo> item = DocViewTextItemClass(target_);
   if (link.Valid) {
     int32_t newStyleNo = styleNo;
     std::string name;
     root_.ReadHyperlink(link.Target, link.Extras, dvlfRTF, newStyleNo, item->Tag, name);
-    if (newStyleNo >= 0 && dvStyle_.TextStyles().IsValidIndex(newStyleNo)) item->StyleNo = newStyleNo;
+    // The link's style, where it holds the text.
+    if (newStyleNo >= 0 && dvStyle_.TextStyles().IsValidIndex(newStyleNo) && Holds(run, newStyleNo))
+      styleNo = newStyleNo;
   }
+  item->StyleNo = styleNo;
+  item->ParaNo = ReturnParaNo(position);
+  if (dvStyle_.TextStyles()[styleNo].Unicode) item->ItemOptions |= dvioUnicode;
+  std::string text;
+  ItemText(run, styleNo, text);
+  root_.ReplaceTabs(text, styleNo, false);
   InsertItem(std::move(text), std::move(item), position);
 }
 
-int32_t TDVRTFDocumentReader::TRead::ReturnStyleNo(bool unicode, bool hypertext) {
+// The code page of a font's 8-bit text: its character set's, or the
+// document's (\ansicpg, else the default) when it names none.
+int TDVRTFDocumentReader::TRead::FontCodePage(const TDVRTFFont* font) const {
+  if (font && font->HasCharset && font->Charset != DEFAULT_CHARSET)
+    return font->Charset == SYMBOL_CHARSET ? CharsetToCodePage(SYMBOL_CHARSET) : DVU_Charset2CodePage(font->Charset);
+  const int codePage = static_cast<int>(reader_->CodePage());
+  return IsValidCodePage(ResolveCodePage(codePage)) ? codePage : CP_ACP;
+}
+
+// The character set of the 8-bit style a run needs: its font's; for UTF-16
+// text that the font's code page lacks (and a symbol font's glyphs), the
+// first of the document's, the system's and the Western code pages that
+// holds it (the font's when none does).
+uint8_t TDVRTFDocumentReader::TRead::RunCharset(const TDVRTFRunText& run, const TDVRTFFont* font) const {
+  const bool named = font && font->HasCharset && font->Charset != DEFAULT_CHARSET;
+  // A symbol font's glyphs are read as the characters they show.
+  const bool symbolFont = named && font->Charset == SYMBOL_CHARSET;
+  const int fontCodePage = FontCodePage(font);
+  const auto charsetOf = [&](int codePage) {
+    return named && !symbolFont && codePage == fontCodePage ? font->Charset
+                                                             : static_cast<uint8_t>(CodePageToCharset(codePage));
+  };
+  if (!run.IsUnicode() && !symbolFont) return charsetOf(fontCodePage);
+  for (int codePage : {fontCodePage, static_cast<int>(reader_->CodePage()), CP_ACP, CharsetToCodePage(ANSI_CHARSET)})
+    if (IsValidCodePage(ResolveCodePage(codePage)) && run.HeldBy(codePage, false)) return charsetOf(codePage);
+  return charsetOf(fontCodePage);
+}
+
+bool TDVRTFDocumentReader::TRead::Holds(const TDVRTFRunText& run, int32_t styleNo) const {
+  const TFontInfo& style = dvStyle_.TextStyles()[styleNo];
+  return style.Unicode || run.HeldBy(CharsetToCodePage(style.Charset), IsSymbolStyle(styleNo));
+}
+
+// The item text of a run in a style: UTF-16 for a Unicode style, else bytes
+// in the code page of the style's character set; false when that lacks a
+// character, which becomes "?".
+bool TDVRTFDocumentReader::TRead::ItemText(const TDVRTFRunText& run, int32_t styleNo, std::string& text) const {
+  const TFontInfo& style = dvStyle_.TextStyles()[styleNo];
+  if (style.Unicode) {
+    text = run.UnicodeBytes();
+    return true;
+  }
+  return run.ToCodePage(CharsetToCodePage(style.Charset), IsSymbolStyle(styleNo), text);
+}
+
+int32_t TDVRTFDocumentReader::TRead::ReturnStyleNo(const TDVRTFTextQuery& query) {
   switch (owner_.TextStyleMode) {
     case dvrsUseSpecified:
       return owner_.TextStyleNo();
     case dvrsUseClosest:
-      return matcher_.FindBestStyleNo(
-          matcher_.TextQuery(reader_->RTFState().CharProps, reader_->CurrentFont(), unicode, hypertext));
+      return matcher_.FindBestStyleNo(query);
     case dvrsAddIfNeeded: {
-      const TDVRTFFont* font = reader_->CurrentFont();
-      const TDVRTFTextQuery query = matcher_.TextQuery(reader_->RTFState().CharProps, font, unicode, hypertext);
       const int32_t found = matcher_.FindStyleNo(query, reader_->FontTable().Count() == 0);
       return found >= 0 ? found : matcher_.AddStyle(query);
     }
   }
   return 0;
+}
+
+// A style that holds a run its chosen style does not: an 8-bit style of a
+// character set that has every character (`runCharset`, the one the run
+// asks for), else a Unicode style, so that the file's text is not replaced
+// by "?" where a Unicode item can keep it. The specified style gives way
+// only to the sheet's Unicode style; closest matching chooses among the
+// styles there are. -1: none.
+int32_t TDVRTFDocumentReader::TRead::StyleHolding(const TDVRTFRunText& run, TDVRTFTextQuery query,
+                                                  uint8_t runCharset) {
+  const auto holds = [&](int32_t styleNo) { return Holds(run, styleNo); };
+  query.Unicode = false;
+  query.Charset = runCharset;
+  switch (owner_.TextStyleMode) {
+    case dvrsUseSpecified: {
+      const int32_t unicodeStyle = dvStyle_.DefUnicodeStyle;
+      const TFontInfos& styles = dvStyle_.TextStyles();
+      return styles.IsValidIndex(unicodeStyle) && styles[unicodeStyle].Unicode ? unicodeStyle : -1;
+    }
+    case dvrsUseClosest: {
+      const int32_t found = matcher_.FindBestStyleNo(query, holds);
+      if (found >= 0) return found;
+      query.Unicode = true;
+      return matcher_.FindBestStyleNo(query, nullptr);
+    }
+    case dvrsAddIfNeeded: {
+      if (!run.HeldBy(CharsetToCodePage(runCharset), false)) query.Unicode = true;
+      const int32_t found = matcher_.FindStyleNo(query, false, holds);
+      return found >= 0 ? found : matcher_.AddStyle(query);
+    }
+  }
+  return -1;
 }
 
 int32_t TDVRTFDocumentReader::TRead::ReturnParaNo(TDVRTFPosition position) {

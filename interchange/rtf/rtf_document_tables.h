@@ -23,6 +23,9 @@ struct TDVRTFFont {
   std::string Name;
   TDVRTFFontFamily Family = rtf_ff_Default;
   uint8_t Charset = 0;
+  // \fcharset was given: without it the font's text is in the document's
+  // code page.
+  bool HasCharset = false;
 };
 
 class TDVRTFFontList {

@@ -119,7 +119,10 @@ TDVRTFErrorCode TDVRTFReader::ApplyPropChange(int32_t iprop, int32_t value) {
       break;
     case ipropFCharset:
       if (state_.rds == rdsFontTable)
-        if (TDVRTFFont* font = fontTable_.Last()) font->Charset = static_cast<uint8_t>(std::clamp(value, 0, 255));
+        if (TDVRTFFont* font = fontTable_.Last()) {
+          font->Charset = static_cast<uint8_t>(std::clamp(value, 0, 255));
+          font->HasCharset = true;
+        }
       break;
     case ipropSL: para.LineSpacing = value; break;
     case ipropSLMult: para.LineSpacingMulti = value; break;

@@ -65,6 +65,9 @@ std::string ParaKeyOf(const TDVRTFParaQuery& q) {
 
 TDVBorder BorderRTF2DV(TDVRTFBorderType type, int32_t widthTw, bool rightOrBottom, double pixelsPerTwip) {
   const double w = widthTw * pixelsPerTwip;
+  // A ruled side shows: thin rules (5 twips is a hairline) would round to
+  // no pixel at all.
+  const auto pixels = [](double width) { return std::max(1, RoundToInt32(width)); };
   const TDVBorderStyle a = rightOrBottom ? dvbThickInside : dvbThickOutside;
   const TDVBorderStyle b = rightOrBottom ? dvbThickOutside : dvbThickInside;
   TDVBorder border;
@@ -72,27 +75,27 @@ TDVBorder BorderRTF2DV(TDVRTFBorderType type, int32_t widthTw, bool rightOrBotto
   border.InternalWidth = 0;
   switch (type) {
     case rtf_brdr_None: border.Style = dvbNone; border.Width = 0; break;
-    case rtf_brdr_DoubleThickness: border.Width = RoundToInt32(w * 2); break;
+    case rtf_brdr_DoubleThickness: border.Width = pixels(w * 2); break;
     case rtf_brdr_Hairline: border.Width = 1; break;
     case rtf_brdr_Double:
     case rtf_brdr_DoubleWavy:
       border.Style = dvbDouble;
-      border.Width = RoundToInt32(w);
+      border.Width = pixels(w);
       border.InternalWidth = 2 * border.Width - 1;
       break;
     case rtf_brdr_Triple:
       border.Style = dvbTriple;
-      border.Width = RoundToInt32(w);
+      border.Width = pixels(w);
       border.InternalWidth = 2 * border.Width - 1;
       break;
     case rtf_brdr_ThinThickThinSmall:
       border.Style = dvbTriple;
-      border.Width = RoundToInt32(w / 3);
+      border.Width = pixels(w / 3);
       border.InternalWidth = 2 * border.Width - 1;
       break;
     case rtf_brdr_ThinThickThinMed:
       border.Style = dvbTriple;
-      border.Width = RoundToInt32(w / 2);
+      border.Width = pixels(w / 2);
       border.InternalWidth = 3 * border.Width - 1;
       break;
     case rtf_brdr_ThinThickThinLarge:
@@ -104,13 +107,13 @@ TDVBorder BorderRTF2DV(TDVRTFBorderType type, int32_t widthTw, bool rightOrBotto
     case rtf_brdr_ThinThickSmall:
       // The thin-thick small width follows its thick-thin sibling.
       border.Style = type == rtf_brdr_ThickThinSmall ? a : b;
-      border.Width = RoundToInt32(w / 2);
+      border.Width = pixels(w / 2);
       border.InternalWidth = border.Width + (border.Width + 1) / 2;
       break;
     case rtf_brdr_ThickThinMed:
     case rtf_brdr_ThinThickMed:
       border.Style = type == rtf_brdr_ThickThinMed ? a : b;
-      border.Width = RoundToInt32(w / 2);
+      border.Width = pixels(w / 2);
       border.InternalWidth = 2 * border.Width + (border.Width + 1) / 2;
       break;
     case rtf_brdr_ThickThinLarge:
@@ -120,7 +123,7 @@ TDVBorder BorderRTF2DV(TDVRTFBorderType type, int32_t widthTw, bool rightOrBotto
       border.InternalWidth = RoundToInt32(w) + 1;
       break;
     default:
-      border.Width = RoundToInt32(w);
+      border.Width = pixels(w);
       break;
   }
   return border;
@@ -208,7 +211,8 @@ bool TDVRTFStyleMatcher::TextStyleMatches(int32_t styleNo, const TDVRTFTextQuery
   return s.Charset == query.Charset || s.Charset == 1;
 }
 
-int32_t TDVRTFStyleMatcher::FindStyleNo(const TDVRTFTextQuery& q, bool emptyFontTable) {
+int32_t TDVRTFStyleMatcher::FindStyleNo(const TDVRTFTextQuery& q, bool emptyFontTable,
+                                        const TTextStyleFilter& filter) {
   if (emptyFontTable) return 0;
   if (!textIndexed_) {
     for (int i = 0; i < dvStyle_.TextStyles().Count(); ++i) IndexTextStyle(i);
@@ -220,7 +224,7 @@ int32_t TDVRTFStyleMatcher::FindStyleNo(const TDVRTFTextQuery& q, bool emptyFont
                                             q.CharScale, q.SpacingPx, q.Script, q.Unicode, jump));
     if (it == textIndex_.end()) return;
     for (int32_t styleNo : it->second)
-      if (TextStyleMatches(styleNo, q)) {
+      if (TextStyleMatches(styleNo, q) && (!filter || filter(styleNo))) {
         if (best < 0 || styleNo < best) best = styleNo;
         break;
       }
@@ -232,6 +236,12 @@ int32_t TDVRTFStyleMatcher::FindStyleNo(const TDVRTFTextQuery& q, bool emptyFont
 
 int32_t TDVRTFStyleMatcher::FindBestStyleNo(const TDVRTFTextQuery& q) {
   if (const auto it = bestText_.find(q); it != bestText_.end()) return it->second;
+  const int32_t best = std::max(FindBestStyleNo(q, {}), 0);
+  bestText_.emplace(q, best);
+  return best;
+}
+
+int32_t TDVRTFStyleMatcher::FindBestStyleNo(const TDVRTFTextQuery& q, const TTextStyleFilter& filter) {
   const TFontInfos& styles = dvStyle_.TextStyles();
   int32_t best = -1;
   int64_t bestScore = 0;
@@ -240,6 +250,7 @@ int32_t TDVRTFStyleMatcher::FindBestStyleNo(const TDVRTFTextQuery& q) {
     if (s.Unicode != q.Unicode) continue;
     if (q.Hypertext ? !s.Jump : (s.Jump && !useHypertextStyles_)) continue;
     if (allow_ && !allow_(i, true)) continue;
+    if (filter && !filter(i)) continue;
     int64_t score = 0;
     if (LowerAscii(s.FontName) == q.LowerName) score += DVSMW_FONTNAME;
     if (s.Charset == q.Charset)
@@ -262,8 +273,6 @@ int32_t TDVRTFStyleMatcher::FindBestStyleNo(const TDVRTFTextQuery& q) {
       bestScore = score;
     }
   }
-  if (best < 0) best = 0;
-  bestText_.emplace(q, best);
   return best;
 }
 

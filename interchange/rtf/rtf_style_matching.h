@@ -59,6 +59,8 @@ struct TDVRTFParaQuery {
 class TDVRTFStyleMatcher {
  public:
   using TAllowUseStyle = std::function<bool(int32_t styleNo, bool textStyle)>;
+  // The text styles a choice may make; null: every one.
+  using TTextStyleFilter = std::function<bool(int32_t styleNo)>;
   TDVRTFStyleMatcher(TDVStyle& dvStyle, double pixelsPerTwip, bool useHypertextStyles, TAllowUseStyle allow);
 
   TDVRTFTextQuery TextQuery(const TDVRTFCharProperties& chars, const TDVRTFFont* font, bool unicode,
@@ -66,8 +68,11 @@ class TDVRTFStyleMatcher {
   TDVRTFParaQuery ParaQuery(const TDVRTFParaProperties& para) const;
 
   // -1 when no style is equal; style 0 without a font table.
-  int32_t FindStyleNo(const TDVRTFTextQuery& query, bool emptyFontTable);
+  int32_t FindStyleNo(const TDVRTFTextQuery& query, bool emptyFontTable, const TTextStyleFilter& filter = {});
+  // Style 0 when no style qualifies.
   int32_t FindBestStyleNo(const TDVRTFTextQuery& query);
+  // Among the styles the filter passes; -1 when none qualifies.
+  int32_t FindBestStyleNo(const TDVRTFTextQuery& query, const TTextStyleFilter& filter);
   int32_t AddStyle(const TDVRTFTextQuery& query);
   int32_t FindParaNo(const TDVRTFParaQuery& query);
   int32_t FindBestParaNo(const TDVRTFParaQuery& query);

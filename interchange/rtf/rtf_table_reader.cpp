@@ -165,8 +165,9 @@ void TTableInfo::Finalize(TDVTableItemInfo& table, const TDVRTFTableSettings& se
   else if (BestWidth < 0)
     table.BestWidth = BestWidth / 50;
 
-  if (CellBorderCount > 0) table.CellBorderWidth = RoundToInt32(CellBorderWidthTw * k / CellBorderCount);
-  if (BorderCount > 0) table.BorderWidth = RoundToInt32(BorderWidthTw * k / BorderCount);
+  // Ruled sides show, however thin (5 twips is a hairline).
+  if (CellBorderCount > 0) table.CellBorderWidth = std::max(1, RoundToInt32(CellBorderWidthTw * k / CellBorderCount));
+  if (BorderCount > 0) table.BorderWidth = std::max(1, RoundToInt32(BorderWidthTw * k / BorderCount));
   if (!UseHSpacing && !UseVSpacing && table.BorderWidth == table.CellBorderWidth)
     table.BorderWidth = table.BorderHSpacing = table.BorderVSpacing = 0;
   if (settings.HideGridLines) table.Options |= dvtoHideGridLines;

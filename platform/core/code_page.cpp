@@ -594,7 +594,7 @@ std::u16string Utf8ToUtf16(std::string_view s) {
 
 std::string Utf16ToUtf8(std::u16string_view s) { return EncodeUtf8(s, "\xEF\xBF\xBD", nullptr); }
 
-std::string Utf8ToAnsi(std::string_view s) { return WideCharToMultiByte(CP_ACP, Utf8ToUtf16(s)); }
+std::string Utf8ToAnsi(TUtf8View s) { return WideCharToMultiByte(CP_ACP, Utf8ToUtf16(s.Bytes())); }
 
 std::string AnsiToUtf8(std::string_view s) { return Utf16ToUtf8(MultiByteToWideChar(CP_ACP, s)); }
 

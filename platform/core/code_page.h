@@ -115,8 +115,27 @@ TCodePageUnits& SharedCodePageUnits(int codePage);
 // UTF-8 <-> UTF-16 for the project's own UTF-8 literals meeting document text.
 std::u16string Utf8ToUtf16(std::string_view s);
 std::string Utf16ToUtf8(std::u16string_view s);
-// The project's UTF-8 text in the system code page.
-std::string Utf8ToAnsi(std::string_view s);
+
+// UTF-8 text where it meets the documents' code page, whose text is plain
+// std::string throughout: the project's literals (its source is UTF-8), the
+// names of fonts it knows, Qt's and the bus's texts, file names. A UTF-8
+// text reaches code-page text only through Utf8ToAnsi, so the compiler
+// refuses a mix: a literal or a C string is taken as UTF-8, any other
+// string must be named so.
+class TUtf8View {
+ public:
+  constexpr TUtf8View(const char* text) : text_(text) {}
+  constexpr explicit TUtf8View(std::string_view text) : text_(text) {}
+  constexpr std::string_view Bytes() const { return text_; }
+  friend constexpr bool operator==(TUtf8View a, TUtf8View b) { return a.text_ == b.text_; }
+
+ private:
+  std::string_view text_;
+};
+
+// UTF-8 text in the system code page.
+std::string Utf8ToAnsi(TUtf8View s);
+// The system code page's text in UTF-8.
 std::string AnsiToUtf8(std::string_view s);
 
 }  // namespace quillet

@@ -229,7 +229,7 @@ void TMemoryStream::SaveToFile(const std::string& fileName) {
   // file's permissions carry over to its replacement.
   struct stat old {};
   const bool replacing = ::stat(target.c_str(), &old) == 0;
-  if (replacing && S_ISDIR(old.st_mode)) throw EFOpenError(OpenErrorText("create", fileName, EISDIR));
+  if (replacing && S_ISDIR(old.st_mode)) throw EFOpenError(OpenErrorText("create", fileName, EISDIR), EISDIR);
 
   static std::atomic<unsigned> counter{0};
   std::string temp;
@@ -239,7 +239,10 @@ void TMemoryStream::SaveToFile(const std::string& fileName) {
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) throw EFOpenError(OpenErrorText("create", fileName, errno));
+  if (fd < 0) {
+    const int err = errno;
+    throw EFOpenError(OpenErrorText("create", fileName, err), err);
+  }
 
   int err = 0;
   bool ok = WriteAll(fd, data_.data(), data_.size(), err);
@@ -259,7 +262,7 @@ void TMemoryStream::SaveToFile(const std::string& fileName) {
   }
   if (!ok) {
     ::unlink(temp.c_str());
-    throw EWriteError("Cannot write file \"" + fileName + "\". " + ErrnoText(err));
+    throw EWriteError("Cannot write file \"" + fileName + "\". " + ErrnoText(err), err);
   }
 }
 
@@ -277,13 +280,16 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName
   do {
     fd_ = ::open(fileName.c_str(), flags, 0666);
   } while (fd_ < 0 && errno == EINTR);
-  if (fd_ < 0) throw EFOpenError(OpenErrorText(verb, fileName, errno));
+  if (fd_ < 0) {
+    const int err = errno;
+    throw EFOpenError(OpenErrorText(verb, fileName, err), err);
+  }
   // A directory opens read-only on Linux but cannot be read; refuse it here.
   struct stat st {};
   if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd_);
     fd_ = -1;
-    throw EFOpenError(OpenErrorText(verb, fileName, EISDIR));
+    throw EFOpenError(OpenErrorText(verb, fileName, EISDIR), EISDIR);
   }
 }
 
@@ -300,7 +306,8 @@ int64_t TFileStream::Read(void* buffer, int64_t count) {
     ssize_t r = ::read(fd_, p + done, static_cast<size_t>(chunk));
     if (r < 0) {
       if (errno == EINTR) continue;
-      throw EReadError("Stream read error. " + ErrnoText(errno));
+      const int err = errno;
+      throw EReadError("Stream read error. " + ErrnoText(err), err);
     }
     if (r == 0) break;
     done += r;
@@ -312,7 +319,7 @@ int64_t TFileStream::Write(const void* buffer, int64_t count) {
   if (count <= 0) return 0;
   int err = 0;
   if (!WriteAll(fd_, static_cast<const uint8_t*>(buffer), static_cast<size_t>(count), err))
-    throw EWriteError("Stream write error. " + ErrnoText(err));
+    throw EWriteError("Stream write error. " + ErrnoText(err), err);
   return count;
 }
 

@@ -12,7 +12,14 @@ namespace quillet {
 
 class EStreamError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  // errorCode: the system's error number behind the failure (errno), 0 when
+  // the failure is not the system's.
+  explicit EStreamError(const std::string& message, int errorCode = 0)
+      : std::runtime_error(message), errorCode_(errorCode) {}
+  int ErrorCode() const { return errorCode_; }
+
+ private:
+  int errorCode_;
 };
 class EReadError : public EStreamError {
  public:

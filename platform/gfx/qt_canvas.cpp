@@ -20,6 +20,7 @@
 #include <unordered_map>
 
 #include "platform/core/code_page.h"
+#include "platform/gfx/qt_code_page.h"
 #include "platform/core/colors.h"
 #include "platform/gfx/bidi_placement.h"
 #include "platform/gfx/graphic.h"
@@ -41,26 +42,6 @@ QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height(
 
 QString ToQString(std::u16string_view s) {
   return QString(reinterpret_cast<const QChar*>(s.data()), static_cast<qsizetype>(s.size()));
-}
-
-bool IsUtf8(std::string_view s) {
-  for (size_t i = 0; i < s.size();) {
-    const auto b = static_cast<uint8_t>(s[i]);
-    size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return false;
-    if (n == 2 && b < 0xC2) return false;  // overlong
-    for (size_t k = 1; k < n; ++k)
-      if ((static_cast<uint8_t>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += n;
-  }
-  return true;
-}
-
-// Names read from documents are in the system code page; the project's own are UTF-8.
-QString FamilyName(const std::string& name) {
-  if (name.empty()) return QStringLiteral("sans-serif");
-  if (IsUtf8(name)) return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-  return ToQString(MultiByteToWideChar(CP_ACP, name));
 }
 
 QPainter::CompositionMode CompositionFor(TPenMode mode) {
@@ -233,7 +214,7 @@ std::unique_ptr<FontEntry> MakeFont(const TFont& f, double aspect, const QPaintD
   e->aspect = aspect;
   e->xScale = f.Width != 0 ? 1 : aspect;
   QFont& q = e->font;
-  q.setFamily(FamilyName(f.Name));
+  q.setFamily(QtFamilyName(f.Name));
   // Each character advances by its own width, as the platform lays out text.
   q.setKerning(false);
   q.setStyleStrategy(QFont::PreferNoShaping);
@@ -280,6 +261,10 @@ std::unique_ptr<FontEntry> MakeFont(const TFont& f, double aspect, const QPaintD
 }
 
 }  // namespace
+
+QString QtFamilyName(const std::string& name) {
+  return name.empty() ? QStringLiteral("sans-serif") : FontNameToQString(name);
+}
 
 struct TQtCanvas::Impl {
   QPaintDevice* device = nullptr;

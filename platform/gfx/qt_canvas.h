@@ -28,8 +28,13 @@
 class QFont;
 class QPaintDevice;
 class QPainter;
+class QString;
 
 namespace quillet {
+
+// The family of a TFont::Name as Qt names it: names read from documents are
+// in the system code page, the project's own are UTF-8.
+QString QtFamilyName(const std::string& name);
 
 struct TTextChars;
 

@@ -3,10 +3,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
-#include <QFontDatabase>
-#include <QFontDialog>
-#include <QFontInfo>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -15,8 +16,11 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include "platform/gfx/qt_color.h"
+#include "platform/ui/font_chooser.h"
+#include "platform/ui/ui_texts.h"
 
 namespace quillet {
 
@@ -24,13 +28,30 @@ namespace {
 
 QString DialogText(const std::string& utf8) { return QString::fromStdString(utf8); }
 
+// Where a file dialog opens when the question names no folder: the user's
+// documents folder (home when there is none), never the working folder,
+// which for a program the bus or the desktop started is "/", where a user
+// cannot write.
+QString StartFolder(const TFileQuestion& question) {
+  if (!question.InitialDir.empty()) return DialogText(question.InitialDir);
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 bool RunFileDialog(TFileQuestion& question, QFileDialog::AcceptMode mode, QFileDialog::FileMode fileMode) {
-  QFileDialog dialog(QApplication::activeWindow(), DialogText(question.Title), DialogText(question.InitialDir));
+  QFileDialog dialog(QApplication::activeWindow(), QUiText(question.Title), StartFolder(question));
   dialog.setAcceptMode(mode);
   dialog.setFileMode(fileMode);
+  // Wide enough for the dates of the detail view.
+  dialog.resize(760, 460);
   if (!question.DefaultExt.empty()) dialog.setDefaultSuffix(DialogText(question.DefaultExt));
   const QStringList filters = QtNameFilters(question.Filter);
   if (!filters.isEmpty()) {
+    // A filter of many kinds (the picture formats) would not fit its list:
+    // its name says enough.
+    constexpr qsizetype kShownPatterns = 6;
+    for (const QString& filter : filters)
+      if (filter.count(u'*') > kShownPatterns) dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(filters);
     if (question.FilterIndex >= 1 && question.FilterIndex <= filters.size())
       dialog.selectNameFilter(filters[question.FilterIndex - 1]);
@@ -41,6 +62,17 @@ bool RunFileDialog(TFileQuestion& question, QFileDialog::AcceptMode mode, QFileD
   const qsizetype index = filters.indexOf(dialog.selectedNameFilter());
   if (index >= 0) question.FilterIndex = static_cast<int>(index) + 1;
   return true;
+}
+
+// A short message would make a box so narrow that the window frame cuts
+// its title: the box is kept wide enough for the title and the frame's
+// buttons beside it.
+void KeepTitleWhole(QMessageBox& box) {
+  constexpr int kFrameButtons = 140;
+  const int width = QFontMetrics(box.font()).horizontalAdvance(box.windowTitle()) + kFrameButtons;
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
 }
 
 class TQtCommonDialogs final : public TCommonDialogs {
@@ -56,7 +88,7 @@ class TQtCommonDialogs final : public TCommonDialogs {
       std::string patterns;
       for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns += (patterns.empty() ? "*." : ";*.") + format.toStdString();
-      question.Filter = "Pictures|" + patterns;
+      question.Filter = UiText(QT_TRANSLATE_NOOP("afxQuillet", "Pictures")) + "|" + patterns;
     }
     return OpenFile(question);
   }
@@ -68,37 +100,9 @@ class TQtCommonDialogs final : public TCommonDialogs {
     return true;
   }
   bool ChooseFont(TFont& font) override {
-    QFont start(DialogText(font.Name));
-    start.setPointSize(std::max(font.GetSize(), 1));
-    start.setBold(font.Style & fsBold);
-    start.setItalic(font.Style & fsItalic);
-    start.setUnderline(font.Style & fsUnderline);
-    start.setStrikeOut(font.Style & fsStrikeOut);
-    // A document's face name the machine knows only as an alias ("宋体")
-    // is not in the dialog's list, which would then show another face and
-    // none of its styles: it shows the face the name stands for here, and
-    // the name stays unless another face is chosen.
-    const QString shownFamily =
-        QFontDatabase::families().contains(start.family()) ? start.family() : QFontInfo(start).family();
-    start.setFamily(shownFamily);
-    QFontDialog dialog(start, QApplication::activeWindow());
+    TFontChooser dialog(font, QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted) return false;
-    const QFont chosen = dialog.selectedFont();
-    if (chosen.family() != shownFamily) font.Name = chosen.family().toStdString();
-    if (chosen.pointSize() > 0) font.SetSize(chosen.pointSize());
-    // The dialog offers only the faces a family has: bold or italic that the
-    // chosen family lacks (drawn synthetically) could not be shown or chosen,
-    // so it stays as it was rather than being dropped by OK.
-    bool hasBold = false, hasItalic = false;
-    for (const QString& style : QFontDatabase::styles(chosen.family())) {
-      hasBold = hasBold || QFontDatabase::weight(chosen.family(), style) >= QFont::Bold;
-      hasItalic = hasItalic || QFontDatabase::italic(chosen.family(), style);
-    }
-    const bool bold = hasBold ? chosen.bold() : (font.Style & fsBold) != 0;
-    const bool italic = hasItalic ? chosen.italic() : (font.Style & fsItalic) != 0;
-    font.Style = static_cast<TFontStyles>((bold ? fsBold : 0) | (italic ? fsItalic : 0) |
-                                          (chosen.underline() ? fsUnderline : 0) |
-                                          (chosen.strikeOut() ? fsStrikeOut : 0));
+    font = dialog.Chosen();
     return true;
   }
   bool Print(TPrintQuestion& question) override {
@@ -133,8 +137,8 @@ class TQtCommonDialogs final : public TCommonDialogs {
   }
   TMsgAnswer MessageBox(const TMessageQuestion& question) override {
     QMessageBox box(QApplication::activeWindow());
-    box.setText(DialogText(question.Text));
-    box.setWindowTitle(DialogText(question.Caption));
+    box.setText(QString::fromStdString(TranslateMessage(question.Text)));
+    box.setWindowTitle(QString::fromStdString(TranslateMessage(question.Caption)));
     switch (question.Icon) {
       case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
       case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
@@ -151,9 +155,11 @@ class TQtCommonDialogs final : public TCommonDialogs {
       case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     }
     if (QAbstractButton* yes = box.button(QMessageBox::Yes); yes && !question.YesText.empty())
-      yes->setText(DialogText(question.YesText));
+      yes->setText(QUiText(question.YesText));
     if (QAbstractButton* no = box.button(QMessageBox::No); no && !question.NoText.empty())
-      no->setText(DialogText(question.NoText));
+      no->setText(QUiText(question.NoText));
+    // The icon lays the box out anew.
+    KeepTitleWhole(box);
     switch (box.exec()) {
       case QMessageBox::Yes: return IDYES;
       case QMessageBox::No: return IDNO;

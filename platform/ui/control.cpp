@@ -456,7 +456,7 @@ void TControlBridge::Tablet(TCustomControl* c, const TTabletPacket& packet) {
   const auto listeners = c->tabletListeners_;
   for (const auto& [id, listener] : listeners) {
     if (alive.expired()) return;
-    if (c->tabletListeners_.count(id)) Guard(c, [&](TCustomControl&) { listener(packet); });
+    if (c->tabletListeners_.count(id)) Guard(c, [&packet, &listener = listener](TCustomControl&) { listener(packet); });
   }
 }
 

@@ -12,13 +12,14 @@
 #include "platform/core/code_page.h"
 #include "platform/core/control.h"
 #include "platform/core/ole_container.h"
+#include "platform/gfx/qt_code_page.h"
 
 namespace quillet {
 
 namespace {
 
 // Control texts are 8-bit text in the system code page.
-QString ControlText(const std::string& ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
+QString ControlText(const std::string& ansi) { return AnsiToQString(ansi); }
 
 // A caption comes from the document: shown as typed, never read as markup
 // (a label would take text that looks like HTML as rich text, images and

@@ -13,12 +13,13 @@
 #include "platform/core/control.h"
 #include "platform/ui/control.h"
 #include "platform/ui/control_widgets.h"
+#include "platform/gfx/qt_code_page.h"
 
 namespace quillet {
 
 namespace {
 
-std::string AnsiOf(const QString& text) { return Utf8ToAnsi(text.toStdString()); }
+std::string AnsiOf(const QString& text) { return QStringToAnsi(text); }
 
 }  // namespace
 

@@ -117,6 +117,9 @@ TEST(EditingSession, TypedChineseIsThereAfterSaveAndRestart) {
     EXPECT_EQ(window.Form().DVEditor().EditData().UndoList->Count(), typed);
     QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(window.Form().DVEditor().Modified) << "Ctrl+S saved";
+    // The form is held still while the record is written; the keys come back
+    // to the editor afterwards.
+    EXPECT_EQ(QApplication::focusWidget(), focus) << "the editor keeps the keys after a save";
   }
   EXPECT_EQ(StoredTitle(), u"中文" + title);
 

@@ -45,8 +45,9 @@ TEST(QuilletProgram, FirstStartShowsTheDemoRecordOfTheDefaultStore) {
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     ASSERT_FALSE(run.picture.isNull());
     EXPECT_GT(DarkPixels(run.picture, 0, 150), 2000) << "no text drawn";
-    // Below the menu bar, tool bars, ruler and the demo's table nothing is drawn.
-    EXPECT_LT(DarkPixels(run.picture, 400, run.picture.height() - 5), 50) << "the document is short";
+    // Below the menu bar, tool bars, ruler and the demo's table nothing is
+    // drawn, down to the status bar.
+    EXPECT_LT(DarkPixels(run.picture, 400, run.picture.height() - 40), 50) << "the document is short";
     // The table, stored in the record and read back: its outer border and
     // the rules of its cells, one merged cell on top of two rows of three.
     EXPECT_GT(PixelsOfColor(run.picture, DemoTableColor), 1500) << "no table drawn";
@@ -73,7 +74,7 @@ TEST(QuilletProgram, ShowsADocumentFileAndRefusesOtherFiles) {
   text.close();
   run = StartProgram(dataHome, {notADocument});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_TRUE(run.errors.contains("not a document")) << run.errors.toStdString();
+  EXPECT_TRUE(run.errors.contains("“" + notADocument + "”不是本程序的文档")) << run.errors.toStdString();
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST(FontRoles, EveryRoleResolvesToAPinnedFamily) {
                {frRuler, "DejaVu Sans"}, {frMono, "DejaVu Sans Mono"}, {frUnicodeSans, "WenQuanYi Micro Hei"},
                {frOfficialBody, "WenQuanYi Micro Hei"}};
   for (const Case& c : cases) {
-    const std::string_view name = FontFamily(c.role);
+    const std::string_view name = FontFamily(c.role).Bytes();
     const QFont font(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     EXPECT_EQ(QFontInfo(font).family(), c.family) << name;
     // The stand-ins the fallback checks are what the font configuration maps onto.

@@ -229,7 +229,7 @@ TEST_F(ControlOnTheBus, MethodsAnswerOrFailWithTheErrorsMessage) {
       {{"SetTableCellReadOnly", "99", "0", "0"}, 0, "", ""},
       {{"UpdateToDB"}, 0, "", ""},
       {{"LoadFromDB"}, 0, "", ""},
-      {{"PutAsciiData", "XYZ"}, 1, "", "is not a valid integer value"},
+      {{"PutAsciiData", "XYZ"}, 1, "", "文档文本不是十六进制文本：第 1 个字符“X”不是十六进制数字"},
       {{"InsertAsciiData", "0011"}, 1, "", ""},
       {{"PutBmp", "s", "FF03"}, 1, "", "is not a bitmap"},
       {{"SetBorderSize", "-1", "400"}, 1, "", "is not a size"},
@@ -262,6 +262,53 @@ TEST_F(ControlOnTheBus, MethodsAnswerOrFailWithTheErrorsMessage) {
   EXPECT_EQ(load.exitCode, 1);
   EXPECT_TRUE(load.err.startsWith(kFailed)) << load.err.toStdString();
   ASSERT_EQ(Bus({"set", "TableName", "DOCS"}).exitCode, 0);
+}
+
+// The README's round trip: the text GetAsciiData printed, with the final
+// line break of its output or with CR LF, goes back in through a file. A
+// text that does not read (cut off, empty, random, a line break inside)
+// is refused with what was wrong and the document stays as it was.
+TEST_F(ControlOnTheBus, DocumentTextsRoundTripThroughFilesAndBadOnesChangeNothing) {
+  QTemporaryDir dir;
+  const RunResult got = Bus({"GetAsciiData"});
+  ASSERT_EQ(got.exitCode, 0) << got.err.toStdString();
+  ASSERT_TRUE(got.out.endsWith(u'\n'));
+  const QString document = got.out.trimmed();
+  const auto fileOf = [&](const QString& name, const QString& text) {
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toLatin1());
+    return "@" + file.fileName();
+  };
+  const QString asPrinted = fileOf("doc.hex", got.out);
+  const QString crlf = fileOf("crlf.hex", document + "\r\n");
+  for (const QString& file : {asPrinted, crlf})
+    for (const QString& member : {"PutAsciiData", "InsertAsciiData", "InsertAsciiDataAtFirst"}) {
+      const RunResult run = Bus({member, file});
+      EXPECT_EQ(run.exitCode, 0) << member.toStdString() << " " << file.toStdString() << ": " << run.err.toStdString();
+    }
+  ASSERT_EQ(Bus({"PutAsciiData", asPrinted}).exitCode, 0);
+
+  const QString before = Bus({"GetAsciiData"}).out;
+  const struct {
+    const char* name;
+    QString text;
+    QString reason;
+  } bad[] = {
+      {"cut off", document.left(document.size() / 4 * 2), "文档文本不完整：在文档结束之前就断了"},
+      {"empty", "", "文档文本是空的（0 字节）"},
+      {"random", "8F3A9C21D4E0B7", "文档文本不是本程序的文档"},
+      {"line break inside", document.left(10) + "\n" + document.mid(10),
+       "文档文本不是十六进制文本：第 11 个字符（换行符）不是十六进制数字"},
+  };
+  for (const auto& c : bad) {
+    SCOPED_TRACE(c.name);
+    const RunResult run = Bus({"PutAsciiData", fileOf("bad.hex", c.text)});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.startsWith(kFailed + "加载过程中出错：" + c.reason + "。当前文档没有改变。\n"))
+        << run.err.toStdString();
+  }
+  EXPECT_EQ(Bus({"GetAsciiData"}).out, before);
 }
 
 TEST_F(ControlOnTheBus, GdbusAndDbusSendCallMembers) {

@@ -6,6 +6,7 @@
 
 #include "app/dbus/bus_errors.h"
 #include "app/dbus/bus_names.h"
+#include "host/codec/host_error.h"
 #include "platform/core/code_page.h"
 
 namespace quillet {
@@ -26,13 +27,17 @@ TEST(BusErrors, AnExceptionBecomesTheFailureItStandsFor) {
       // A message carrying document text in the code page is read in it.
       {"code page message", std::make_exception_ptr(std::runtime_error(Utf8ToAnsi("无法连接服务器"))), failed,
        QStringLiteral("无法连接服务器")},
-      {"no message", std::make_exception_ptr(42), failed, "Unknown error"},
+      {"no message", std::make_exception_ptr(42), failed, "未知错误\nUnknown error"},
+      // The host's failures carry a detail for the host's developer.
+      {"the host's", std::make_exception_ptr(EHostError("当前文档没有改变。", "The text is not hexadecimal")), failed,
+       "当前文档没有改变。\nThe text is not hexadecimal"},
+      {"the host's without detail", std::make_exception_ptr(EHostError("文档正在加载")), failed, "文档正在加载"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
     const TBusFailure failure = BusFailureOf(row.error);
     EXPECT_EQ(failure.Name, row.name);
-    EXPECT_EQ(failure.Message, row.message);
+    EXPECT_EQ(BusErrorText(failure), row.message);
   }
 }
 
@@ -68,7 +73,7 @@ TEST(BusErrors, AFailingLoadReleasesTheGate) {
 
 TEST(BusErrors, TheErrorReplyAnswersTheCall) {
   QDBusMessage call = QDBusMessage::createMethodCall(kBusServiceName, kBusObjectPath, kBusInterfaceName, "LoadFromDB");
-  const QDBusMessage reply = BusErrorReply(call, {QString::fromLatin1(kBusErrorBusy), "busy"});
+  const QDBusMessage reply = BusErrorReply(call, {QString::fromLatin1(kBusErrorBusy), "busy", {}});
   EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
   EXPECT_EQ(reply.errorName(), QString::fromLatin1(kBusErrorBusy));
   EXPECT_EQ(reply.errorMessage(), "busy");

@@ -181,7 +181,8 @@ TEST_F(BusPeers, TextsTheBusCannotCarryWholeAreRefusedNotCut) {
   const RunResult beyond = Bus({"GetTableContent", "2", "64", "65"});
   EXPECT_EQ(beyond.exitCode, 1);
   EXPECT_EQ(beyond.out, "");
-  EXPECT_TRUE(beyond.err.startsWith(u"afxQuillet.Error.TooLarge: The text is 4160 bytes long")) << beyond.err.toStdString();
+  EXPECT_TRUE(beyond.err.startsWith(u"afxQuillet.Error.TooLarge: 文本有 4160 字节")) << beyond.err.toStdString();
+  EXPECT_TRUE(beyond.err.contains(u"\nThe text is 4160 bytes long")) << beyond.err.toStdString();
   const RunResult nul = Bus({"GetTableContent", "3", "1", "1"});
   EXPECT_EQ(nul.exitCode, 1);
   EXPECT_EQ(nul.out, "");
@@ -198,7 +199,8 @@ TEST_F(BusPeers, TextsTheBusCannotCarryWholeAreRefusedNotCut) {
   huge.close();
   const RunResult put = Bus({"PutAsciiData", "@" + huge.fileName()});
   EXPECT_EQ(put.exitCode, 1);
-  EXPECT_TRUE(put.err.startsWith(u"afxQuillet.Error.TooLarge: The text is 134217728 bytes long")) << put.err.toStdString();
+  EXPECT_TRUE(put.err.startsWith(u"afxQuillet.Error.TooLarge: 文本有 134217728 字节")) << put.err.toStdString();
+  EXPECT_TRUE(put.err.contains(u"\nThe text is 134217728 bytes long")) << put.err.toStdString();
 }
 
 TEST_F(BusPeers, CallsDuringADatabaseLoadAreRefusedAsBusy) {

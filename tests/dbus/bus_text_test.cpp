@@ -64,7 +64,7 @@ TEST(BusText, ATextBeyondTheLimitIsRefusedByItsUtf8Length) {
   }
   QString message;
   ErrorNameOf([] { CheckBusText(QString(7, u'x'), 6); }, &message);
-  EXPECT_EQ(message, "The text is 7 bytes long, beyond the 6 bytes a bus message carries");
+  EXPECT_EQ(message, "文本有 7 字节，超过了一条总线消息能传送的 6 字节。没有做任何修改。");
 }
 
 TEST(BusText, TheLimitLeavesRoomForTheMessageHeader) {

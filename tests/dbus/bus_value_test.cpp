@@ -69,7 +69,6 @@ TEST(BusValue, BasicWordsTakeTheirTypesValues) {
       {"o", "/", QVariant::fromValue(QDBusObjectPath("/"))},
       {"g", "(sdiibbbb)", QVariant::fromValue(QDBusSignature("(sdiibbbb)"))},
       {"g", "a{sv}as", QVariant::fromValue(QDBusSignature("a{sv}as"))},
-      {"g", "", QVariant::fromValue(QDBusSignature(""))},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.type) + " " + row.word.toStdString());
@@ -91,6 +90,7 @@ TEST(BusValue, WordsOutsideTheirTypeAreRefused) {
       {"u", "-0"},    {"t", "18446744073709551616"}, {"d", "abc"}, {"d", "1e999"},     {"d", "nan"},
       {"o", "afxForm"}, {"o", "/afx//Form"}, {"o", "/afxForm/"}, {"o", "/afx-Form"}, {"g", "(s"}, {"g", "z"},
       {"g", "()"},    {"g", "a"},           {"g", "a{vs}"},       {"g", "a{s}"},        {"g", "{sv}"},
+      {"g", ""},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.type) + " '" + row.word + "'");

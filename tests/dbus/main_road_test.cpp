@@ -9,6 +9,7 @@
 #include <signal.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -20,6 +21,7 @@
 
 #include "app/dbus/bus_text.h"
 #include "bus_peer.h"
+#include "engine/stream/document_fault.h"
 #include "host/codec/document_text.h"
 #include "platform/core/stream.h"
 
@@ -104,14 +106,17 @@ struct XProgram {
   qint64 pid = 0;    // the program's own
 
   // With a window manager, the window closes by its keys (Alt+F4) as a
-  // user closes it.
-  bool Start(const QString& xvfbRun, const QString& home, const QString& address, const QString& windowManager = {}) {
+  // user closes it. folder: the program's working folder; empty: the test's.
+  bool Start(const QString& xvfbRun, const QString& home, const QString& address, const QString& windowManager = {},
+             const QString& folder = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DBUS_SESSION_BUS_ADDRESS", address);
+    env.insert("HOME", home);
     env.insert("XDG_DATA_HOME", home + "/data");
     env.insert("XDG_CONFIG_HOME", home + "/config");
     env.insert("QT_QPA_PLATFORM", "xcb");
     process.setProcessEnvironment(env);
+    if (!folder.isEmpty()) process.setWorkingDirectory(folder);
     // The shell tells where the server is and becomes the program.
     process.start(xvfbRun, {"-a", "-s", "-screen 0 1280x1024x24", "sh", "-c",
                             R"(echo "$$ $DISPLAY $XAUTHORITY"; [ -n "$1" ] && "$1" >/dev/null 2>&1 & exec "$0" --dbus)",
@@ -297,6 +302,45 @@ TEST_F(MainRoad, TrackedTypedAnnotatedSavedAndLoadedAfterARestart) {
   Call({"LoadFromDB"});
   EXPECT_EQ(Document(), saved);
   EXPECT_EQ(again.Stop(), 0);
+}
+
+// 另存为 in the window of quillet --dbus started as the bus starts it, in
+// "/", where a user cannot write: the dialog opens in the user's documents
+// folder, so a plain name is saved there.
+TEST_F(MainRoad, SaveAsFromTheBusProgramsWindowSavesIntoTheDocumentsFolder) {
+  QUILLET_REQUIRE_TEST_BUS(address_);
+  QUILLET_REQUIRE_TOOL(xvfbRun, "xvfb-run");
+  QUILLET_REQUIRE_TOOL(xdotool, "xdotool");
+  xdotool_ = xdotool;
+  ASSERT_TRUE(home_.isValid());
+  ASSERT_TRUE(QDir(home_.path()).mkpath("Documents"));
+  const QString saved = home_.filePath("Documents/saved-as.esf");
+  const int width = 800, height = 600;
+  XProgram program;
+  ASSERT_TRUE(program.Start(xvfbRun, home_.path(), address_, {}, "/"))
+      << program.process.readAllStandardError().toStdString();
+  ASSERT_TRUE(WaitForName(program)) << program.process.readAllStandardError().toStdString();
+  Call({"SetBorderSize", QString::number(height), QString::number(width)});
+  const QString window = WaitForWindow(program, width, height);
+  ASSERT_FALSE(window.isEmpty()) << "no window of " << width << "x" << height;
+  XDo(program, {"windowfocus", "--sync", window});
+  XDo(program, {"key", "alt+f"});
+  XDo(program, {"key", "a"});
+  QString dialog;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        dialog = X(program, {"search", "--onlyvisible", "--name", "另存为"}).out.section(u'\n', 0, 0);
+        return !dialog.isEmpty();
+      },
+      20000))
+      << "no save dialog";
+  XDo(program, {"windowfocus", "--sync", dialog});
+  XDo(program, {"type", "--delay", "5", "saved-as.esf"});
+  XDo(program, {"key", "Return"});
+  ASSERT_TRUE(WaitFor([&] { return QFile::exists(saved); }, 20000)) << "nothing written";
+  TMemoryStream document = ReadDocumentFile(saved.toStdString());
+  EXPECT_NE(document.AsString().find("afxQuillet"), std::string::npos);
+  EXPECT_EQ(program.Stop(), 0);
 }
 
 // The window of quillet --dbus closed by the user (Alt+F4 under a window

@@ -29,7 +29,7 @@ void MakeEditSheet(TDVStyle& sheet) {
 }
 
 std::string ItemText(const std::string& utf8, bool unicode) {
-  return unicode ? DVU_UnitBytes(Utf8ToUtf16(utf8)) : Utf8ToAnsi(utf8);
+  return unicode ? DVU_UnitBytes(Utf8ToUtf16(utf8)) : Utf8ToAnsi(TUtf8View(utf8));
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "caret_test_util.h"
 #include "engine/model/picture_item.h"
 #include "engine/stream/compressed_form.h"
+#include "engine/stream/document_fault.h"
 
 namespace quillet::test {
 namespace {
@@ -141,7 +142,7 @@ TEST_F(EditorMethods, CorruptCompressedFileRaisesAndChangesNothing) {
   Data().SetSelectionBounds(0, 2, 0, 4);
   const std::string before = DvfBytes(Data());
   std::string bytes = "\x10\0\0\0garbage"s;
-  EXPECT_THROW(editor->InsertDVFFromFileEd(File("bad.dvz", bytes)), EDecompressionError);
+  EXPECT_THROW(editor->InsertDVFFromFileEd(File("bad.dvz", bytes)), EDocumentReadError);
   EXPECT_THROW(editor->InsertDVFFromFileEd(folder.filePath("missing").toStdString()), EStreamError);
   EXPECT_EQ(DvfBytes(Data()), before);
   EXPECT_EQ(Selection(), std::make_tuple(0, 2, 0, 4));

@@ -13,6 +13,7 @@
 #include "editing/table/table_item.h"
 #include "engine/style/style_sheet.h"
 #include "platform/core/code_page.h"
+#include "platform/core/stream.h"
 #include "platform/gfx/metafile.h"
 #include "platform/ui/clipboard.h"
 
@@ -85,7 +86,7 @@ class Tracking : public CaretTest {
   }
   std::string Name(int itemNo) const { return AnsiToUtf8(Data().GetItemTextR(itemNo)); }
   // A picture item named name at the document's end.
-  void NamePicture(int itemNo, const std::string& utf8) { Data().SetItemTextR(itemNo, Utf8ToAnsi(utf8)); }
+  void NamePicture(int itemNo, const std::string& utf8) { Data().SetItemTextR(itemNo, Utf8ToAnsi(TUtf8View(utf8))); }
   // Undo until nothing is left.
   void UndoAll() {
     for (int guard = 0; Data().UndoList->Count() > 0 && guard < 10000; ++guard) CtrlKey(Qt::Key_Z);
@@ -436,6 +437,25 @@ TEST_F(Tracking, UnreadableDocViewBeepsAndOneUndoBringsTheSelectionBack) {
     EXPECT_EQ(Data().UndoList->Count(), 1);
     CtrlKey(Qt::Key_Z);
     EXPECT_EQ(DvfBytes(Data()), before);
+  }
+}
+
+TEST_F(Tracking, FailedInsertionOverASelectionTakesItsDeletionBack) {
+  // The selection's deletion (marked when tracking) and the stream that then
+  // fails share one group: both go, and the caret comes back on a layout of
+  // the items as they are again.
+  for (bool trace : {false, true}) {
+    editor->TraceOn = trace;
+    LoadAt("P0 0\"abcd\" P0 0\"ef\"", 0, 1);
+    const std::string before = DvfBytes(Data());
+    Select(0, 2, 0, 4);
+    TMemoryStream stream;
+    stream.WriteString("0 1 2 3 garbage\r\n-8 1 x\r\n");
+    stream.SetPosition(0);
+    EXPECT_FALSE(editor->InsertDVFFromStreamEd(stream)) << trace;
+    EXPECT_EQ(DvfBytes(Data()), before) << trace;
+    EXPECT_EQ(Data().UndoList->Count(), 0) << trace;
+    EXPECT_EQ(Caret(), std::make_pair(0, 4)) << trace;
   }
 }
 

@@ -100,7 +100,7 @@ class TEditorStandIn : public QDBusVirtualObject {
     if (name == u"ConnectToServer") throw std::runtime_error(Utf8ToAnsi("无法连接服务器"));
     if (name == u"GetTableContent") {
       const int num = args[0].toInt(), row = args[1].toInt(), col = args[2].toInt();
-      if (num == 1) return {AnsiToBusText(Utf8ToAnsi(QStringLiteral("表%1行%2列%3").arg(num).arg(row).arg(col).toStdString()), textLimit_)};
+      if (num == 1) return {AnsiToBusText(Utf8ToAnsi(TUtf8View(QStringLiteral("表%1行%2列%3").arg(num).arg(row).arg(col).toStdString())), textLimit_)};
       if (num == 2) return {AnsiToBusText(std::string(static_cast<size_t>(row) * static_cast<size_t>(col), 'x'), textLimit_)};
       if (num == 3) return {AnsiToBusText(std::string("ab\0cd", 5), textLimit_)};
       throw std::runtime_error("List index out of bounds (" + std::to_string(num) + ")");

@@ -194,7 +194,8 @@ TEST_F(FileCommands, AFailedSaveIsReportedAndUndefinesTheRecord) {
   const std::string nowhere = Path("missing/a.dvf");
   dialogs.Answers = {File(nowhere, 1)};
   saveAs->ExecuteTarget(editor.get());
-  EXPECT_EQ(Messages(), std::vector<std::string>{"保存过程中出错"});
+  EXPECT_EQ(Messages(), std::vector<std::string>{"保存过程中出错：“" + nowhere +
+                                                 "”所在的文件夹不存在。文档仍在编辑器中，磁盘上的文件没有改变。"});
   EXPECT_EQ(LastMessage().Icon, MB_ICONERROR);
   EXPECT_EQ(LastMessage().Caption, ApplicationTitle());
   ASSERT_NE(Record(), nullptr);
@@ -358,14 +359,31 @@ TEST_F(FileCommands, BadFilesFailWithTheLoadMessage) {
   const struct {
     const char* file;
     TdvFileImportFilter format;
+    const char* reason;  // null: any
   } cases[] = {
-      {"missing.dvf", ffiDVF},   {"missing.txt", ffiTextAuto}, {"short.dvf", ffiDVF},
-      {"odd.txt", ffiTextUnicode}, {"folder.dvf", ffiDVF},     {"folder.dvf", ffiRTF},
-      {"folder.dvf", ffiTextAuto}, {"locked.txt", ffiTextANSI}, {"short.rtf", ffiRTF}, {"whole.dvf", ffiOfficeConverters},
+      {"missing.dvf", ffiDVF, "不存在"},
+      {"missing.txt", ffiTextAuto, "不存在"},
+      {"short.dvf", ffiDVF, "不完整：在文档结束之前就断了"},
+      {"odd.txt", ffiTextUnicode, "已损坏：其中的文档无法读取"},
+      {"folder.dvf", ffiDVF, "是一个文件夹，不是文件"},
+      {"folder.dvf", ffiRTF, nullptr},
+      {"folder.dvf", ffiTextAuto, "是一个文件夹，不是文件"},
+      {"locked.txt", ffiTextANSI, "无法读取：没有权限"},
+      {"short.rtf", ffiRTF, nullptr},
+      {"whole.dvf", ffiOfficeConverters, nullptr},
   };
   for (const auto& c : cases) {
     const std::string what = std::string(c.file) + " as " + std::to_string(c.format);
     if (std::string(c.file) == "locked.txt" && !lockedUnreadable) continue;  // root reads every file
+    // The message names the file and why, and says the document was kept.
+    const auto expectMessage = [&] {
+      ASSERT_EQ(Messages().size(), 1u) << what;
+      const std::string message = Messages()[0];
+      const std::string head = "加载过程中出错：“" + Path(c.file) + "”";
+      EXPECT_EQ(message.substr(0, head.size()), head) << message;
+      if (c.reason) EXPECT_EQ(message, head + c.reason + "。当前文档没有改变。") << what;
+      EXPECT_TRUE(message.ends_with("。当前文档没有改变。")) << message;
+    };
     // Insert leaves the document as it was.
     Reset(R"(P0 0"ab" P1 0"cd")");
     editor->SetSelectionBounds(0, 2, 0, 2);
@@ -373,21 +391,23 @@ TEST_F(FileCommands, BadFilesFailWithTheLoadMessage) {
     EXPECT_FALSE(insert.InsertFile(*editor, Path(c.file), c.format, converter.get(), 0)) << what;
     EXPECT_EQ(DvfBytes(Data()), before) << what;
     EXPECT_EQ(Data().UndoList->Count(), 0) << what;
-    EXPECT_EQ(Messages(), std::vector<std::string>{"加载过程中出错"}) << what;
+    expectMessage();
     EXPECT_EQ(LastMessage().Icon, MB_ICONERROR) << what;
 
     if (c.format == ffiOfficeConverters) continue;  // open offers no converters
-    // Open leaves an empty, modified document that belongs to no file.
+    // Open leaves the document, its file and its modified state as they were.
     Reset(R"(P0 0"ab")");
+    editor->Modified = true;
     save->AddDoc(*editor, Path("earlier.dvf"), false, false, true, ffeDVF);
+    const std::string opened = DvfBytes(Data());
     EXPECT_FALSE(open.LoadFile(*editor, Path(c.file), c.format)) << what;
-    EXPECT_EQ(PlainText(), "") << what;
+    EXPECT_EQ(DvfBytes(Data()), opened) << what;
     EXPECT_TRUE(editor->Modified) << what;
-    EXPECT_EQ(Messages(), std::vector<std::string>{"加载过程中出错"}) << what;
-    EXPECT_FALSE(Record()->Defined) << what;
-    EXPECT_EQ(Record()->FileName, "Untitled.dvf") << what;
+    expectMessage();
+    EXPECT_TRUE(Record()->Defined) << what;
+    EXPECT_EQ(Record()->FileName, Path("earlier.dvf")) << what;
     QTest::keyClicks(editor->Widget(), "x");
-    EXPECT_EQ(PlainText(), "x") << what;
+    EXPECT_EQ(PlainText().size(), 3u) << PlainText() << " " << what;
   }
   ::chmod(Path("locked.txt").c_str(), 0600);
 }
@@ -461,7 +481,8 @@ TEST_F(FileCommands, ExportWritesACopyInEachFormat) {
     dialogs.Asked.clear();
     dialogs.Answers = {File(Path(file), index)};
     exporter.ExecuteTarget(editor.get());
-    EXPECT_EQ(Messages(), std::vector<std::string>{"保存过程中出错"}) << file;
+    ASSERT_EQ(Messages().size(), 1u) << file;
+    EXPECT_TRUE(Messages()[0].starts_with("保存过程中出错：“" + Path(file) + "”")) << Messages()[0];
   }
 }
 
@@ -491,7 +512,8 @@ TEST_F(FileCommands, InsertPictureGoesThroughTheGraphicFactory) {
   const std::string before = DvfBytes(Data());
   dialogs.Answers = {File(Path("bad.bmp"), 1)};
   insert.ExecuteTarget(editor.get());
-  EXPECT_EQ(Messages(), std::vector<std::string>{"加载过程中出错"});
+  EXPECT_EQ(Messages(), std::vector<std::string>{"加载过程中出错：“" + Path("bad.bmp") +
+                                                 "”不是可以读取的图片。当前文档没有改变。"});
   EXPECT_EQ(LastMessage().Icon, MB_ICONWARNING);
   EXPECT_EQ(DvfBytes(Data()), before);
   DV_CreateGraphics = saved;

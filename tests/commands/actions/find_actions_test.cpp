@@ -175,24 +175,30 @@ TEST_F(FindReplace, DialogGoesWithTheEditorsWindowAndAGoneEditorIsNotSearched) {
 }
 
 TEST_F(FindReplace, ReplaceAllCounts) {
+  // Started after the document's start, replace all asks whether to go on
+  // from the start; the answer here is no.
+  const std::string goOn = "已替换到文档结尾。是否从文档开头继续替换?";
   struct Case {
     const char* what;
     const char* doc;
     int selStart, selEnd;  // offsets in item 0; equal: the caret only
+    bool asks;
     const char* message;
     const char* after;
   } cases[] = {
-      {"nothing matches", R"(P0 0"xyz")", 1, 1, "0 个字符串被替换", R"(P0 0"xyz")"},
-      {"the selected one only", R"(P0 0"xay")", 2, 3, "1个字符串被替换", R"(P0 0"x#y")"},
-      {"from the caret on", R"(P0 0"aaxa")", 2, 2, "2 个字符串被替换", R"(P0 0"a#x#")"},
-      {"selected and the rest", R"(P0 0"aaxa")", 1, 2, "3 个字符串被替换", R"(P0 0"##x#")"},
+      {"nothing matches", R"(P0 0"xyz")", 1, 1, false, "0 个字符串被替换", R"(P0 0"xyz")"},
+      {"the selected one only", R"(P0 0"xay")", 2, 3, true, "1个字符串被替换", R"(P0 0"x#y")"},
+      {"from the caret on", R"(P0 0"aaxa")", 2, 2, true, "2 个字符串被替换", R"(P0 0"a#x#")"},
+      {"selected and the rest", R"(P0 0"aaxa")", 1, 2, false, "3 个字符串被替换", R"(P0 0"##x#")"},
   };
   for (const Case& c : cases) {
     dialogs.Asked.clear();
     Load(c.doc);
     editor->SetSelectionBounds(0, c.selStart, 0, c.selEnd);
     Click(OpenReplace("a", "#").btnReplaceAll());
-    EXPECT_EQ(Messages(), std::vector<std::string>{c.message}) << c.what;
+    const std::vector<std::string> said =
+        c.asks ? std::vector<std::string>{goOn, c.message} : std::vector<std::string>{c.message};
+    EXPECT_EQ(Messages(), said) << c.what;
     EXPECT_EQ(Doc(), c.after) << c.what;
   }
   // Refused replacements leave their match selected; the search still
@@ -214,6 +220,48 @@ TEST_F(FindReplace, ReplaceAllCounts) {
   Click(OpenReplace("a", "#").btnReplaceAll());
   EXPECT_TRUE(dialogs.Asked.empty());
   EXPECT_EQ(Doc(), R"(P0 0"#")");
+}
+
+// From a place within the document, replace all goes to the end (the start,
+// searching up), asks, and on yes goes on from the other end up to where it
+// began: every occurrence once, also what it inserted in the first round
+// left alone, over paragraphs.
+TEST_F(FindReplace, ReplaceAllGoesOnFromTheOtherEndWhenTheUserSaysSo) {
+  struct Case {
+    const char* what;
+    const char* doc;
+    int item;
+    int32_t offs;  // the caret
+    bool down;
+    const char *find, *with;
+    TMsgAnswer answer;
+    const char* question;
+    const char* message;
+    const char* after;
+  } cases[] = {
+      {"down, yes", R"(P0 0"ab ab ab")", 0, 4, true, "ab", "X", IDYES, "已替换到文档结尾。是否从文档开头继续替换?",
+       "3 个字符串被替换", R"(P0 0"X X X")"},
+      {"down, no", R"(P0 0"ab ab ab")", 0, 4, true, "ab", "X", IDNO, "已替换到文档结尾。是否从文档开头继续替换?",
+       "2 个字符串被替换", R"(P0 0"ab X X")"},
+      {"up, yes", R"(P0 0"ab ab ab")", 0, 6, false, "ab", "X", IDYES, "已替换到文档开头。是否从文档结尾继续替换?",
+       "3 个字符串被替换", R"(P0 0"X X X")"},
+      {"the first round's text stays", R"(P0 0"aXa")", 0, 3, true, "a", "aa", IDYES,
+       "已替换到文档结尾。是否从文档开头继续替换?", "2 个字符串被替换", R"(P0 0"aaXaa")"},
+      {"over paragraphs, down", R"(P0 0"ab" P0 0"ab" P0 0"ab")", 1, 2, true, "ab", "X", IDYES,
+       "已替换到文档结尾。是否从文档开头继续替换?", "3 个字符串被替换", R"(P0 0"X" P0 0"X" P0 0"X")"},
+      {"over paragraphs, up", R"(P0 0"ab" P0 0"ab" P0 0"ab")", 1, 2, false, "ab", "Xyz", IDYES,
+       "已替换到文档开头。是否从文档结尾继续替换?", "3 个字符串被替换", R"(P0 0"Xyz" P0 0"Xyz" P0 0"Xyz")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialogs.Asked.clear();
+    dialogs.Answers = {{true, {}, c.answer}};
+    Load(c.doc);
+    editor->SetSelectionBounds(c.item, c.offs, c.item, c.offs);
+    Click(OpenReplace(c.find, c.with, c.down).btnReplaceAll());
+    EXPECT_EQ(Messages(), (std::vector<std::string>{c.question, c.message}));
+    EXPECT_EQ(Doc(), c.after);
+  }
 }
 
 TEST_F(FindReplace, ReplaceAllSearchesPastWhatItInserted) {

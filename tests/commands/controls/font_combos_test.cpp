@@ -62,6 +62,8 @@ TEST(FontCombos, SizesOfOutlineAndBitmapFonts) {
   EXPECT_EQ(changes, 0);
 }
 
+// Typed as a user types, into the widget that has the focus (the box, which
+// hands the keys to its edit), and sent to the edit itself.
 TEST(FontCombos, SizeTypingTakesDigitsOnly) {
   FontFixture f;
   QWidget window;
@@ -71,10 +73,14 @@ TEST(FontCombos, SizeTypingTakesDigitsOnly) {
   int beeps = 0;
   SetSystemBeepHandler([&] { ++beeps; });
   sizes->setFocus();
-  sizes->setEditText("");
-  QTest::keyClicks(sizes->lineEdit(), "1a2.-");
-  EXPECT_EQ(sizes->currentText(), "12");
-  EXPECT_EQ(beeps, 3);
+  for (QWidget* keys : {QApplication::focusWidget(), static_cast<QWidget*>(sizes->lineEdit())}) {
+    ASSERT_NE(keys, nullptr);
+    beeps = 0;
+    sizes->setEditText("");
+    QTest::keyClicks(keys, "1a2.-");
+    EXPECT_EQ(sizes->currentText(), "12") << keys->metaObject()->className();
+    EXPECT_EQ(beeps, 3) << keys->metaObject()->className();
+  }
   SetSystemBeepHandler(nullptr);
 }
 
@@ -115,6 +121,13 @@ TEST(FontCombos, SystemProviderListsThePinnedFonts) {
   TDVFontSizeComboBox sizes;
   sizes.SetFontName("DejaVu Sans");
   EXPECT_EQ(sizes.count(), 16);
+  // A face the documents name, shown in its stand-in, has the stand-in's.
+  sizes.SetFontName("宋体");
+  EXPECT_EQ(sizes.count(), 16);
+  scripts.SetFontName("宋体");
+  EXPECT_GE(scripts.IndexOfCharset(GB2312_CHARSET), 0);
+  sizes.SetFontName("No Such Face");
+  EXPECT_EQ(sizes.count(), 0);
 }
 
 TEST(FontCombos, Render) {

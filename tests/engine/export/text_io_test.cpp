@@ -34,7 +34,7 @@ std::string Utf16(std::u16string_view text, Utf16Form form) {
   return out;
 }
 
-std::string Gbk(std::string_view utf8) { return Utf8ToAnsi(utf8); }
+std::string Gbk(std::string_view utf8) { return Utf8ToAnsi(TUtf8View(utf8)); }
 
 // Text style 1 holds UTF-16; the system code page is 936.
 class TextLoadTest : public testing::Test {

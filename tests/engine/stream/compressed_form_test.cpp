@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/stream/document_fault.h"
 #include "platform/core/stream.h"
 
 namespace quillet {
@@ -92,41 +95,85 @@ TEST(CompressedFormTest, RefusesBadFormsAndLeavesDestinationAlone) {
   const std::vector<uint8_t> truncated(good.begin(), good.end() - 10);
   const std::vector<uint8_t> noTrailer(good.begin(), good.end() - 4);  // the Adler-32 check missing
 
+  using enum TDocumentFault;
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
-    bool readError;  // EReadError rather than EDecompressionError
+    bool readError;        // EReadError rather than EDecompressionError
+    TDocumentFault fault;  // of the EDecompressionError, and as UnCompressDocument tells it
   };
   const Case cases[] = {
-      {"empty source", {}, true},
-      {"short length field", {1, 0, 0}, true},
-      {"length only", {0, 0, 0, 0}, false},
-      {"length too large", Form(n + 1, doc), false},
-      {"length too small", Form(n - 1, doc), false},
-      {"length zero for a document", Form(0, doc), false},
-      {"negative length", Form(-1, doc), false},
-      {"most negative length", Form(INT32_MIN, doc), false},
-      {"length beyond any plausible ratio", Form(INT32_MAX, doc), false},
-      {"length beyond 1 GiB", Form((1 << 30) + 1, std::string(2'000'000, 'a')), false},
-      {"truncated zlib stream", truncated, false},
-      {"missing check value", noTrailer, false},
-      {"corrupted Adler-32", badAdler, false},
-      {"corrupted deflate data", badData, false},
-      {"trailing garbage", Form(n, doc, "garbage"), false},
-      {"one trailing byte", Form(n, doc, std::string(1, '\0')), false},
-      {"a second zlib stream after the first", Form(n, doc, std::string(good.begin() + 4, good.end())), false},
-      {"not zlib at all", ToBytes(std::string_view("\x05\0\0\0hello", 9)), false},
+      {"empty source", {}, true, dfEmpty},
+      {"short length field", {1, 0, 0}, true, dfTruncated},
+      {"length only", {0, 0, 0, 0}, false, dfTruncated},
+      {"length too large", Form(n + 1, doc), false, dfDamaged},
+      {"length too small", Form(n - 1, doc), false, dfDamaged},
+      {"length zero for a document", Form(0, doc), false, dfDamaged},
+      {"negative length", Form(-1, doc), false, dfNotADocument},
+      {"most negative length", Form(INT32_MIN, doc), false, dfNotADocument},
+      {"length beyond any plausible ratio", Form(INT32_MAX, doc), false, dfNotADocument},
+      {"length beyond 1 GiB", Form((1 << 30) + 1, std::string(2'000'000, 'a')), false, dfNotADocument},
+      {"truncated zlib stream", truncated, false, dfTruncated},
+      {"missing check value", noTrailer, false, dfTruncated},
+      {"corrupted Adler-32", badAdler, false, dfDamaged},
+      {"corrupted deflate data", badData, false, dfDamaged},
+      {"trailing garbage", Form(n, doc, "garbage"), false, dfDamaged},
+      {"one trailing byte", Form(n, doc, std::string(1, '\0')), false, dfDamaged},
+      {"a second zlib stream after the first", Form(n, doc, std::string(good.begin() + 4, good.end())), false, dfDamaged},
+      {"not zlib at all", ToBytes(std::string_view("\x05\0\0\0hello", 9)), false, dfNotADocument},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TMemoryStream source(c.bytes), dest(ToBytes("keep"));
     dest.SetPosition(2);
-    if (c.readError)
+    if (c.readError) {
       EXPECT_THROW(UnCompressDVF(source, dest), EReadError);
-    else
-      EXPECT_THROW(UnCompressDVF(source, dest), EDecompressionError);
+    } else {
+      try {
+        UnCompressDVF(source, dest);
+        ADD_FAILURE() << "read";
+      } catch (const EDecompressionError& e) {
+        EXPECT_EQ(e.Fault(), c.fault) << e.what();
+      }
+    }
     EXPECT_EQ(dest.AsString(), "keep");
     EXPECT_EQ(dest.GetPosition(), 2);
+    TMemoryStream again(c.bytes);
+    try {
+      UnCompressDocument(again);
+      ADD_FAILURE() << "read";
+    } catch (const EDocumentReadError& e) {
+      EXPECT_EQ(e.Fault(), c.fault) << e.what();
+    }
+  }
+}
+
+// A document file that cannot be read at all says why through the system's
+// error number; one that reads is the document.
+TEST(CompressedFormTest, DocumentFilesTellWhyTheyDoNotRead) {
+  const std::string folder = testing::TempDir() + "compressed-form-files";
+  std::filesystem::create_directories(folder);
+  const std::string good = folder + "/good.esf";
+  {
+    const std::vector<uint8_t> form = Form(5, "hello");
+    TMemoryStream(form).SaveToFile(good);
+  }
+  EXPECT_EQ(ReadDocumentFile(good).AsString(), "hello");
+  struct Case {
+    const char* name;
+    std::string path;
+    int errorCode;
+  };
+  const Case cases[] = {{"missing", folder + "/missing.esf", ENOENT}, {"a folder", folder, EISDIR}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      ReadDocumentFile(c.path);
+      ADD_FAILURE() << "read";
+    } catch (const EDocumentReadError& e) {
+      EXPECT_EQ(e.Fault(), TDocumentFault::dfUnreadable);
+      EXPECT_EQ(e.ErrorCode(), c.errorCode);
+    }
   }
 }
 

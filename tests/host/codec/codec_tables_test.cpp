@@ -92,7 +92,7 @@ TEST(HexCodecTest, NonDigitsAreConversionErrors) {
   const std::pair<std::string, std::string> cases[] = {
       {"0G", "$0G"}, {"00%s", "$%s"}, {"AB%", "$%"}, {"0A 0", "$ 0"}, {"00\xB0\xA1", "$\xB0\xA1"}, {"-1", "$-1"},
   };
-  for (const auto& [text, shown] : cases) ExpectInvalidInteger([&] { (void)HexToStr(text); }, shown);
+  for (const auto& [text, shown] : cases) ExpectInvalidInteger([&text = text] { (void)HexToStr(text); }, shown);
 }
 
 TEST(RunLengthTextTest, UnZipExpandsGroups) {

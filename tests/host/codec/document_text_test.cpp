@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "engine/stream/compressed_form.h"
+#include "engine/stream/document_fault.h"
 #include "host/codec/hex_codec.h"
 #include "platform/core/arith.h"
+#include "platform/core/code_page.h"
 #include "platform/core/stream.h"
 
 namespace quillet {
@@ -95,6 +97,54 @@ TEST(DocumentTextTest, BadTextFailsAndLeavesTheStreamAlone) {
     }
     EXPECT_EQ(stream.AsString(), c.text);
     EXPECT_EQ(stream.GetPosition(), static_cast<int64_t>(c.text.size() / 2));
+  }
+}
+
+// A host's text may come with the blanks and line break a shell or an
+// editor puts around it; inside, the reading stays strict and names the
+// first character that is no digit by its place in the text as given.
+TEST(DocumentTextTest, HostTextsMayHaveBlanksAroundThemButNotInside) {
+  const std::string hex = HexTextOf("-8 1 2\r\n");
+  for (const std::string& text : {hex, hex + "\n", hex + "\r\n", " \t" + hex + " \r\n\r\n"}) {
+    SCOPED_TRACE(text.substr(text.size() - 2));
+    EXPECT_EQ(ReadDocumentText(text).AsString(), "-8 1 2\r\n");
+  }
+  struct Case {
+    const char* name;
+    std::string text;
+    size_t position;
+    std::string character;
+  };
+  const Case cases[] = {
+      {"line break inside", hex.substr(0, 6) + "\n" + hex.substr(6), 7, "\n"},
+      {"after leading blanks", "  " + hex.substr(0, 3) + "T" + hex.substr(4), 6, "T"},
+      {"a double-byte character", hex.substr(0, 4) + Utf8ToAnsi("中") + hex.substr(4), 5, Utf8ToAnsi("中")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      ReadDocumentText(c.text);
+      ADD_FAILURE() << "read";
+    } catch (const EDocumentTextError& e) {
+      EXPECT_EQ(e.Position(), c.position);
+      EXPECT_EQ(e.Character(), c.character);
+      EXPECT_NE(std::string(e.what()).find("character " + std::to_string(c.position)), std::string::npos) << e.what();
+    }
+  }
+  // Digits that are no compressed document tell their fault.
+  const std::pair<std::string, TDocumentFault> faults[] = {
+      {"\r\n", TDocumentFault::dfEmpty},
+      {hex.substr(0, hex.size() / 4 * 2), TDocumentFault::dfTruncated},
+      {"0A0B0C0D0E0F", TDocumentFault::dfNotADocument},
+  };
+  for (const auto& [text, fault] : faults) {
+    SCOPED_TRACE(text);
+    try {
+      ReadDocumentText(text);
+      ADD_FAILURE() << "read";
+    } catch (const EDocumentReadError& e) {
+      EXPECT_EQ(e.Fault(), fault) << e.what();
+    }
   }
 }
 

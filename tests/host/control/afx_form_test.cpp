@@ -48,7 +48,7 @@ class AfxFormTest : public testing::Test {
   void Write(TafxForm& c, const std::vector<std::string>& paragraphs) {
     TDocViewEdit& editor = Editor(c);
     editor.Clear();
-    for (const std::string& p : paragraphs) editor.AddNL(Utf8ToAnsi(p), 0, 0);
+    for (const std::string& p : paragraphs) editor.AddNL(Utf8ToAnsi(TUtf8View(p)), 0, 0);
     editor.Format();
   }
   std::vector<std::string> Texts(TafxForm& c) {

@@ -42,7 +42,7 @@ struct Control : ReviewForm {
   // Paragraphs of plain text, the caret at the start.
   void Write(const std::vector<std::string>& paragraphs) {
     editor.Clear();
-    for (const std::string& p : paragraphs) editor.AddNL(Utf8ToAnsi(p), 0, 0);
+    for (const std::string& p : paragraphs) editor.AddNL(Utf8ToAnsi(TUtf8View(p)), 0, 0);
     editor.Format();
     editor.EditData().SetCaretAtItem(0, 1);
   }
@@ -77,7 +77,7 @@ struct Control : ReviewForm {
   // A reviewer types into the text and a stroke is drawn.
   void Review(const std::string& reviewer, const std::vector<std::string>& paragraphs) {
     Write(paragraphs);
-    tracking.StartTrace(Utf8ToAnsi(reviewer));
+    tracking.StartTrace(Utf8ToAnsi(TUtf8View(reviewer)));
     Type("改");
     tracking.StopTrace();
     DrawStroke(postil, {{10, 10, 3}, {40, 30, 3}, {80, 20, 3}});
@@ -203,10 +203,40 @@ TEST(DocumentExchange, TextThatDoesNotReadChangesNothing) {
     }
 }
 
-TEST(DocumentExchange, NonHexCharacterIsAConversionError) {
+// A text that does not read is refused with a message that says what was
+// wrong with it and that the document was kept; the detail says it for a
+// developer. Blanks and line breaks around a text are not part of it.
+TEST(DocumentExchange, TextsThatDoNotReadSayWhyAndBlanksAroundThemAreNoFault) {
   Control control;
-  EXPECT_THROW(control.exchange.PutAsciiData("0G"), EConvertError);
-  EXPECT_THROW(control.exchange.InsertAsciiData("0G"), EConvertError);
+  const std::string text = control.exchange.GetAsciiData();
+  const struct {
+    const char* name;
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"no digit", "0G", "加载过程中出错：文档文本不是十六进制文本：第 2 个字符“G”不是十六进制数字。当前文档没有改变。"},
+      {"line break inside", text.substr(0, 8) + "\r\n" + text.substr(8),
+       "加载过程中出错：文档文本不是十六进制文本：第 9 个字符（回车符）不是十六进制数字。当前文档没有改变。"},
+      {"cut off", text.substr(0, text.size() / 4 * 2), "加载过程中出错：文档文本不完整：在文档结束之前就断了。当前文档没有改变。"},
+      {"blank", " \r\n", "加载过程中出错：文档文本是空的（0 字节）。当前文档没有改变。"},
+      {"random", "8F3A9C21D4E0B7", "加载过程中出错：文档文本不是本程序的文档。当前文档没有改变。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto member : {&TDocumentExchange::PutAsciiData, &TDocumentExchange::InsertAsciiData}) {
+      try {
+        (control.exchange.*member)(c.text);
+        ADD_FAILURE() << "read";
+      } catch (const EDocumentRecordError& e) {
+        EXPECT_EQ(std::string(e.what()), c.message);
+        EXPECT_FALSE(e.Detail().empty());
+      }
+    }
+  }
+  for (const std::string& around : {text + "\n", text + "\r\n", "\t" + text + " \r\n"}) {
+    EXPECT_NO_THROW(control.exchange.PutAsciiData(around));
+    EXPECT_NO_THROW(control.exchange.InsertAsciiData(around));
+  }
 }
 
 // ---- insertion ----
@@ -383,7 +413,7 @@ TEST(DocumentExchange, PutBmpTakesBitmapsAndRefusesWhatIsNoPicture) {
   Control control;
   EXPECT_THROW(control.exchange.PutBmp("seal", "FF03"), EDocumentExchangeError);
   EXPECT_FALSE(control.postil.GetBmp("seal"));
-  EXPECT_THROW(control.exchange.PutBmp("seal", "GG01"), EConvertError);
+  EXPECT_THROW(control.exchange.PutBmp("seal", "GG01"), EDocumentExchangeError);
   EXPECT_THROW(control.exchange.PutBmp("a;b", SealText()), EDocumentExchangeError);
   EXPECT_FALSE(control.postil.GetBmp("a;b"));
 

@@ -368,6 +368,18 @@ TEST_P(DbModuleTest, EventsAreProcessedWhileTheServerWorks) {
   EXPECT_EQ(Load(), document);
 }
 
+// Another program may have stored the text as a blob, which SQLite keeps as
+// one: the record loads and saves back over itself.
+TEST_P(DbModuleTest, ARecordStoredAsABlobSavesBackOverItself) {
+  if (GetParam() != TBackend::Sqlite) GTEST_SKIP() << "a text column holds no blob on this server";
+  Save(testing_db::SampleDocument(800, 'o'));
+  db_->Exec("UPDATE DOCS SET BODY=CAST(BODY AS BLOB) WHERE ID=7");
+  ASSERT_EQ(db_->Value("SELECT typeof(BODY) FROM DOCS WHERE ID=7"), "blob");
+  EXPECT_EQ(Load(), testing_db::SampleDocument(800, 'o'));
+  Save(testing_db::SampleDocument(900, 'a'));
+  EXPECT_EQ(Load(), testing_db::SampleDocument(900, 'a'));
+}
+
 // Two reviewers, each with a connection of their own, load the same record;
 // the one who saves second would overwrite the first one's work.
 TEST_P(DbModuleTest, ASaveOverASaveMadeSinceTheLoadIsRefused) {
@@ -393,7 +405,7 @@ TEST_P(DbModuleTest, ASaveOverASaveMadeSinceTheLoadIsRefused) {
   // The check is in the update itself, against the text this module read.
   const std::vector<std::string> calls = log_.Calls();
   ASSERT_GE(calls.size(), 3u);
-  EXPECT_EQ(calls[2].rfind("UPDATE DOCS SET BODY=:FieldValue WHERE ID=:IDValue AND BODY=:LoadedValue FieldValue=<", 0), 0u)
+  EXPECT_EQ(calls[2].rfind("UPDATE DOCS SET BODY=:FieldValue WHERE ID=:IDValue AND CAST(BODY AS TEXT)=:LoadedValue FieldValue=<", 0), 0u)
       << calls[2];
   EXPECT_NE(calls[2].find("LoadedValue=<" + std::to_string(loadedField.size()) + " characters>"), std::string::npos);
 

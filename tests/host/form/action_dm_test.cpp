@@ -317,7 +317,9 @@ TEST_F(ModuleFiles, OpenOfPlainTextStartsWithoutReviewersAndAnnotations) {
 }
 
 // Reviewers and annotations change only once a file has been read: a
-// cancelled dialog and every failed read leave them as they were.
+// cancelled dialog and every failed read leave them, the document, its
+// file's title and its modified state as they were, and the message names
+// the file and why it did not read.
 TEST_F(ModuleFiles, OpenThatReadsNoFileKeepsReviewersAndAnnotations) {
   const std::string notADocument = Path("nonsense.esf");
   std::ofstream(notADocument, std::ios::binary) << "QV;A;t;255\r\nnonsense\r\n";
@@ -325,26 +327,37 @@ TEST_F(ModuleFiles, OpenThatReadsNoFileKeepsReviewersAndAnnotations) {
   Load(R"(P0 0"cd")");
   editor->DVData().HostLines() = {{}, {Utf8ToAnsi("QV;起草人;t;0"), "QV;A;t;red"}};
   ASSERT_TRUE(editor->SaveDVF(damaged, false));
+  // The document belongs to a file: its title must stay that file's.
+  static_cast<TdvActionSave*>(module->Action("dvActionSave1"))
+      ->AddDoc(*editor, Path("kept.esf"), false, false, true, ffeDVF);
+  ASSERT_EQ(titles.back(), "kept.esf - Quillet 2.0");
   struct Case {
     const char* name;
     TAnswer answer;
-    bool reported;  // the load error is shown
+    std::string message;  // empty: none
   };
   const Case cases[] = {
-      {"Cancelled", Cancel(), false},
-      {"NotADocument", File(notADocument), true},
-      {"Missing", File(Path("missing.esf")), true},
-      {"DamagedReviewerLine", File(damaged), true},
+      {"Cancelled", Cancel(), ""},
+      {"NotADocument", File(notADocument), "加载过程中出错：“" + notADocument + "”不是本程序的文档。当前文档没有改变。"},
+      {"Missing", File(Path("missing.esf")), "加载过程中出错：“" + Path("missing.esf") + "”不存在。当前文档没有改变。"},
+      {"DamagedReviewerLine", File(damaged),
+       "加载过程中出错：“" + damaged + "”已损坏：其中的文档无法读取。当前文档没有改变。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Review("ab");
+    editor->Modified = true;
     const Snapshot before = Snap();
-    dialogs.Answers = {c.answer};
+    const std::string document = Doc();
+    dialogs.Answers = {Button(IDNO), c.answer};
     Forget();
     Act("dvActionOpen1").trigger();
     EXPECT_EQ(Snap(), before);
-    EXPECT_EQ(Messages(), c.reported ? std::vector<std::string>{"加载过程中出错"} : std::vector<std::string>{});
+    EXPECT_EQ(Doc(), document);
+    EXPECT_TRUE(editor->Modified);
+    EXPECT_TRUE(titles.empty());
+    EXPECT_EQ(Messages().size(), c.message.empty() ? 1u : 2u);  // the close question, then the failure
+    if (!c.message.empty()) EXPECT_EQ(Messages().back(), c.message);
     reviewers.Clear();
     postil.clear();
   }

@@ -46,7 +46,7 @@ std::unique_ptr<TControl> Make(const char* className, int32_t width, int32_t hei
 }
 
 void SetText(TControl& control, const char* utf8) {
-  const std::string text = Utf8ToAnsi(utf8);
+  const std::string text = Utf8ToAnsi(TUtf8View(utf8));
   if (auto* caption = dynamic_cast<TCaptionControl*>(&control)) caption->Caption = text;
   if (auto* edit = dynamic_cast<TEdit*>(&control)) edit->Text = text;
   if (auto* memo = dynamic_cast<TMemo*>(&control)) memo->Lines = {text};

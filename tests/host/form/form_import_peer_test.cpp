@@ -1,6 +1,7 @@
 // Importing through the main form's menu with the office suite's converters:
-// unsaved work is asked about first, and files the suite made are read for
-// what they are, whichever entry of the dialog was left chosen. Each case
+// unsaved work is asked about first, files the suite made are read for what
+// they are, whichever entry of the dialog was left chosen, and show their
+// text as written whatever the document's body style. Each case
 // starts the suite, in a process of its own; without soffice the cases are
 // skipped, except under CI, where they fail.
 #include <gtest/gtest.h>
@@ -13,42 +14,29 @@
 #include <string>
 
 #include "editing/control/editor.h"
-#include "editing/table/table_test_util.h"
-#include "host/form/main_form.h"
+#include "host/form/form_import_fixture.h"
 #include "interchange/convert/text_converter.h"
-#include "interchange/rtf/rtf_document_reader.h"
 #include "platform/core/process.h"
-#include "platform/core/stream.h"
-#include "platform/gfx/fake_printer_device.h"
-#include "platform/ui/common_dialogs.h"
-#include "support/dialog_answers.h"
 
 namespace quillet::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-class FormImportPeer : public testing::Test {
+class FormImportPeer : public ShownMainForm {
  protected:
   void SetUp() override {
     if (FindProgramOnPath("soffice").empty()) {
       if (const char* ci = std::getenv("CI"); ci && *ci) FAIL() << "soffice is not installed";
       GTEST_SKIP() << "soffice is not installed";
     }
-    InstallRTFReader();
-    RegisterTableItem();
+    ShownMainForm::SetUp();
     char pattern[] = "/tmp/quillet_import_peer_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     folder = pattern;
-    form = std::make_unique<TMainForm>(nullptr, &printer);
-    form->Widget()->resize(1000, 700);
-    form->Widget()->show();
-    form->Widget()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
-    form->DVEditor().SetFocus();
   }
   void TearDown() override {
-    form.reset();
+    ShownMainForm::TearDown();
     std::error_code ignored;
     if (!folder.empty()) fs::remove_all(folder, ignored);
   }
@@ -69,22 +57,8 @@ class FormImportPeer : public testing::Test {
     ADD_FAILURE() << "no converter writes " << extension;
     return {};
   }
-  std::string Text() const {
-    TMemoryStream stream;
-    EXPECT_TRUE(form->DVEditor().SaveTextToStream("", stream, 0, false, true));
-    return stream.AsString();
-  }
-  void Import(std::initializer_list<TAnswer> answers) {
-    dialogs.Answers = answers;
-    dialogs.Asked.clear();
-    form->MenuItem("FileImport")->trigger();
-  }
 
   fs::path folder;
-  TFakePrinterDevice printer;
-  std::unique_ptr<TMainForm> form;
-  TScriptedCommonDialogs dialogs;
-  TScopedCommonDialogs scoped{dialogs};
 };
 
 TEST_F(FormImportPeer, UnsavedWorkIsAskedAboutAndFilesAreReadForWhatTheyAre) {
@@ -120,6 +94,19 @@ TEST_F(FormImportPeer, UnsavedWorkIsAskedAboutAndFilesAreReadForWhatTheyAre) {
   const auto& told = std::get<TMessageQuestion>(dialogs.Asked.back().Question);
   EXPECT_NE(told.Text.find("不是 RTF 文档"), std::string::npos) << told.Text;
   EXPECT_EQ(Text(), last);
+}
+
+// LibreOffice's .docx and .odt of a page of Chinese, accented Latin, a
+// bulleted list and a table ruled with hairlines, into a document whose body
+// style is ANSI: the form draws the text as written, bullets and rules.
+TEST_F(FormImportPeer, ChineseAndAccentedTextShowAsWritten) {
+  for (const char* extension : {"docx", "odt"}) {
+    SCOPED_TRACE(extension);
+    MakeBodyStyleAnsi(form->DVEditor());
+    Import({File(ImportFixture(extension), 1)});
+    ASSERT_EQ(dialogs.Asked.size(), 1u);
+    ExpectImportedPage(form->DVEditor());
+  }
 }
 
 }  // namespace

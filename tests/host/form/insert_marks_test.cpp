@@ -1,7 +1,8 @@
 // The main form's insertion of a file or a picture, offscreen with the
 // dialogs answered by the scripted runner: picture names and the insertion
 // mark with tracking on and off, a file's text marked while tracking, the
-// insertion inside a cell editor, and cancelled commands.
+// insertion inside a cell editor, cancelled commands and a file that fails
+// to read.
 #include "host/form/insert_marks.h"
 
 #include <QObject>
@@ -15,6 +16,7 @@
 #include "../../editing/table/table_test_util.h"
 #include "commands/actions/file_actions.h"
 #include "engine/model/picture_item.h"
+#include "engine/stream/compressed_form.h"
 #include "host/review/picture_marks.h"
 #include "host/review/revision_tracking.h"
 #include "host/review/reviewer_table.h"
@@ -296,6 +298,31 @@ TEST_F(InsertMarks, ARefusedInsertionMarksNothing) {
       EXPECT_EQ(Data().UndoList->Count(), groups) << c.what;
       EXPECT_TRUE(Data().SelectionExists(false, false)) << c.what;
       editor->ReadOnly = false;
+    }
+  }
+}
+
+TEST_F(InsertMarks, AFileThatFailsToReadMarksNothing) {
+  // The failed read takes back the selection's deletion with it, so what
+  // was selected stays as it was, unmarked.
+  TMemoryStream bad;
+  bad.WriteString("0 1 2 3 garbage\r\n-8 1 x\r\n");
+  CompressDVF(bad, TCompressionLevel::clDefault);
+  bad.SaveToFile(Path("bad.dvf"));
+  for (const bool tracked : {false, true}) {
+    for (const auto& [startOffs, endOffs] : {std::pair{3, 3}, std::pair{2, 4}, std::pair{3, 5}}) {
+      const std::string what = std::string(tracked ? "tracking" : "not tracking") + ", " +
+                               std::to_string(startOffs) + " to " + std::to_string(endOffs);
+      SetTracking(tracked);
+      Load(R"(P0 0"abcd" P0 0"ef")");
+      editor->SetSelectionBounds(0, startOffs, 0, endOffs);
+      const std::string before = DvfBytes(Data());
+      const int groups = Data().UndoList->Count();
+      dialogs.Answers = {File(Path("bad.dvf"), 1)};
+      EXPECT_FALSE(InsertFileMarked(*file, *editor)) << what;
+      EXPECT_EQ(DvfBytes(Data()), before) << what;
+      EXPECT_EQ(Marks(Data()), "abcd ef") << what;
+      EXPECT_EQ(Data().UndoList->Count(), groups) << what;
     }
   }
 }

@@ -20,7 +20,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
+#include <random>
 
 #include "commands/dialogs/text_options.h"
 #include "editing/control/editor.h"
@@ -44,6 +46,7 @@
 #include "platform/ui/common_dialogs.h"
 #include "support/dialog_answers.h"
 #include "support/scoped_env.h"
+#include "tests/host/annotation/postil_test_support.h"
 
 namespace quillet::test {
 namespace {
@@ -276,6 +279,76 @@ TEST_F(MainFormTest, CtrlZInAnnotationModeTakesBackStrokesNotText) {
 
 // Strokes, seals and their undo are changes of the document: the close
 // question of new asks for them instead of dropping them unasked.
+// 文件 → 打开 on a file that does not read (cut off, empty, random bytes),
+// over a document with a stroke and a seal: the document, its annotations,
+// the window's title and its modified state stay as they were, and the
+// message names the file and why it did not read.
+TEST_F(MainFormTest, AFailedOpenKeepsTheDocumentItsAnnotationsTitleAndModifiedState) {
+  Show();
+  LoadDoc(Data(), R"(P0 0"kept")");
+  Editor().Format();
+  QTemporaryDir dir;
+  const std::string kept = dir.filePath("kept.esf").toStdString();
+  {
+    TScriptedCommonDialogs dialogs;
+    TScopedCommonDialogs scope{dialogs};
+    dialogs.Answers = {File(kept, 1)};
+    form->MenuItem("FileSaveAs")->trigger();
+  }
+  ASSERT_EQ(form->Widget()->windowTitle().toStdString(), "kept.esf - Quillet 2.0");
+  TMemoryStream seal = BitmapFile(*SealBitmap(40, 30));
+  ASSERT_TRUE(form->qvPostil().PutBmp("seal", seal));
+  form->BeginCommentClick();
+  Stroke(QPoint(60, 60), QPoint(160, 90));
+  form->AddTuZhang("seal");
+  QTest::mouseClick(Editor().ClientWidget(), Qt::LeftButton, {}, QPoint(220, 140));
+  form->EndCommentClick();
+  const std::vector<std::string> annotations = form->qvPostil().NewPostil();
+  ASSERT_EQ(Strokes(), 1u);
+  ASSERT_TRUE(std::any_of(annotations.begin(), annotations.end(),
+                          [](const std::string& line) { return line.rfind("QPT;", 0) == 0; }));
+  ASSERT_TRUE(Editor().Modified);
+  const QString title = form->Widget()->windowTitle();
+  const std::string document = DescribeDoc(Data());
+
+  const auto write = [&](const char* name, const std::string& bytes) {
+    const std::string path = dir.filePath(name).toStdString();
+    TMemoryStream(std::vector<uint8_t>(bytes.begin(), bytes.end())).SaveToFile(path);
+    return path;
+  };
+  TMemoryStream whole;
+  whole.LoadFromFile(kept);
+  std::string random(300, '\0');
+  std::mt19937 bytes(49);
+  for (char& b : random) b = static_cast<char>(bytes());
+  const struct {
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {write("cut.esf", whole.AsString().substr(0, whole.GetSize() / 2)), "不完整：在文档结束之前就断了"},
+      {write("empty.esf", ""), "是空的（0 字节）"},
+      {write("random.esf", random), "不是本程序的文档"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    TScriptedCommonDialogs dialogs;
+    TScopedCommonDialogs scope{dialogs};
+    // No to saving the changes first, then the file.
+    dialogs.Answers = {Button(IDNO), File(c.path, 1)};
+    QAction* open = form->MenuItem("FileOpen");
+    ASSERT_TRUE(open->isEnabled());
+    open->trigger();
+    ASSERT_EQ(dialogs.Asked.size(), 3u);
+    const auto& message = std::get<TMessageQuestion>(dialogs.Asked.back().Question);
+    EXPECT_EQ(message.Text, "加载过程中出错：“" + c.path + "”" + c.reason + "。当前文档没有改变。");
+    EXPECT_EQ(message.Icon, MB_ICONERROR);
+    EXPECT_EQ(DescribeDoc(Data()), document);
+    EXPECT_EQ(form->qvPostil().NewPostil(), annotations);
+    EXPECT_EQ(form->Widget()->windowTitle(), title);
+    EXPECT_TRUE(Editor().Modified);
+  }
+}
+
 TEST_F(MainFormTest, DrawingMakesTheCloseQuestionAsk) {
   Show();
   form->BeginCommentClick();

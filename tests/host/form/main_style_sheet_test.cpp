@@ -12,6 +12,7 @@
 #include "commands/font_roles.h"
 #include "engine/style/style_sheet.h"
 #include "platform/core/code_page.h"
+#include "platform/gfx/qt_code_page.h"
 
 namespace quillet::test {
 namespace {
@@ -48,7 +49,7 @@ TEST(MainStyleSheet, EditorTextStyles) {
     const Case& c = cases[i];
     const TFontInfo& style = sheet.TextStyles().Items(i);
     EXPECT_EQ(style.StyleName, c.name) << i;
-    EXPECT_EQ(style.FontName, FontFamily(c.role)) << c.name;
+    EXPECT_EQ(style.FontName, Utf8ToAnsi(FontFamily(c.role))) << c.name;
     EXPECT_EQ(style.Size, c.size) << c.name;
     EXPECT_EQ(style.Style, c.style) << c.name;
     EXPECT_EQ(style.Jump, c.jump) << c.name;
@@ -82,10 +83,11 @@ TEST(MainStyleSheet, FontsFittedToTheScreen) {
     AdaptMainStyleSheet(sheet, c.screen);
     const TFontInfos& styles = sheet.TextStyles();
     EXPECT_EQ(styles.Items(kMainUnicodeStyle).FontName, c.unicodeFont) << c.what;
-    EXPECT_EQ(styles.Items(kMainNormalStyle).FontName, c.normalFont) << c.what;
+    // Styles name their fonts in the code page, as documents do.
+    EXPECT_EQ(styles.Items(kMainNormalStyle).FontName, Utf8ToAnsi(c.normalFont)) << c.what;
     EXPECT_EQ(styles.Items(kMainSymbolStyle).Charset, SYMBOL_CHARSET) << c.what;
     // Nothing else moves.
-    EXPECT_EQ(styles.Items(3).FontName, FontFamily(frMono)) << c.what;
+    EXPECT_EQ(styles.Items(3).FontName, Utf8ToAnsi(FontFamily(frMono))) << c.what;
     EXPECT_EQ(styles.Items(kMainNormalStyle).Charset, DEFAULT_CHARSET) << c.what;
     EXPECT_TRUE(styles.Items(kMainUnicodeStyle).Unicode) << c.what;
   }
@@ -97,7 +99,7 @@ TEST(MainStyleSheet, ScreenFontsOfThisMachine) {
   InitMainStyleSheet(sheet);
   AdaptMainStyleSheet(sheet, SystemFontProvider().Families());
   for (const int32_t no : {kMainNormalStyle, kMainUnicodeStyle}) {
-    const QFont font(QString::fromStdString(sheet.TextStyles().Items(no).FontName));
+    const QFont font(FontNameToQString(sheet.TextStyles().Items(no).FontName));
     EXPECT_EQ(QFontInfo(font).family(), "WenQuanYi Micro Hei") << no;
   }
 }
@@ -106,7 +108,7 @@ TEST(MainStyleSheet, AdaptingAShortSheetTouchesOnlyWhatItHas) {
   TDVStyle sheet;  // the class's six styles
   AdaptMainStyleSheet(sheet, std::vector<std::string>{});
   ASSERT_EQ(sheet.TextStyles().Count(), 6);
-  EXPECT_EQ(sheet.TextStyles().Items(kMainNormalStyle).FontName, "仿宋_GB2312");
+  EXPECT_EQ(sheet.TextStyles().Items(kMainNormalStyle).FontName, Utf8ToAnsi("仿宋_GB2312"));
 }
 
 TEST(MainStyleSheet, XMLImportSheetIsTheClassDefault) {
@@ -133,7 +135,7 @@ TEST(FontRoleFallback, OrderEndsInAFamilyEvenWhenNothingIsInstalled) {
       {frOfficialTitle, none, frOfficialBody}, {frOfficialBody, none, frOfficialBody},
       {frSerif, none, frSerif},           {frSans, sansOnly, frSans},
   };
-  for (const Case& c : cases) EXPECT_EQ(ResolveFontRole(c.role, c.screen), c.resolved) << FontFamily(c.role);
+  for (const Case& c : cases) EXPECT_EQ(ResolveFontRole(c.role, c.screen), c.resolved) << FontFamily(c.role).Bytes();
 }
 
 }  // namespace

@@ -57,9 +57,9 @@ struct Form : ReviewForm {
   // A document of one paragraph, the caret at its end.
   void Write(const std::string& utf8) {
     editor.Clear();
-    editor.AddNL(Utf8ToAnsi(utf8), 0, 0);
+    editor.AddNL(Utf8ToAnsi(TUtf8View(utf8)), 0, 0);
     editor.Format();
-    editor.EditData().SetCaretAtItem(0, static_cast<int32_t>(Utf8ToAnsi(utf8).size()) + 1);
+    editor.EditData().SetCaretAtItem(0, static_cast<int32_t>(Utf8ToAnsi(TUtf8View(utf8)).size()) + 1);
   }
   std::vector<ShownItem> Shown() const {
     std::vector<ShownItem> items;
@@ -126,7 +126,7 @@ TEST(DocumentRecord, LoadTakesDocumentReviewersAndAnnotationsTogether) {
   Form target;
   target.Write("旧");
   target.tracking.StartTrace("C");
-  target.record.LoadFromStream(stream);
+  target.record.LoadFromStream(stream, "文档");
   EXPECT_EQ(target.Shown(), source.Shown());
   EXPECT_EQ(target.Reviewers(), source.Reviewers());
   EXPECT_EQ(target.table.CurUserNo(), 2);
@@ -166,12 +166,12 @@ TEST(DocumentRecord, FailedLoadChangesNothing) {
     Form form;
     form.EditAsTwoReviewers();
     const Form::Snapshot before = form.Snap();
-    EXPECT_ANY_THROW(form.record.LoadFromStream(stream));
+    EXPECT_ANY_THROW(form.record.LoadFromStream(stream, "文档"));
     EXPECT_EQ(form.Snap(), before);
     // The following save writes the open document, not an empty one.
     TMemoryStream again = Saved(form);
     Form reader;
-    reader.record.LoadFromStream(again);
+    reader.record.LoadFromStream(again, "文档");
     EXPECT_EQ(reader.Shown(), before.items);
     EXPECT_EQ(reader.Reviewers(), form.Reviewers());
   }
@@ -186,10 +186,11 @@ TEST(DocumentRecord, ReviewerLineErrorNamesTheLine) {
   stream.SetPosition(0);
   Form form;
   try {
-    form.record.LoadFromStream(stream);
+    form.record.LoadFromStream(stream, "文档");
     FAIL() << "loaded";
-  } catch (const EReviewerError& e) {
-    EXPECT_NE(std::string(e.what()).find("Reviewer line 2"), std::string::npos) << e.what();
+  } catch (const EDocumentRecordError& e) {
+    EXPECT_EQ(std::string(e.what()), "加载过程中出错：文档已损坏：其中的审阅人记录无法读取。当前文档没有改变。");
+    EXPECT_NE(e.Detail().find("Reviewer line 2"), std::string::npos) << e.Detail();
   }
 }
 
@@ -205,7 +206,7 @@ TEST(DocumentRecord, DocumentWithoutHostLinesStartsEmpty) {
          TMemoryStream stream;
          ASSERT_TRUE(source.editor.SaveDVFToStream(stream, false));
          stream.SetPosition(0);
-         form.record.LoadFromStream(stream);
+         form.record.LoadFromStream(stream, "文档");
        }},
       {"Import",
        [](Form& form) {

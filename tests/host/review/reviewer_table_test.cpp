@@ -16,7 +16,7 @@ using Lines = std::vector<std::string>;
 // Lines in UTF-8 here, in the system code page in the table.
 Lines Ansi(const Lines& utf8) {
   Lines out;
-  for (const std::string& line : utf8) out.push_back(Utf8ToAnsi(line));
+  for (const std::string& line : utf8) out.push_back(Utf8ToAnsi(TUtf8View(line)));
   return out;
 }
 

@@ -105,7 +105,7 @@ TEST_F(Tracking, UserNameFromTheDatabaseModuleElseTheLogin) {
   db.CurUserName = Utf8ToAnsi("审阅人");
   EXPECT_EQ(TrackingUserName(db), Utf8ToAnsi("审阅人"));
   db.CurUserName.clear();
-  EXPECT_EQ(TrackingUserName(db), Utf8ToAnsi(TDbDm::GetUserName()));
+  EXPECT_EQ(TrackingUserName(db), TDbDm::GetUserName());
 }
 
 // ---- the revision marks ----

@@ -121,6 +121,19 @@ TEST(RTFDocumentReaderTest, AddIfNeededAddsEachFormatOnce) {
   EXPECT_EQ(data.style.ParaStyles().Count(), paraCount);
 }
 
+TEST(RTFDocumentReaderTest, HairlineParagraphRulesShow) {
+  // 5 twips is a third of a pixel: each kind of rule still gets one.
+  for (const char* type : {"brdrs", "brdrth", "brdrdb", "brdrtriple", "brdrthtnsg"}) {
+    LinkData data;
+    TDVRTFDocumentReader reader;
+    reader.ParaStyleMode = dvrsAddIfNeeded;
+    ASSERT_EQ(Read(reader, data, std::string("{\\rtf1\\brdrb\\") + type + "\\brdrw5 ruled\\par}"), rtf_ec_OK);
+    const TDVBorder& border = data.style.ParaStyles()[data.GetItemPara(0)].Border();
+    EXPECT_NE(border.Style, dvbNone) << type;
+    EXPECT_GE(border.Width, 1) << type;
+  }
+}
+
 TEST(RTFDocumentReaderTest, ClosestStyles) {
   LinkData data;
   while (data.style.TextStyles().Count() > 1) data.style.TextStyles().Delete(1);

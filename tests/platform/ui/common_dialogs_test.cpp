@@ -6,11 +6,14 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QFontDatabase>
-#include <QFontDialog>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
 #include <QTimer>
 #include <string>
 
+#include "platform/core/code_page.h"
 #include "platform/gfx/qt_color.h"
 
 namespace quillet {
@@ -64,46 +67,55 @@ TEST(ColorDialog, ExecuteShowsTheColourAndTakesTheChoiceOnOk) {
   }
 }
 
-// A face name the machine knows only as an alias shows as the face it
-// stands for, and stays the font's name unless another face is chosen. Bold
-// that the face has no face for (drawn synthetically) cannot be shown, and
-// OK keeps it.
-TEST(CommonDialogs, FontDialogShowsTheFaceAnAliasStandsForAndKeepsNameAndStyle) {
+// A face name the machine knows only through the font configuration
+// ("宋体") is listed and shown as the document names it, not as the face it
+// stands for, and stays the font's name unless another face is chosen. The
+// dialog has no effects section: underline stays as it was.
+TEST(CommonDialogs, FontDialogShowsTheDocumentsFaceNameAndKeepsWhatItDoesNotOffer) {
   struct Case {
     const char* what;
-    const char* pick;  // a face chosen in the dialog; none keeps the shown one
-    bool pickBold;
+    std::string given;  // UTF-8, or in the code page as documents give names
+    const char* pick;   // a face chosen in the dialog; none keeps the shown one
+    const char* style;  // a style chosen
     std::string name;
-    bool bold;
+    bool bold, italic;
   } cases[] = {
-      {"only the size changed", nullptr, false, "宋体", true},
-      {"another face chosen, with a bold face of its own", "DejaVu Sans Mono", false, "DejaVu Sans Mono", false},
+      {"only the size changed", "宋体", nullptr, nullptr, "宋体", true, false},
+      {"a document's name kept as it came", Utf8ToAnsi("宋体"), nullptr, nullptr, Utf8ToAnsi("宋体"), true, false},
+      {"another face and style chosen", "宋体", "DejaVu Sans Mono", "斜体", "DejaVu Sans Mono", false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TFont font;
-    font.Name = "宋体";
+    font.Name = c.given;
     font.SetSize(20);
-    font.Style = fsBold;
-    QString shownFamily;
+    font.Style = fsBold | fsUnderline;
+    QString shownFamily, shownStyle, shownSize;
     QTimer::singleShot(0, [&] {
-      auto* qt = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(qt, nullptr);
-      QFont current = qt->currentFont();
-      shownFamily = current.family();
-      if (c.pick) {
-        current.setFamily(c.pick);
-        current.setBold(c.pickBold);
-      }
-      current.setPointSize(14);
-      qt->setCurrentFont(current);
-      qt->accept();
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      auto* families = dialog->findChild<QListWidget*>("lstFamily");
+      auto* styles = dialog->findChild<QListWidget*>("lstStyle");
+      auto* size = dialog->findChild<QLineEdit*>("edtSize");
+      ASSERT_TRUE(families && styles && size);
+      shownFamily = families->currentItem()->text();
+      shownStyle = styles->currentItem()->text();
+      shownSize = size->text();
+      if (c.pick) families->setCurrentItem(families->findItems(c.pick, Qt::MatchExactly).front());
+      if (c.style) styles->setCurrentItem(styles->findItems(QString::fromUtf8(c.style), Qt::MatchExactly).front());
+      size->clear();
+      QTest::keyClicks(size, "14");
+      static_cast<QDialog*>(dialog)->accept();
     });
     ASSERT_TRUE(CommonDialogs().ChooseFont(font));
-    EXPECT_TRUE(QFontDatabase::families().contains(shownFamily)) << shownFamily.toStdString();
+    EXPECT_EQ(shownFamily, QString::fromUtf8("宋体"));
+    EXPECT_EQ(shownStyle, QString::fromUtf8("粗体"));
+    EXPECT_EQ(shownSize, "20");
     EXPECT_EQ(font.Name, c.name);
     EXPECT_EQ(font.GetSize(), 14);
     EXPECT_EQ((font.Style & fsBold) != 0, c.bold);
+    EXPECT_EQ((font.Style & fsItalic) != 0, c.italic);
+    EXPECT_NE(font.Style & fsUnderline, 0);
   }
 }
 
