@@ -204,13 +204,14 @@ class TQvPostil {
   int64_t printChunkHeight_ = 0;         // the tallest run's Bottom - Top
   std::vector<const PrintChunk*> pageChunks_;
   // Each point's X (less the print area's left) and pen width on the device
-  // of printPpi_, which a print job keeps for all its pages.
+  // of printPpi_, which a print job keeps for all its pages; emptied when
+  // the points are read again.
   struct DevicePoint {
     int32_t X = 0;
     float Width = 0;
   };
   std::vector<DevicePoint> printDevice_;
-  TPoint printPpi_{0, 0};
+  TPoint printPpi_;
   std::vector<TPoint> pageRun_;
 };
 

@@ -126,7 +126,7 @@ void TQvPostil::ReadPrintPoints() {
   }
   std::stable_sort(printChunks_.begin(), printChunks_.end(),
                    [](const PrintChunk& a, const PrintChunk& b) { return a.Top < b.Top; });
-  printPpi_ = {0, 0};
+  printDevice_.clear();
 }
 
 void TQvPostil::PrintPaint(TCanvas& canvas, const TRect& PrintAreaRect, const TPostilPageSpan& page) {
@@ -137,7 +137,7 @@ void TQvPostil::PrintPaint(TCanvas& canvas, const TRect& PrintAreaRect, const TP
   // is the same as that of the segments one by one.
   const int32_t ppiX = canvas.PixelsPerInchX(), ppiY = canvas.PixelsPerInchY();
   ReadPrintPoints();
-  if (printPpi_ != TPoint{ppiX, ppiY}) {
+  if (printDevice_.size() != printPoints_.size() || printPpi_ != TPoint{ppiX, ppiY}) {
     printPpi_ = {ppiX, ppiY};
     printDevice_.resize(printPoints_.size());
     for (size_t i = 0; i < printPoints_.size(); ++i)
