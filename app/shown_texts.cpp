@@ -111,6 +111,7 @@ const char* const kPatterns[] = {
     QT_TRANSLATE_NOOP("afxQuillet", "No free file name for a picture"),
     QT_TRANSLATE_NOOP("afxQuillet", "No root element"),
     QT_TRANSLATE_NOOP("afxQuillet", "No text converter is installed"),
+    QT_TRANSLATE_NOOP("afxQuillet", "Not supported in editor"),
     QT_TRANSLATE_NOOP("afxQuillet", "Page margins leave no room for the text"),
     QT_TRANSLATE_NOOP("afxQuillet", "Parameters for cell merging are not correct"),
     QT_TRANSLATE_NOOP("afxQuillet", "Printer is not currently printing"),

@@ -204,14 +204,18 @@ std::vector<std::string> StrokeRecords(int32_t width, int32_t height) {
   return lines;
 }
 
-// The form's document paginated by `print` as the form prints it: the
-// gutter taken off for the pagination.
-void Paginate(TDVPrint& print, TDocViewEdit& editor, int32_t gutter) {
-  const int32_t margin = editor.LeftMargin;
-  editor.LeftMargin = std::max(0, margin - gutter);
+// The form's document paginated by `print` as the form prints it: laid out
+// as the editor shows it, the gutters on either side of the page taken off.
+void Paginate(TDVPrint& print, TDocViewEdit& editor, const TMainForm& form) {
+  const int32_t left = editor.LeftMargin, right = editor.RightMargin;
+  const int32_t rightGutter = std::max(0, editor.ClientWidth() - form.Gutter() - form.PageTextSize().cx);
+  editor.LeftMargin = std::max(0, left - form.Gutter());
+  editor.RightMargin = std::max(0, right - rightGutter);
+  print.LayOutAsSource = true;
   print.AssignSource(&editor);
   print.FormatPages();
-  editor.LeftMargin = margin;
+  editor.LeftMargin = left;
+  editor.RightMargin = right;
 }
 
 // Pages 1 to 100 at each iteration; `printed` tells whether they went out.
@@ -249,7 +253,7 @@ void BM_FormPrint100Pages(benchmark::State& state) {
   Form f(printer);
   const TTextOptions& options = LoadPageEventWork(f);
   TDVPrint& print = f.form.DVPrint();
-  Paginate(print, f.Editor(), f.form.Gutter());
+  Paginate(print, f.Editor(), f.form);
   PrintPages(state, print, [&] { return printer.Pages().size() == kPages; });
   CountRecords(state, printer);
   // The page texts went out with the pages.
@@ -267,7 +271,7 @@ void BM_BarePrint100Pages(benchmark::State& state) {
   TFakePrinterDevice printer;
   Form f(printer);
   TDVPrint print(printer);
-  Paginate(print, f.Editor(), f.form.Gutter());
+  Paginate(print, f.Editor(), f.form);
   PrintPages(state, print, [&] { return printer.Pages().size() == kPages; });
   CountRecords(state, printer);
 }
@@ -291,7 +295,7 @@ void BM_FormPrint100PagesPdf(benchmark::State& state) {
   Form f(pdf.printer);
   LoadPageEventWork(f);
   TDVPrint& print = f.form.DVPrint();
-  Paginate(print, f.Editor(), f.form.Gutter());
+  Paginate(print, f.Editor(), f.form);
   PrintPages(state, print, [&] { return pdf.Written(); });
 }
 BENCHMARK(BM_FormPrint100PagesPdf)->Unit(benchmark::kMillisecond);
@@ -300,7 +304,7 @@ void BM_BarePrint100PagesPdf(benchmark::State& state) {
   PdfFile pdf;
   Form f(pdf.printer);
   TDVPrint print(pdf.printer);
-  Paginate(print, f.Editor(), f.form.Gutter());
+  Paginate(print, f.Editor(), f.form);
   PrintPages(state, print, [&] { return pdf.Written(); });
 }
 BENCHMARK(BM_BarePrint100PagesPdf)->Unit(benchmark::kMillisecond);

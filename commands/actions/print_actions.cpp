@@ -5,10 +5,13 @@
 #include <QCursor>
 #include <QWidget>
 #include <algorithm>
+#include <filesystem>
 
+#include "commands/actions/file_actions.h"
 #include "editing/control/editor.h"
 #include "engine/print/preview_dialog.h"
 #include "engine/print/print_component.h"
+#include "platform/gfx/printer_device.h"
 #include "platform/gfx/qt_printer_device.h"
 #include "platform/ui/common_dialogs.h"
 
@@ -25,6 +28,21 @@ class THourglass {
 };
 
 QObject* OwnerOf(TCustomDocViewEdit& editor) { return editor.Widget() ? editor.Widget()->parent() : nullptr; }
+
+// The printer's failure in the user's words; the device has left no part of
+// the output file behind.
+EActionError PrintFailure(const EPrinterError& e) {
+  const std::string file = "“" + e.FileName + "”";
+  switch (e.Reason) {
+    case EPrinterError::perFolderMissing: {
+      const std::string folder = std::filesystem::path(e.FileName).parent_path().string();
+      return EActionError("无法打印到文件" + file + "：文件夹“" + folder + "”不存在");
+    }
+    case EPrinterError::perCannotWrite: return EActionError("无法打印到文件" + file + "：不能写入该文件");
+    case EPrinterError::perOther: break;
+  }
+  return EActionError(std::string("打印失败：") + e.what());
+}
 
 }  // namespace
 
@@ -80,20 +98,29 @@ void TdvActionPrint::ExecuteTarget(TCustomControl* target) {
   TPrintQuestion question;
   question.MinPage = question.FromPage = 1;
   question.MaxPage = question.ToPage = count;
+  TPrinterDevice& device = print.Printer();
+  question.Destination = device.Destination(Title);
   if (!CommonDialogs().Print(question)) return;
+  if (!question.Destination.PrinterName.empty() || !question.Destination.OutputFileName.empty())
+    device.SetDestination(question.Destination);
   {
+    // Another printer may have another page.
     THourglass hourglass;
     print.FormatPages();
   }
-  if (question.FromPage == 0) {
-    print.Print(Title, question.Copies, question.Collate);
-    return;
+  try {
+    if (question.FromPage == 0) {
+      print.Print(Title, question.Copies, question.Collate);
+      return;
+    }
+    // The dialog keeps to the pages it was given; an answer from elsewhere
+    // is brought into them too.
+    const int pages = print.PagesCount();
+    const int from = std::clamp(question.FromPage, 1, pages), to = std::clamp(question.ToPage, 1, pages);
+    if (from <= to) print.PrintPages(from, to, Title, question.Copies, question.Collate);
+  } catch (const EPrinterError& e) {
+    throw PrintFailure(e);
   }
-  // The dialog keeps to the pages it was given; an answer from elsewhere
-  // is brought into them too.
-  const int pages = print.PagesCount();
-  const int from = std::clamp(question.FromPage, 1, pages), to = std::clamp(question.ToPage, 1, pages);
-  if (from <= to) print.PrintPages(from, to, Title, question.Copies, question.Collate);
 }
 
 void TdvActionQuickPrint::ExecuteTarget(TCustomControl* target) {
@@ -103,7 +130,11 @@ void TdvActionQuickPrint::ExecuteTarget(TCustomControl* target) {
   THourglass hourglass;
   TDVPrint& print = used.Print();
   print.AssignSource(editor);
-  if (print.FormatPages() > 0) print.Print(Title, 1, false);
+  try {
+    if (print.FormatPages() > 0) print.Print(Title, 1, false);
+  } catch (const EPrinterError& e) {
+    throw PrintFailure(e);
+  }
 }
 
 void TdvActionPrintPreview::ExecuteTarget(TCustomControl* target) {

@@ -1,5 +1,6 @@
 #include "editing/control/editor.h"
 
+#include "engine/base/doc_view_error.h"
 #include "engine/style/style_sheet.h"
 #include "platform/ui/application.h"
 
@@ -22,6 +23,13 @@ TCustomDocViewEdit::TCustomDocViewEdit(QWidget* parent, const TMakeEditData& mak
   // The keys that scroll a viewer move the caret, which keeps itself in view.
   KeyboardScroll = false;
   SetImeEnabled(true);
+  // Tab is the editor's to type (with dvoWantTabs) or the form's to move
+  // the focus by; the document never takes the focus from item to item.
+  TCustomDocView::SetTabNavigation(dvtnNone);
+}
+
+void TCustomDocViewEdit::SetTabNavigation(TDVTabNavigationType value) {
+  if (value != dvtnNone) throw EDocViewError("Not supported in editor");
 }
 
 TCustomDocViewEdit::~TCustomDocViewEdit() {

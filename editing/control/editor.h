@@ -92,6 +92,9 @@ class TCustomDocViewEdit : public TCustomDocView {
   TDVOnCaretGetOutEvent OnCaretGetOut;
 
   TDVEditorOptions EditorOptions = dvoClearTagOnStyleApp;
+  // An editor never moves the focus by Tab: dvtnNone is all it takes;
+  // anything else raises EDocViewError "Not supported in editor".
+  void SetTabNavigation(TDVTabNavigationType value) override;
   bool ReadOnly = false;
   // Read-only, hyperlinks work as in the viewer: their areas are built;
   // editable again, they are cleared. The caret is placed again.

@@ -1,5 +1,5 @@
 // Input methods: the text being composed is drawn at the caret and never
-// stored; the composed result goes in as typed characters.
+// stored; the composed result goes in as one insertion of typed text.
 #include "editing/control/editor.h"
 #include "engine/style/style_sheet.h"
 
@@ -22,25 +22,27 @@ void TCustomDocViewEdit::ImeResult(std::u16string_view text) {
   InvalidateRect(preeditRect_);
   preedit_.clear();
   preeditRect_ = {};
-  if (text.empty() || !BeforeChange(false)) return;
-  // Replacing a selection deletes it as a key does: with tracking, marked.
-  if (!DeleteSelectionTraced() || EditData().SelectionExists(false, false)) return;
+  // Control characters and a surrogate half without its partner are no
+  // text.
+  std::u16string result;
+  result.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t unit = text[i];
     if (unit < 32 && unit != u'\t') continue;
-    // A surrogate pair goes in whole; a half without its partner is no
-    // character.
     if (unit >= 0xD800 && unit <= 0xDBFF) {
       if (i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-        TypeCharacter(text.substr(i, 2));
+        result.append(text.substr(i, 2));
         ++i;
       }
       continue;
     }
     if (unit >= 0xDC00 && unit <= 0xDFFF) continue;
-    TypeCharacter(text.substr(i, 1));
+    result += unit;
   }
-  Refresh();
+  if (result.empty()) return;
+  // One commit is one insertion, undone in one step; it replaces (with
+  // tracking, marks) a selection as a typed key does.
+  InsertTextAsTyped(result);
   UpdateImePosition();
 }
 

@@ -2,6 +2,8 @@
 // host's conversion handler answers, what the reviewer deletes stays in the
 // "deleted" style, and pictures, which carry no text style, are marked by
 // their names.
+#include <vector>
+
 #include "editing/control/editor.h"
 #include "editing/table/table_types.h"
 #include "engine/style/style_sheet.h"
@@ -98,37 +100,49 @@ bool TCustomDocViewEdit::TraceDeleteSelection() {
       data.Beep();
       return false;
     }
+  // What the deletion will do, known before its group opens.
   const bool single = startNo == endNo;
   int ownCount = 0;
   int32_t lastTextStyle = -1;
-  bool deleteNow = false, stopped = false;
+  bool deleteNow = false, marksText = false;
+  std::vector<int> othersPictures;
+  for (int i = startNo; i <= endNo; ++i) {
+    const int32_t styleNo = data.GetItemStyle(i);
+    if (styleNo < 0 && !IsPictureStyle(styleNo)) continue;
+    if (styleNo >= 0) {
+      lastTextStyle = styleNo;
+      const int32_t from = i == startNo ? startOffs : data.GetOffsBeforeItem(i);
+      const int32_t to = i == endNo ? endOffs : data.GetOffsAfterItem(i);
+      marksText = marksText || to > from;
+    }
+    const bool own = IsOwnInsertion(i);
+    if (single)
+      deleteNow = own;
+    else if (own)
+      ++ownCount;
+    if (IsPictureStyle(styleNo) && !own) othersPictures.push_back(i);
+  }
+  // Own insertions mixed with other items: neither deleted nor marked.
+  const bool stopped = ownCount > 0 && ownCount != endNo - startNo + 1;
+  if (stopped || deleteNow || ownCount > 0) marksText = false;
   TDVEditOperation operation(data);
-  data.BeginUndoSequence(dvutDelete, true);
+  // A deletion that marks pictures and no text is a picture mark.
+  if (!othersPictures.empty() && !marksText)
+    data.BeginNamedUndoSequence(dvutPicture, Utf8ToAnsi("图片痕迹保留"), true);
+  else
+    data.BeginUndoSequence(dvutDelete, true);
   {
     // Every mark of the deletion joins its one group.
     TDVUndoGroupMode group(data);
-    for (int i = startNo; i <= endNo; ++i) {
-      const int32_t styleNo = data.GetItemStyle(i);
-      if (styleNo >= 0) lastTextStyle = styleNo;
-      if (styleNo < 0 && !IsPictureStyle(styleNo)) continue;
-      const bool own = IsOwnInsertion(i);
-      if (single)
-        deleteNow = own;
-      else if (own)
-        ++ownCount;
-      if (IsPictureStyle(styleNo) && !own && !deleteNow) {
-        std::string name;
-        TGraphic* graphic;
-        TDVVAlign vAlign;
-        TDVTag tag;
-        data.GetPictureInfo(i, name, graphic, vAlign, tag);
-        SetPictureInfoEdMy(i, DeletedPictureName(), nullptr, vAlign, tag);
-      }
+    for (int i : othersPictures) {
+      std::string name;
+      TGraphic* graphic;
+      TDVVAlign vAlign;
+      TDVTag tag;
+      data.GetPictureInfo(i, name, graphic, vAlign, tag);
+      SetPictureInfoEdMy(i, DeletedPictureName(), nullptr, vAlign, tag);
     }
-    if (ownCount > 0 && ownCount != endNo - startNo + 1) {
-      // Own insertions mixed with other items: neither deleted nor marked.
-      stopped = true;
-    } else {
+    if (!stopped) {
       // The caret's style after the marking is the deleted form of the
       // last text's.
       if (lastTextStyle >= 0) SetCurTextStyleNo(lastTextStyle);

@@ -310,7 +310,9 @@ void TDVEditDVData::PrepareForEdit() {
 
 void TDVEditDVData::Format_(bool onlyResized, bool forceFormat, bool noScroll, int depth, TCanvas& canvas,
                             bool onlyTail) {
-  PrepareForEdit();
+  // Sizing never changes the document: an empty one gets its line when it
+  // is formatted, focused or edited, not when its window is resized.
+  if (!onlyResized) PrepareForEdit();
   const bool keep = depth == 0 && !(State & dvstSkipFormatting) && CaretDrawItemNo >= 0 &&
                     CaretDrawItemNo < DrawItems.Count() && CaretOffs >= 0 &&
                     CaretOffs < static_cast<int32_t>(CharEnds.size());

@@ -44,37 +44,78 @@ bool TDVEditDVData::SpaceAt(int itemNo, int32_t offs) const {
   return at + unit <= text.size() && text[at] == ' ' && (unit == 1 || text[at + 1] == 0);
 }
 
-int32_t TDVEditDVData::PrevWordStart(int itemNo, int32_t offs) const {
-  const std::string& text = GetItemTextR(itemNo);
-  int32_t i = offs;
-  // Back over the spaces, then over the word; whole characters of the
-  // item's own code page.
-  for (bool word : {false, true}) {
-    while (i > 1) {
-      const int32_t prev = PrevCharStr(text, itemNo, i);
-      if (SpaceAt(itemNo, prev) == word) break;
-      i = prev;
-    }
+bool TDVEditDVData::CharBeforeInLine(int& itemNo, int32_t& offs, bool crossItems) const {
+  // At an item's start the character before is the last of the text item
+  // the line continues from; a non-text item has none of its own.
+  while (GetItemStyle(itemNo) < 0 || offs <= GetOffsBeforeItem(itemNo)) {
+    if (offs > GetOffsBeforeItem(itemNo)) return false;
+    if (!crossItems || itemNo == 0 || IsFromNewLine(itemNo) || GetItemStyle(itemNo - 1) < 0) return false;
+    --itemNo;
+    offs = GetOffsAfterItem(itemNo);
   }
-  return i;
+  offs = PrevCharStr(GetItemTextR(itemNo), itemNo, offs);
+  return true;
 }
 
-int32_t TDVEditDVData::NextWordStart(int itemNo, int32_t offs) const {
-  const std::string& text = GetItemTextR(itemNo);
-  const int32_t end = GetOffsAfterItem(itemNo);
-  int32_t i = offs;
-  while (i < end && !SpaceAt(itemNo, i)) i = NextCharStr(text, itemNo, i);
-  while (i < end && SpaceAt(itemNo, i)) i = NextCharStr(text, itemNo, i);
-  return i;
+bool TDVEditDVData::CharAtInLine(int& itemNo, int32_t& offs, bool crossItems) const {
+  while (GetItemStyle(itemNo) < 0 || offs >= GetOffsAfterItem(itemNo)) {
+    if (offs < GetOffsAfterItem(itemNo)) return false;
+    if (!crossItems || itemNo + 1 >= ItemCount() || IsFromNewLine(itemNo + 1) || GetItemStyle(itemNo + 1) < 0)
+      return false;
+    ++itemNo;
+    offs = GetOffsBeforeItem(itemNo);
+  }
+  return true;
+}
+
+void TDVEditDVData::PrevWordStart(int& itemNo, int32_t& offs, bool crossItems) const {
+  // Back over the spaces, then over the word; whole characters of each
+  // item's own code page.
+  for (bool word : {false, true}) {
+    for (;;) {
+      int i = itemNo;
+      int32_t o = offs;
+      if (!CharBeforeInLine(i, o, crossItems) || SpaceAt(i, o) == word) break;
+      itemNo = i;
+      offs = o;
+    }
+  }
+}
+
+void TDVEditDVData::NextWordStart(int& itemNo, int32_t& offs, bool crossItems) const {
+  // Over the word, then over the spaces.
+  for (bool space : {false, true}) {
+    for (;;) {
+      int i = itemNo;
+      int32_t o = offs;
+      if (!CharAtInLine(i, o, crossItems)) break;
+      // A word that begins an item starts there, not at the end of the
+      // item before.
+      itemNo = i;
+      offs = o;
+      if (SpaceAt(itemNo, offs) != space) break;
+      offs = NextCharStr(GetItemTextR(itemNo), itemNo, offs);
+    }
+  }
 }
 
 bool TDVEditDVData::WordStep(bool forward) {
-  const int itemNo = GetCurItemNo();
-  if (itemNo < 0 || GetItemStyle(itemNo) < 0) return false;
-  const int32_t offs = GetOffsetInCurItem();
-  const int32_t target = forward ? NextWordStart(itemNo, offs) : PrevWordStart(itemNo, offs);
-  if (target == offs) return false;
-  SetCaretAtItem(itemNo, target);
+  int itemNo = GetCurItemNo();
+  if (itemNo < 0) return false;
+  int32_t offs = GetOffsetInCurItem();
+  const int startNo = itemNo;
+  const int32_t startOffs = offs;
+  if (forward)
+    NextWordStart(itemNo, offs, true);
+  else
+    PrevWordStart(itemNo, offs, true);
+  if (itemNo == startNo && offs == startOffs) return false;
+  int drawItemNo;
+  int32_t drawOffs;
+  Item2DrawItem(itemNo, offs, drawItemNo, drawOffs);
+  if (drawItemNo < 0) return false;
+  // The caret alone moves: a selection made with Shift keeps its anchor.
+  MoveCaretTo(drawItemNo, drawOffs);
   return true;
 }
 

@@ -150,8 +150,12 @@ void TDVEditDVData::OnBackSpacePress_(bool ctrl) {
   } else {
     // Inside a paragraph: the character (or word) before the caret.
     int32_t from = offs;
-    if (item->StyleNo >= 0)
-      from = ctrl ? PrevWordStart(itemNo, offs) : PrevCharStr(GetItemTextR(itemNo), itemNo, offs);
+    if (item->StyleNo >= 0 && ctrl) {
+      int wordItemNo = itemNo;
+      PrevWordStart(wordItemNo, from, false);
+    } else if (item->StyleNo >= 0) {
+      from = PrevCharStr(GetItemTextR(itemNo), itemNo, offs);
+    }
     const bool empties = item->StyleNo < 0 || (from <= GetOffsBeforeItem(itemNo) && offs >= GetOffsAfterItem(itemNo));
     if (!empties) {
       if (IsProtected(itemNo, dvprModifyProtect)) return RefuseKey();

@@ -102,7 +102,8 @@ class TDVEditDVData : public TDocViewDVData {
   void ChangeCaret(bool forceCreate, bool scroll, bool repaint, bool keepStyles);
   // The caret at an item position (and no selection).
   void SetCaretAtItem(int itemNo, int32_t offs, bool scroll = true);
-  // An empty document gets one empty line and a caret in it.
+  // An empty document gets one empty line and a caret in it (by a
+  // formatting pass, not by a resize).
   void PrepareForEdit();
   void Format_(bool onlyResized, bool forceFormat, bool noScroll, int depth, TCanvas& canvas,
                bool onlyTail) override;
@@ -280,10 +281,12 @@ class TDVEditDVData : public TDocViewDVData {
   bool OnDownPress(bool shift, bool ctrl);
   void OnPgUpPress();
   void OnPgDownPress();
-  // Word starts in a text item: back over spaces then the word, forward
-  // over the word then the spaces.
-  int32_t PrevWordStart(int itemNo, int32_t offs) const;
-  int32_t NextWordStart(int itemNo, int32_t offs) const;
+  // Word starts: back over spaces then the word, forward over the word
+  // then the spaces; in one text item, or with crossItems through the text
+  // items its line continues with (a style change inside a word), never
+  // past a line start or end or a non-text item.
+  void PrevWordStart(int& itemNo, int32_t& offs, bool crossItems) const;
+  void NextWordStart(int& itemNo, int32_t& offs, bool crossItems) const;
   // ---- the keys that delete (delete_keys.cpp) ----
   void OnDeletePress_(bool ctrl);
   void OnBackSpacePress_(bool ctrl);
@@ -386,7 +389,16 @@ class TDVEditDVData : public TDocViewDVData {
   void JoinParagraph(int itemNo, bool& full);
   void MoveCaretToStop(int32_t stop);
   bool SpaceAt(int itemNo, int32_t offs) const;
-  // Ctrl with Left or Right inside a text; false when it does not move.
+  // The character before (itemNo, offs), the position moved before it:
+  // false at an item's start (with crossItems: at the start of the line's
+  // text run) and after a non-text item.
+  bool CharBeforeInLine(int& itemNo, int32_t& offs, bool crossItems) const;
+  // Whether a character follows (itemNo, offs); the position moves from an
+  // item's end to the next text item's start (with crossItems). False at
+  // the end of the run and before a non-text item.
+  bool CharAtInLine(int& itemNo, int32_t& offs, bool crossItems) const;
+  // Ctrl with Left or Right: to the word start before or after the caret,
+  // which moves alone; false when there is none on the caret's line.
   bool WordStep(bool forward);
   // The caret onto the line of drawItemNo at its current x (an item there
   // may take it, entered from `from`).

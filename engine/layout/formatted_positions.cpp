@@ -335,6 +335,9 @@ void TCustomDVFormattedData::SetPartialSelectedItem(TCustomDVItemInfo* item) {
 }
 
 void TCustomDVFormattedData::DoSelect() {
+  // A document read as part of an item (a table cell) is not in its parent
+  // yet, whose items may wait aside meanwhile: nothing of it is selected.
+  if (State & dvstLoadingAsPartOfItem) return;
   auto* root = dynamic_cast<TCustomDVFormattedData*>(GetRootData());
   if (root && root != this) root->DoSelect();
 }

@@ -279,10 +279,19 @@ void TCustomDVFormattedData::FormatText(TDVFormatState& st, int itemNo, int star
       }
     }
     bool dropSpace = false;
+    int32_t hanging = 0;  // spaces that end the item past the line's edge
     if (pos + sz < end) {
       const int keep = st.Measure.FindBreak(pos, end, sz);
       if (keep > 0) {
-        if (trim && st.Measure.IsSpace(pos + keep - 1)) {
+        if (trim && pos + keep == end && st.Measure.IsSpace(end - 1)) {
+          // Spaces that end the item stay on the line, past its edge: no
+          // later piece of the item would hold the offsets after them, and
+          // the caret, put back before them, would type ahead of them.
+          int visible = keep;
+          while (visible > 0 && st.Measure.IsSpace(pos + visible - 1)) --visible;
+          sz = keep;
+          hanging = st.Measure.Width(pos + visible, end);
+        } else if (trim && st.Measure.IsSpace(pos + keep - 1)) {
           sz = keep - 1;
           dropSpace = true;
           // Where two spaces meet at the break, the first is the dropped
@@ -323,7 +332,8 @@ void TCustomDVFormattedData::FormatText(TDVFormatState& st, int itemNo, int star
     }
     auto info = std::make_unique<TDVDrawLineInfo>();
     info->SetData(st.X + st.LineLeft, top, itemNo, newline);
-    info->SetSize(width, height);
+    // Hanging spaces take no part in the alignment.
+    info->SetSize(width - hanging, height);
     info->Offs = pos + 1;
     info->Length = sz;
     const int drawItemNo = st.DrawItemIndex;

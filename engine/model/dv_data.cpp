@@ -297,7 +297,13 @@ std::unique_ptr<TDVCPInfo> TCustomDVData::UnlinkCheckpoint(TDVCPInfo* checkpoint
 void TCustomDVData::AttachCheckpoint(int itemNo, std::unique_ptr<TDVCPInfo> checkpoint) {
   if (!checkpoint) return;
   TDVCPInfo* cp = checkpoint.get();
-  cp->Next = cp->Prev = nullptr;
+  // A checkpoint is linked once. One still in the chain (the reader links
+  // an item's checkpoint before an editor puts the item in through its own
+  // records) leaves it, and its count, before it is linked at its place.
+  if (cp->Prev || cp->Next || firstCP_ == cp)
+    UnlinkCheckpoint(cp, true);
+  else
+    cp->Next = cp->Prev = nullptr;
   if (itemNo == -1) {
     if (notAddedCP_) throw EDocViewError("Checkpoint error");
     cp->ItemInfo = nullptr;

@@ -1,5 +1,7 @@
 #include "engine/model/host_lines.h"
 
+#include <iterator>
+
 #include "engine/base/dvf_tokens.h"
 
 namespace quillet {
@@ -19,6 +21,13 @@ bool TQvDvData::QvRead(std::string_view line) {
     return true;
   }
   return false;
+}
+
+void TQvDvData::Append(TQvDvData&& lines) {
+  userInfo.insert(userInfo.end(), std::make_move_iterator(lines.userInfo.begin()),
+                  std::make_move_iterator(lines.userInfo.end()));
+  allPostil.insert(allPostil.end(), std::make_move_iterator(lines.allPostil.begin()),
+                   std::make_move_iterator(lines.allPostil.end()));
 }
 
 }  // namespace quillet

@@ -2,8 +2,9 @@
 // The host's lines carried in a document stream: reviewer lines ("QV...")
 // and annotation lines ("QP..."). The engine keeps them apart from the
 // document so that a host layer above it can rebuild its reviewers and
-// annotations. A load that replaces the document replaces the lists with the
-// stream's; otherwise the engine never fills or empties them.
+// annotations. Reading a stream, by a load or an insertion, appends its lines
+// to the lists; the engine never empties them: a host that replaces its
+// reviewers and annotations empties the lists itself.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,8 @@ class TQvDvData {
   // Keeps a line that begins with exactly "QV" (reviewers) or "QP"
   // (annotations) and answers true; any other line is not kept.
   bool QvRead(std::string_view line);
+  // The other carrier's lines after these, list by list.
+  void Append(TQvDvData&& lines);
   bool Empty() const { return allPostil.empty() && userInfo.empty(); }
 };
 

@@ -1,6 +1,6 @@
 // Drawing one page of the printed copy: the background, the host's page
-// event, paragraph backgrounds and borders, non-text items and text, in
-// printer pixels. In the preview the canvas maps printer pixels onto the
+// event, paragraph backgrounds and borders, non-text items and text, then
+// the host's event over the content, in layout pixels. In the preview the canvas maps printer pixels onto the
 // screen; with correction, text is spread to the width it has on paper.
 #include <algorithm>
 #include <climits>
@@ -19,18 +19,6 @@
 namespace quillet {
 
 namespace {
-
-// Restores the canvas however the drawing ends.
-class TCanvasStateGuard {
- public:
-  explicit TCanvasStateGuard(TCanvas& canvas) : canvas_(canvas) { canvas_.SaveState(); }
-  ~TCanvasStateGuard() { canvas_.RestoreState(); }
-  TCanvasStateGuard(const TCanvasStateGuard&) = delete;
-  TCanvasStateGuard& operator=(const TCanvasStateGuard&) = delete;
-
- private:
-  TCanvas& canvas_;
-};
 
 int32_t ClampTo32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
@@ -87,24 +75,29 @@ void TCustomPrintableDVData::DrawPage(int pageNo, TCanvas& canvas, bool preview,
 
   TCanvasStateGuard state(canvas);
   if (!ParentDrawsBack) DrawBackground(canvas, area, preview);
-  DoPagePrepaint(canvas, pageNo, preview, correction);
-  if (PageClipsBody(pageNo)) canvas.IntersectClipRect(area);
+  {
+    // The clips to the body hold for the content only.
+    TCanvasStateGuard content(canvas);
+    DoPagePrepaint(canvas, pageNo, preview, correction);
+    if (PageClipsBody(pageNo)) canvas.IntersectClipRect(area);
 
-  TPageDrawState ps{canvas,   *sheet,   preview,  correction,          startNo,
-                    endNo,    part,     areaLeft, area.Top,            GetTopCoord(pageNo),
-                    part >= 0 ? GetTopCoord2(pageNo) : 0};
-  for (int k = startNo; k <= endNo && k < DrawItems.Count(); ++k) {
-    const TDVDrawLineInfo& d = *DrawItems[k];
-    const TCustomDVItemInfo* item = GetItem(d.ItemNo);
-    if (item->StyleNo != dvsBreak && (k == startNo || (ps.FirstOfItem(DrawItems, k) && item->CanBeBorderStart())))
-      DrawParaBackAndBorder(ps, k);
-    if (d.FromNewLine) ps.PrevEnd = INT32_MIN;
-    if (item->StyleNo >= 0) {
-      DrawTextItem(ps, k);
-    } else {
-      DrawNonTextItem(ps, k);
+    TPageDrawState ps{canvas,   *sheet,   preview,  correction,          startNo,
+                      endNo,    part,     areaLeft, area.Top,            GetTopCoord(pageNo),
+                      part >= 0 ? GetTopCoord2(pageNo) : 0};
+    for (int k = startNo; k <= endNo && k < DrawItems.Count(); ++k) {
+      const TDVDrawLineInfo& d = *DrawItems[k];
+      const TCustomDVItemInfo* item = GetItem(d.ItemNo);
+      if (item->StyleNo != dvsBreak && (k == startNo || (ps.FirstOfItem(DrawItems, k) && item->CanBeBorderStart())))
+        DrawParaBackAndBorder(ps, k);
+      if (d.FromNewLine) ps.PrevEnd = INT32_MIN;
+      if (item->StyleNo >= 0) {
+        DrawTextItem(ps, k);
+      } else {
+        DrawNonTextItem(ps, k);
+      }
     }
   }
+  DoPagePostpaint(canvas, pageNo, preview);
 }
 
 void TCustomPrintableDVData::DrawBackground(TCanvas& canvas, const TRect& area, bool) const {

@@ -16,6 +16,7 @@
 #include "engine/style/style_sheet.h"
 #include "platform/core/arith.h"
 #include "platform/core/scoped_value.h"
+#include "platform/gfx/canvas.h"
 #include "platform/gfx/printer_device.h"
 
 namespace quillet {
@@ -179,7 +180,11 @@ int TCustomMainPtblDVData::FormatPages() {
   };
   try {
     {
-      TScopedValue<TCanvas*> canvas(printerCanvas_, &Printer().Canvas());
+      // Laid out as the source shows it, on the source's own canvas, whose
+      // state comes back as it was.
+      TCanvas& layout = control_.LayoutCanvas() ? *control_.LayoutCanvas() : Printer().Canvas();
+      TCanvasStateGuard state(layout);
+      TScopedValue<TCanvas*> canvas(printerCanvas_, &layout);
       Prepare();
       Format_(false, true, false, 0, *printerCanvas_, false);
     }

@@ -61,6 +61,7 @@ void TCustomPrintableDV::ResetData() {
 void TCustomPrintableDV::AssignSource(TDVPrintSource* source) {
   ResetData();
   style_ = source ? source->PrintSourceStyle() : nullptr;
+  layoutCanvas_ = source && dvPrint_.LayOutAsSource ? source->PrintSourceCanvas() : nullptr;
   data_->SetDVStyle(style_);
   TopMargin = BottomMargin = 0;
   if (!source) {
@@ -111,10 +112,17 @@ void TPrintableDV::PrintPages(int firstPageNo, int lastPageNo, bool collate, int
   const bool deviceCopies = printer.CanCopy();
   const int repeat = deviceCopies ? 1 : count;
   TPrintJob job(printer, title, deviceCopies ? count : 1, collate);
+  const TCustomMainPtblDVData& data = Data();
   const auto send = [&](int pageNo, bool lastSheet) {
     TCanvas& canvas = printer.Canvas();
-    canvas.Font().PixelsPerInch = printer.PixelsPerInchY();
-    DrawPage(pageNo, canvas, false, false);
+    if (data.LayoutInch() == data.DeviceInch()) {
+      canvas.Font().PixelsPerInch = printer.PixelsPerInchY();
+      DrawPage(pageNo, canvas, false, false);
+    } else {
+      // Laid out at another resolution: the page scaled onto the paper.
+      TPreviewMapping paper(canvas, data.LayoutInch(), data.DeviceInch(), data.PrnSaD.ppiyDevice);
+      DrawPage(pageNo, canvas, false, false);
+    }
     print.DoSendingToPrinter(pageNo, dvpsProceeding);
     if (!lastSheet) printer.NewPage();
   };
@@ -223,6 +231,11 @@ void TDVPrint::DoPagePrepaint(TCanvas& canvas, int pageNo, bool preview, const T
                               const TRect& printAreaRect) {
   if (OnPagePrepaint) OnPagePrepaint(*this, pageNo, canvas, preview, pageRect, printAreaRect);
   if (ClipMargins) canvas.IntersectClipRect(printAreaRect);
+}
+
+void TDVPrint::DoPagePostpaint(TCanvas& canvas, int pageNo, bool preview, const TRect& pageRect,
+                               const TRect& printAreaRect) {
+  if (OnPagePostpaint) OnPagePostpaint(*this, pageNo, canvas, preview, pageRect, printAreaRect);
 }
 
 }  // namespace quillet

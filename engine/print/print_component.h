@@ -55,6 +55,9 @@ class TCustomPrintableDV {
   TDVPaletteAction DoInPaletteMode = dvpaCreateCopies;
   TDVBiDiMode BiDiMode = dvbdUnspecified;
   TDVStyle* Style() const { return style_; }
+  // The canvas the copy is laid out on when it is laid out as the source
+  // shows it; none: the printer's.
+  TCanvas* LayoutCanvas() const { return layoutCanvas_; }
 
   // A fresh copy of the source's document (none: an empty document).
   void AssignSource(TDVPrintSource* source);
@@ -71,6 +74,7 @@ class TCustomPrintableDV {
  private:
   TCustomDVPrint& dvPrint_;
   TDVStyle* style_ = nullptr;
+  TCanvas* layoutCanvas_ = nullptr;
   std::unique_ptr<TCustomMainPtblDVData> data_;
 };
 
@@ -105,6 +109,12 @@ class TCustomDVPrint {
 
   // Text in the preview is spread to its width on paper.
   bool PreviewCorrection = true;
+  // The printed copy is laid out on the source's canvas at its resolution,
+  // so that lines break and everything stands where the source shows it,
+  // and its pages are drawn scaled onto the paper. Off (or with a source
+  // that has no canvas), it is laid out on the printer's canvas at the
+  // printer's resolution. Takes effect at the next AssignSource.
+  bool LayOutAsSource = false;
   TDVPrintComponentEvent OnPrintComponent;
   bool Ready = false;
   // Device pixels used on the first page before the document begins.
@@ -138,6 +148,8 @@ class TCustomDVPrint {
   virtual void DoSendingToPrinter(int /*pageCompleted*/, TDVPrintingStep /*step*/) {}
   virtual void DoPagePrepaint(TCanvas& /*canvas*/, int /*pageNo*/, bool /*preview*/, const TRect& /*pageRect*/,
                               const TRect& /*printAreaRect*/) {}
+  virtual void DoPagePostpaint(TCanvas& /*canvas*/, int /*pageNo*/, bool /*preview*/, const TRect& /*pageRect*/,
+                               const TRect& /*printAreaRect*/) {}
 
   // Previews showing this component; they forget it when it goes.
   void AddPreview(TDVPrintPreview* preview);
@@ -161,6 +173,9 @@ class TDVPrint : public TCustomDVPrint {
   TDVPrintingEvent OnFormatting;
   TDVPrintingEvent OnSendingToPrinter;
   TDVPagePrepaintEvent OnPagePrepaint;
+  // Fired after the page's content, unclipped, with the same rectangles:
+  // what the host draws over the text (the annotations, as on screen).
+  TDVPagePrepaintEvent OnPagePostpaint;
   // Drawing of the content is clipped to the body after the page event.
   bool ClipMargins = false;
 
@@ -188,6 +203,8 @@ class TDVPrint : public TCustomDVPrint {
   void DoSendingToPrinter(int pageCompleted, TDVPrintingStep step) override;
   void DoPagePrepaint(TCanvas& canvas, int pageNo, bool preview, const TRect& pageRect,
                       const TRect& printAreaRect) override;
+  void DoPagePostpaint(TCanvas& canvas, int pageNo, bool preview, const TRect& pageRect,
+                       const TRect& printAreaRect) override;
 
  protected:
   std::unique_ptr<TCustomPrintableDV> CreateDocView() override;

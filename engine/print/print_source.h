@@ -9,6 +9,7 @@
 
 namespace quillet {
 
+class TCanvas;
 class TCustomDVData;
 class TDVBackground;
 class TDVStyle;
@@ -28,6 +29,10 @@ class TDVPrintSource {
   virtual TColor PrintSourceColor() const = 0;
   // Null when the document has no background picture.
   virtual const TDVBackground* PrintSourceBackground() const = 0;
+  // The canvas the source lays its document out on, for a printed copy laid
+  // out as the source shows it (TCustomDVPrint::LayOutAsSource); none: the
+  // copy is laid out on the printer's.
+  virtual TCanvas* PrintSourceCanvas() { return nullptr; }
   virtual TDVPaletteAction PrintSourceDoInPaletteMode() const { return dvpaCreateCopies; }
   virtual TDVBiDiMode PrintSourceBiDiMode() const { return dvbdUnspecified; }
 };

@@ -79,41 +79,67 @@ int32_t TCustomMainPtblDVData::GetPageHeight() const { return Printer().PageHeig
 
 void TCustomMainPtblDVData::Prepare() {
   TPrinterDevice& printer = Printer();
+  device_.PpiX = std::max(printer.PixelsPerInchX(), 1);
+  device_.PpiY = std::max(printer.PixelsPerInchY(), 1);
+  device_.OffsetX = printer.PhysicalOffsetX();
+  device_.OffsetY = printer.PhysicalOffsetY();
+  device_.Width = printer.PhysicalWidth();
+  device_.Height = printer.PhysicalHeight();
+  // Laid out at the resolution of the canvas it is measured on: the
+  // printer's, or the source's.
+  const TCanvas* layout = control_.LayoutCanvas();
   PrnSaD.ppixScreen = PrnSaD.ppiyScreen = 96;
-  PrnSaD.ppixDevice = std::max(printer.PixelsPerInchX(), 1);
-  PrnSaD.ppiyDevice = std::max(printer.PixelsPerInchY(), 1);
+  PrnSaD.ppixDevice = layout ? std::max(layout->PixelsPerInchX(), 1) : device_.PpiX;
+  PrnSaD.ppiyDevice = layout ? std::max(layout->PixelsPerInchY(), 1) : device_.PpiY;
   if (printerCanvas_) printerCanvas_->Font().PixelsPerInch = PrnSaD.ppiyDevice;
   PrnSaD.LeftMargin = MulDiv(GetLeftMargin(), PrnSaD.ppixDevice, PrnSaD.ppixScreen);
   PrnSaD.RightMargin = MulDiv(GetRightMargin(), PrnSaD.ppixDevice, PrnSaD.ppixScreen);
   TmpTMPix = MulDiv(FTopMarginPix, PrnSaD.ppiyDevice, PrnSaD.ppiyScreen);
   TmpBMPix = MulDiv(FBottomMarginPix, PrnSaD.ppiyDevice, PrnSaD.ppiyScreen);
 
-  const int32_t offX = printer.PhysicalOffsetX(), offY = printer.PhysicalOffsetY();
   const int32_t pageWidth = GetPageWidth(), pageHeight = GetPageHeight();
-  SheetWidth = printer.PhysicalWidth();
-  SheetHeight = printer.PhysicalHeight();
-  SheetOffsetX = offX;
-  SheetOffsetY = offY;
   const auto* control = dynamic_cast<const TPrintableDV*>(&control_);
   const int32_t lm = control ? control->LeftMarginMM : 0, rm = control ? control->RightMarginMM : 0;
   const int32_t tm = control ? control->TopMarginMM : 0, bm = control ? control->BottomMarginMM : 0;
   // Margins count from the sheet's edges; the canvas begins at the
   // printable area, so the unprintable border is taken off (never below 0).
-  TmpLM = std::max(MMToPixels(lm, PrnSaD.ppixDevice) - offX, 0);
-  TmpTM = std::max(MMToPixels(tm, PrnSaD.ppiyDevice) - offY, 0);
-  TmpRM = std::max(MMToPixels(rm, PrnSaD.ppixDevice) - (SheetWidth - (pageWidth + offX)), 0);
-  TmpBM = std::max(MMToPixels(bm, PrnSaD.ppiyDevice) - (SheetHeight - (pageHeight + offY)), 0);
-
-  const int64_t bodyWidth = int64_t{pageWidth} - TmpLM - TmpRM;
-  const int64_t bodyHeight = int64_t{pageHeight} - TmpTM - TmpBM;
+  // Worked out in device pixels, then brought to the layout's, each length
+  // as a whole so that the body is as wide as the page a viewer shows.
+  const int32_t left = DeviceMargin(lm, device_.PpiX, device_.OffsetX);
+  const int32_t top = DeviceMargin(tm, device_.PpiY, device_.OffsetY);
+  const int32_t right = DeviceMargin(rm, device_.PpiX, device_.Width - (pageWidth + device_.OffsetX));
+  const int32_t bottom = DeviceMargin(bm, device_.PpiY, device_.Height - (pageHeight + device_.OffsetY));
+  const int64_t bodyWidth = int64_t{pageWidth} - left - right;
+  const int64_t bodyHeight = int64_t{pageHeight} - top - bottom;
+  TmpLM = LayoutX(left);
+  TmpTM = LayoutY(top);
+  TmpRM = LayoutX(right);
+  TmpBM = LayoutY(bottom);
+  SheetWidth = LayoutX(device_.Width);
+  SheetHeight = LayoutY(device_.Height);
+  SheetOffsetX = LayoutX(device_.OffsetX);
+  SheetOffsetY = LayoutY(device_.OffsetY);
   // A body without room would paginate forever or draw upside down.
-  if (bodyWidth <= 0 || bodyHeight - TmpTMPix - TmpBMPix <= 0)
+  ClientWidth = bodyWidth > 0 ? LayoutX(static_cast<int32_t>(bodyWidth)) : 0;
+  ClientHeight = bodyHeight > 0 ? LayoutY(static_cast<int32_t>(bodyHeight)) : 0;
+  if (ClientWidth <= 0 || int64_t{ClientHeight} - TmpTMPix - TmpBMPix <= 0)
     throw EDocViewError("Page margins leave no room for the text");
-  ClientWidth = static_cast<int32_t>(bodyWidth);
-  ClientHeight = static_cast<int32_t>(bodyHeight);
+}
+
+int32_t TCustomMainPtblDVData::DeviceMargin(int32_t mm, int32_t ppi, int32_t unprintable) {
+  return std::max(MMToPixels(mm, ppi) - unprintable, 0);
+}
+
+int32_t TCustomMainPtblDVData::LayoutX(int32_t devicePixels) const {
+  return MulDiv(devicePixels, PrnSaD.ppixDevice, device_.PpiX);
+}
+
+int32_t TCustomMainPtblDVData::LayoutY(int32_t devicePixels) const {
+  return MulDiv(devicePixels, PrnSaD.ppiyDevice, device_.PpiY);
 }
 
 TRect TCustomMainPtblDVData::SheetRect() const { return Bounds(-SheetOffsetX, -SheetOffsetY, SheetWidth, SheetHeight); }
+
 
 void TCustomMainPtblDVData::DoFormatting(int pageCompleted, TDVPrintingStep step) {
   control_.DVPrint().DoFormatting(pageCompleted, step);
@@ -192,12 +218,17 @@ void TCustomMainPtblDVData::DoPagePrepaint(TCanvas& canvas, int pageNo, bool pre
   control_.DVPrint().DoPagePrepaint(canvas, pageNo, preview, SheetRect(), printArea);
 }
 
+void TCustomMainPtblDVData::DoPagePostpaint(TCanvas& canvas, int pageNo, bool preview) {
+  const TRect printArea = Bounds(GetPrintableAreaLeft(pageNo), GetPrintableAreaTop(), ClientWidth, ClientHeight);
+  control_.DVPrint().DoPagePostpaint(canvas, pageNo, preview, SheetRect(), printArea);
+}
+
 TPrintableDVData::TPrintableDVData(TPrintableDV& control) : TCustomMainPtblDVData(control) {}
 
 void TPrintableDVData::Prepare() {
   TCustomMainPtblDVData::Prepare();
   const auto& control = static_cast<const TPrintableDV&>(Control());
-  TmpLMMir = std::max(MMToPixels(control.RightMarginMM, PrnSaD.ppixDevice) - SheetOffsetX, 0);
+  TmpLMMir = LayoutX(DeviceMargin(control.RightMarginMM, Device().PpiX, Device().OffsetX));
 }
 
 void TPrintableDVData::AssignSettings(const TCustomMainPtblDVData& source) {

@@ -1,8 +1,10 @@
 #pragma once
 // The printed copy of a document: it shares the source document's items,
-// lays them out at the printer's resolution, cuts the drawing items into
-// pages (pagination.cpp) and draws any page on the printer's canvas or,
-// through the preview mapping, on a screen canvas (page_drawing.cpp).
+// lays them out at the printer's resolution (or, laid out as the source
+// shows it, on the source's canvas at its resolution), cuts the drawing items
+// into pages (pagination.cpp) and draws any page on the printer's canvas or,
+// through the preview mapping, on a screen canvas (page_drawing.cpp). "Layout
+// pixels" below are the pixels of that resolution.
 #include <cstdint>
 #include <vector>
 
@@ -22,7 +24,7 @@ enum TDVPrintingStep { dvpsStarting, dvpsProceeding, dvpsFinished };
 
 // One page of a pagination.
 struct TDVPageInfo {
-  int32_t StartY = 0;       // document y drawn at the top of the page body, printer pixels
+  int32_t StartY = 0;       // document y drawn at the top of the page body, layout pixels
   int StartDrawItemNo = 0;  // first drawing item on the page
   // 0 when the page begins with a whole drawing item; otherwise the number,
   // from 1, of the part of a split drawing item that begins the page (part
@@ -55,19 +57,21 @@ class TCustomPrintableDVData : public TCustomDVFormattedData {
   virtual int32_t GetTopCoord2(int pageNo) const = 0;
   virtual int32_t GetPrintableAreaTop() const = 0;
   virtual int32_t GetPrintableAreaLeft(int pageNo) const = 0;
-  // The page event, fired after the background and before the content.
+  // The page events, fired after the background and before the content, and
+  // after the content.
   virtual void DoPagePrepaint(TCanvas& /*canvas*/, int /*pageNo*/, bool /*preview*/, bool /*correction*/) {}
+  virtual void DoPagePostpaint(TCanvas& /*canvas*/, int /*pageNo*/, bool /*preview*/) {}
   // The drawing items of the page and the part index (-1: none) of the one
   // that continues at its top.
   virtual void GetDrawItemsRange(int pageNo, int& startNo, int& endNo, int& part) const;
   virtual void CheckPageNo(int /*pageNo*/) const {}
   virtual bool PageClipsBody(int /*pageNo*/) const { return false; }
-  // Resolutions of the screen and the printer, with the document margins in
-  // printer pixels.
+  // Resolutions of the screen and the layout (the printer's, or the
+  // source's), with the document margins in layout pixels.
   virtual const TDVScreenAndDevice& PrintSaD() const = 0;
 
-  // Geometry the formatting pass asks for: the body at printer resolution,
-  // no scrolling, no window.
+  // Geometry the formatting pass asks for: the body at the layout's
+  // resolution, no scrolling, no window.
   TDVFlags GetFlags() const override { return flags_; }
   void SetFlags(TDVFlags flags) override { flags_ = flags; }
   int32_t GetAreaWidth() const override { return ClientWidth; }
@@ -82,7 +86,7 @@ class TCustomPrintableDVData : public TCustomDVFormattedData {
   void DoDVMouseMove(int32_t) override {}
   bool ShareItems() const override { return true; }
 
-  // The body in printer pixels.
+  // The body in layout pixels.
   int32_t ClientWidth = 0, ClientHeight = 0;
 
  private:
@@ -108,15 +112,15 @@ class TCustomMainPtblDVData : public TCustomPrintableDVData {
   explicit TCustomMainPtblDVData(TCustomPrintableDV& control);
   ~TCustomMainPtblDVData() override;
 
-  // The source document's top and bottom margins in printer pixels.
+  // The source document's top and bottom margins in layout pixels.
   int32_t TmpTMPix = 0, TmpBMPix = 0;
   TDVScreenAndDevice PrnSaD;
   // The source document's top and bottom margins in screen pixels.
   int32_t FTopMarginPix = 0, FBottomMarginPix = 0;
   bool TransparentBackground = false;
-  // The page margins in printer pixels from the printable area's edges.
+  // The page margins in layout pixels from the printable area's edges.
   int32_t TmpLM = 0, TmpTM = 0, TmpRM = 0, TmpBM = 0;
-  // The sheet in printer pixels, with the printable area's place on it.
+  // The sheet in the layout's pixels, with the printable area's place on it.
   int32_t SheetWidth = 0, SheetHeight = 0, SheetOffsetX = 0, SheetOffsetY = 0;
 
   const std::vector<TDVPageInfo>& Pages() const { return pages_; }
@@ -132,9 +136,16 @@ class TCustomMainPtblDVData : public TCustomPrintableDVData {
   virtual int32_t GetPageWidth() const;
   virtual int32_t GetPageHeight() const;
 
-  // The whole sheet in the printer canvas's coordinates (the printable
-  // area's top-left is the origin).
+  // The whole sheet in the layout's coordinates (the printable area's
+  // top-left is the origin).
   TRect SheetRect() const;
+  // An inch from the printable area's top-left in the layout's pixels and in
+  // the printer's: the one maps onto the other for a copy laid out at
+  // another resolution, the same scale on both axes, so that text keeps its
+  // shape (the sheet's own sizes are rounded to whole pixels). Equal when it
+  // is laid out at the printer's resolution.
+  TRect LayoutInch() const { return Bounds(0, 0, PrnSaD.ppixDevice, PrnSaD.ppiyDevice); }
+  TRect DeviceInch() const { return Bounds(0, 0, device_.PpiX, device_.PpiY); }
 
   int32_t GetTopCoord(int pageNo) const override;
   int32_t GetTopCoord2(int pageNo) const override;
@@ -145,6 +156,7 @@ class TCustomMainPtblDVData : public TCustomPrintableDVData {
   bool PageClipsBody(int pageNo) const override;
   const TDVScreenAndDevice& PrintSaD() const override { return PrnSaD; }
   void DoPagePrepaint(TCanvas& canvas, int pageNo, bool preview, bool correction) override;
+  void DoPagePostpaint(TCanvas& canvas, int pageNo, bool preview) override;
   const TDVBackground* GetBack() const override;
 
   // The page scope is the page's drawing items, with the parts of split
@@ -175,11 +187,23 @@ class TCustomMainPtblDVData : public TCustomPrintableDVData {
   int32_t EndAt = 0;
 
  protected:
-  // The left margin of a page in printer pixels.
+  // The printer's resolution and sheet, in device pixels.
+  struct TDeviceSheet {
+    int32_t PpiX = 1, PpiY = 1;
+    int32_t OffsetX = 0, OffsetY = 0, Width = 0, Height = 0;
+  };
+  const TDeviceSheet& Device() const { return device_; }
+  // A margin in device pixels from the printable area's edge, never below 0.
+  static int32_t DeviceMargin(int32_t mm, int32_t ppi, int32_t unprintable);
+  // Device pixels in the layout's.
+  int32_t LayoutX(int32_t devicePixels) const;
+  int32_t LayoutY(int32_t devicePixels) const;
+  // The left margin of a page in the layout's pixels.
   virtual int32_t PageLeftMargin(int pageNo) const;
 
  private:
   struct TPaginator;
+  TDeviceSheet device_;
   TCustomPrintableDV& control_;
   TCanvas* printerCanvas_ = nullptr;  // only while formatting
   std::vector<TDVPageInfo> pages_;
@@ -229,7 +253,7 @@ class TRectPtblDVData : public TCustomPrintableDVData {
 class TPrintableDVData : public TCustomMainPtblDVData {
  public:
   explicit TPrintableDVData(TPrintableDV& control);
-  // The left margin of even pages when mirroring, printer pixels.
+  // The left margin of even pages when mirroring, layout pixels.
   int32_t TmpLMMir = 0;
   // Millimetres from the sheet's edge, for the host's page event.
   int32_t HeaderY = 10, FooterY = 10;

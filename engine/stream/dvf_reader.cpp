@@ -780,7 +780,9 @@ bool TCustomDVData::LoadDVFFromStream(TStream& stream, TColor& color, TDVBackgro
   SetDVFWarnings(scratch.GetDVFWarnings());
   if (!ok) return false;
   Clear();
-  HostLines() = std::move(scratch.HostLines());
+  // The carrier is the host's: the lines read join those it holds, and a
+  // host that replaces them empties it first.
+  HostLines().Append(std::move(scratch.HostLines()));
   {
     TScopedValue<bool> allowNewPara(allowNewPara_, true);
     DrainFrom(&scratch);

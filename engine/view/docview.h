@@ -115,7 +115,8 @@ class TCustomDocView : public TDVScroller, public TDVPrintSource {
   int32_t GetFirstJumpNo() const { return data_->FirstJumpNo; }
   void SetFirstJumpNo(int32_t value) { data_->FirstJumpNo = value; }
   TDVTabNavigationType TabNavigation() const { return data_->TabNavigation; }
-  void SetTabNavigation(TDVTabNavigationType value) { data_->TabNavigation = value; }
+  // An editor types Tab and refuses any navigation (EDocViewError).
+  virtual void SetTabNavigation(TDVTabNavigationType value) { data_->TabNavigation = value; }
   // Accepted when above 0 and the document height stays within 32000 units.
   void SetVSmallStep(int32_t value) override;
   void SetBiDiModeDV(TDVBiDiMode value) override;
@@ -217,6 +218,7 @@ class TCustomDocView : public TDVScroller, public TDVPrintSource {
   int32_t PrintSourceBottomMargin() const override { return BottomMargin; }
   TColor PrintSourceColor() const override { return GetColor(); }
   const TDVBackground* PrintSourceBackground() const override;
+  TCanvas* PrintSourceCanvas() override { return data_->GetCanvas(); }
   TDVPaletteAction PrintSourceDoInPaletteMode() const override { return DoInPaletteMode(); }
   TDVBiDiMode PrintSourceBiDiMode() const override { return BiDiMode(); }
 

@@ -29,11 +29,14 @@ class TCanvasLayer;
 class TStream;
 
 // Where a printed page's document heights land: view pixels y with
-// ViewFrom <= y < ViewTo print on the page, at PrintAnchor device pixels below
-// the print area's top plus (y - ViewAnchor) scaled to the printer.
+// ViewFrom <= y < ViewTo print on the page, at PrintAnchor page pixels below
+// the print area's top plus (y - ViewAnchor) scaled to the page.
 struct TPostilPageSpan {
   int32_t ViewFrom = INT32_MIN, ViewTo = INT32_MAX;
   int32_t ViewAnchor = 0, PrintAnchor = 0;
+  // The page's pixels per inch, those its canvas draws in (a preview maps
+  // the page onto the screen); 0: the canvas's own.
+  int32_t PixelsPerInchX = 0, PixelsPerInchY = 0;
 };
 
 class TQvPostil {
@@ -87,8 +90,8 @@ class TQvPostil {
 
   // ---- drawing ----
   void Paint(TCanvas& canvas, int32_t HScrollPos, int32_t VScrollPos, int32_t VSmallStep);
-  // One printed page: the print area in the canvas's device pixels and the
-  // part of the document the page prints.
+  // One printed page: the print area in the page's pixels and the part of
+  // the document the page prints.
   void PrintPaint(TCanvas& canvas, const TRect& PrintAreaRect, const TPostilPageSpan& page);
 
   // ---- undo and the writer lookup ----

@@ -124,8 +124,8 @@ void TPostilBinding::LoadFromDocument() {
 void TPostilBinding::SaveToDocument() { postil_.Save(view_.DVData().HostLines().allPostil); }
 
 void TPostilBinding::BindPrint(TDVPrint& print) {
-  print.OnPagePrepaint = [this](TDVPrint& sender, int pageNo, TCanvas& canvas, bool, const TRect&,
-                                const TRect& printAreaRect) { PrintPage(sender, pageNo, canvas, printAreaRect); };
+  print.OnPagePostpaint = [this](TDVPrint& sender, int pageNo, TCanvas& canvas, bool, const TRect&,
+                                 const TRect& printAreaRect) { PrintPage(sender, pageNo, canvas, printAreaRect); };
 }
 
 void TPostilBinding::PrintPage(const TDVPrint& print, int pageNo, TCanvas& canvas, const TRect& printAreaRect) {
@@ -150,10 +150,15 @@ TPostilPageSpan TPostilBinding::PageSpan(const TDVPrint& print, const TCustomDoc
     screen.Item2DrawItem(itemNo, itemOffs, drawItemNo, drawItemOffs);
     if (drawItemNo < 0 || drawItemNo >= screen.DrawItems.Count()) return false;
     viewY = screen.DrawItems[drawItemNo]->Top;
-    printY = paper.DrawItems[first]->Top - paper.Pages()[static_cast<size_t>(p - 1)].StartY;
+    // Where the page draws it: the page's top coordinate keeps the viewer's
+    // top margin above the first line, as on screen.
+    printY = paper.DrawItems[first]->Top - paper.GetTopCoord(p) - paper.GetPrintableAreaTop();
     return true;
   };
   TPostilPageSpan span;
+  // The page's canvas draws in the layout's pixels, on paper and in the preview.
+  span.PixelsPerInchX = paper.PrnSaD.ppixDevice;
+  span.PixelsPerInchY = paper.PrnSaD.ppiyDevice;
   int32_t unused = 0;
   if (!anchor(pageNo, span.ViewAnchor, span.PrintAnchor)) {
     span.ViewFrom = span.ViewTo = 0;  // nothing lands on a page the viewer cannot place

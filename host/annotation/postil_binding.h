@@ -49,7 +49,8 @@ class TPostilBinding {
   void LoadFromDocument();
   void SaveToDocument();
 
-  // Every page the component prints or previews gets the annotations.
+  // Every page the component prints or previews gets the annotations, over
+  // its content as on screen.
   void BindPrint(TDVPrint& print);
   // The annotations of one printed page, on the print area.
   void PrintPage(const TDVPrint& print, int pageNo, TCanvas& canvas, const TRect& printAreaRect);

@@ -135,7 +135,8 @@ void TQvPostil::PrintPaint(TCanvas& canvas, const TRect& PrintAreaRect, const TP
   // stretch rather than a line per segment. Wide pens have round caps and
   // joins, thin ones leave out only the last point either way, so the ink
   // is the same as that of the segments one by one.
-  const int32_t ppiX = canvas.PixelsPerInchX(), ppiY = canvas.PixelsPerInchY();
+  const int32_t ppiX = page.PixelsPerInchX > 0 ? page.PixelsPerInchX : canvas.PixelsPerInchX();
+  const int32_t ppiY = page.PixelsPerInchY > 0 ? page.PixelsPerInchY : canvas.PixelsPerInchY();
   ReadPrintPoints();
   if (printDevice_.size() != printPoints_.size() || printPpi_ != TPoint{ppiX, ppiY}) {
     printPpi_ = {ppiX, ppiY};

@@ -176,10 +176,12 @@ void TMainForm::CreateComponents(TPrinterDevice* printer) {
 
   ui_->print = new TDVPrintComponent(ui_->window, printer);
   TDVPrint& print = ui_->print->Print();
+  // Paper shows the page as the editor does: the same lines, scaled.
+  print.LayOutAsSource = true;
   // The page starts as the page-setup defaults keep it.
   ReadPageSetupDefaults(ui_->pageOptions);
   PrintMarginsFromOptions();
-  BindPagePrepaint(print, *binding_, *style_, ui_->pageOptions);
+  BindPageEvents(print, *binding_, *style_, ui_->pageOptions);
   print.OnPrintComponent = DVPrintPrintComponent;
 
   // The user the annotations are written by.

@@ -43,9 +43,10 @@ std::optional<TSize> ScreenPageSize(const TPrinterDevice& printer, const TRect& 
 void TMainForm::DVEditorResize() {
   const TDVPrint& print = DVPrint();
   const TRect margins{print.LeftMarginMM(), print.TopMarginMM(), print.RightMarginMM(), print.BottomMarginMM()};
-  const QWidget* screen = editor_->Widget();
+  // In the pixels the editor lays its text out in, as the printed copy is.
+  const TCanvas& screen = editor_->Canvas();
   const std::optional<TSize> page =
-      ScreenPageSize(ui_->print->Printer(), margins, screen->logicalDpiX(), screen->logicalDpiY());
+      ScreenPageSize(ui_->print->Printer(), margins, screen.PixelsPerInchX(), screen.PixelsPerInchY());
   pageSize_ = page.value_or(kFallbackPageSize);
   for (const char* name : {"FilePrint", "FilePrintPreview"}) MenuItem(name)->setEnabled(page.has_value());
   // The page stands in the middle; a narrow editor shows it from its left edge.
@@ -72,14 +73,20 @@ void TMainForm::PaintPageGuides(TCanvas& canvas) {
 }
 
 void TMainForm::PrintWithoutGutter(std::string_view actionName) {
-  // The printed page has its own margins; the margin comes back however the
-  // command ends.
-  struct TMarginBack {
+  // The printed page has its own margins: the gutters on either side of the
+  // page come off, what the ruler added to them stays. The margins come back
+  // however the command ends.
+  struct TMarginsBack {
     TDocViewEdit& editor;
-    int32_t margin;
-    ~TMarginBack() { editor.LeftMargin = margin; }
-  } back{*editor_, editor_->LeftMargin};
+    int32_t left, right;
+    ~TMarginsBack() {
+      editor.LeftMargin = left;
+      editor.RightMargin = right;
+    }
+  } back{*editor_, editor_->LeftMargin, editor_->RightMargin};
+  const int32_t rightGutter = std::max(0, editor_->ClientWidth() - gutter_ - pageSize_.cx);
   editor_->LeftMargin = std::max(0, editor_->LeftMargin - gutter_);
+  editor_->RightMargin = std::max(0, editor_->RightMargin - rightGutter);
   RunCommand(actionName);
 }
 

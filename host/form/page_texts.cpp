@@ -59,19 +59,19 @@ void DrawPageTexts(TCanvas& canvas, const TTextOptions& options, int32_t pageNo,
   if (!IsBlank(options.Footer)) draw(options.Footer, options.FooterFont, options.FooterAlign, false);
 }
 
-void BindPagePrepaint(TDVPrint& print, TPostilBinding& annotations, const TDVStyle& sheet,
-                      const TTextOptions& options) {
-  print.OnPagePrepaint = [&annotations, &sheet, &options](TDVPrint& sender, int pageNo, TCanvas& canvas, bool,
-                                                          const TRect&, const TRect& printArea) {
+void BindPageEvents(TDVPrint& print, TPostilBinding& annotations, const TDVStyle& sheet,
+                    const TTextOptions& options) {
+  print.OnPagePrepaint = [&sheet, &options](TDVPrint& sender, int pageNo, TCanvas& canvas, bool, const TRect&,
+                                            const TRect& printArea) {
     canvas.Brush().Style = bsClear;
     if (sheet.TextStyles().Count() > 0) {
       TFont font = canvas.Font();
       sheet.TextStyles()[0].AssignTo(font);
       canvas.Font() = font;
     }
-    annotations.PrintPage(sender, pageNo, canvas, printArea);
     DrawPageTexts(canvas, options, pageNo, sender.PagesCount(), printArea);
   };
+  annotations.BindPrint(print);
 }
 
 void InitPageSetup(TTextOptions& options, const TDVPrint& print) {

@@ -25,11 +25,13 @@ int32_t AlignToX(TAlignment alignment, bool even, bool mirror, const TRect& prin
 void DrawPageTexts(TCanvas& canvas, const TTextOptions& options, int32_t pageNo, int32_t pageCount,
                    const TRect& printArea);
 
-// The print component's page event: the canvas takes text style 0 of sheet,
-// the annotations of the page are printed, then the page texts. options is
-// read at each page, so later changes count.
-void BindPagePrepaint(TDVPrint& print, TPostilBinding& annotations, const TDVStyle& sheet,
-                      const TTextOptions& options);
+// The print component's page events: before the content the canvas takes
+// text style 0 of sheet and the page texts are printed; after it, the
+// annotations of the page, over the text as on screen (under it, a table's
+// or a paragraph's background hid them). options is read at each page, so
+// later changes count.
+void BindPageEvents(TDVPrint& print, TPostilBinding& annotations, const TDVStyle& sheet,
+                    const TTextOptions& options);
 
 // The options' margins from the print component, which others may have
 // changed; the rest of the options is what is in force and stays.

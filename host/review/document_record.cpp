@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <utility>
 
 #include "commands/actions/file_messages.h"
 #include "editing/control/editor.h"
@@ -146,26 +147,32 @@ void TDocumentRecord::SaveToStream(TStream& stream) {
 void TDocumentRecord::Replace(const std::function<bool()>& load, const std::string& subject) {
   RefuseWhileBusy();
   TReviewerTable read;
-  bool linesRead = false;
   TCustomDVData& data = editor_.DVData();
   // The reviewer lines are read while the new document is still a scratch
   // one: damaged lines fail the load before anything is replaced.
   const TScopedHostLinesCheck check(data, [&](const TQvDvData& lines) {
     read.ReadLines(lines.userInfo);
-    linesRead = true;
   });
   // A cell edited in place belongs to the document about to go.
   editor_.DestroyInplaceEditor();
+  // A load appends the lines it reads to the carrier: the old document's
+  // go first (a document of another kind then leaves it empty), and come
+  // back when the load fails.
+  TQvDvData held = std::exchange(data.HostLines(), {});
+  const auto refuse = [&](const std::exception& reason) {
+    data.HostLines() = std::move(held);
+    throw DocumentRefusal(subject, reason);
+  };
   bool loaded = false;
   try {
     loaded = load();
   } catch (const EReviewerError& e) {
-    throw DocumentRefusal(subject, e);
+    refuse(e);
+  } catch (...) {
+    data.HostLines() = std::move(held);
+    throw;
   }
-  if (!loaded)
-    throw DocumentRefusal(subject, EDocumentReadError(TDocumentFault::dfDamaged, "The document does not read"));
-  // A document of another kind brought no lines of its own.
-  if (!linesRead) data.HostLines() = {};
+  if (!loaded) refuse(EDocumentReadError(TDocumentFault::dfDamaged, "The document does not read"));
   table_ = std::move(read);
   postil_.loadPostil(data.HostLines().allPostil);
   // Steps of the old document have nothing to act on in the new one.

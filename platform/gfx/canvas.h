@@ -174,8 +174,10 @@ class TCanvas {
 
   // With a mapping, everything the canvas takes and answers is in logical
   // units: coordinates, clip rectangles, pen widths above 1, font heights and
-  // text extents; one-pixel pens stay one surface pixel wide. A print preview
-  // draws a page laid out in printer pixels onto the screen this way. A
+  // text extents; one-pixel pens stay one surface pixel wide, except under a
+  // mapping that enlarges both axes, where they are one logical unit wide. A
+  // print preview draws a page laid out in printer pixels onto the screen
+  // this way, and a printer a page laid out in screen pixels. A
   // rectangle without width or height is refused (false, nothing changes).
   // The mapping is part of the saved state.
   bool SetMapping(const TRect& window, const TRect& viewport);
@@ -305,6 +307,18 @@ class TCanvas {
  protected:
   virtual void SaveClip() = 0;
   virtual void RestoreClip() = 0;
+};
+
+// The canvas's drawing state saved for the scope and restored however it ends.
+class TCanvasStateGuard {
+ public:
+  explicit TCanvasStateGuard(TCanvas& canvas) : canvas_(canvas) { canvas_.SaveState(); }
+  ~TCanvasStateGuard() { canvas_.RestoreState(); }
+  TCanvasStateGuard(const TCanvasStateGuard&) = delete;
+  TCanvasStateGuard& operator=(const TCanvasStateGuard&) = delete;
+
+ private:
+  TCanvas& canvas_;
 };
 
 // The surface of CreateLayer: drawn through its own canvas, cleared to

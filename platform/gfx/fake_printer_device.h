@@ -34,6 +34,9 @@ class TFakePrinterDevice final : public TPrinterDevice {
   int32_t PhysicalOffsetX() const override { return setup_.PhysicalOffsetX; }
   int32_t PhysicalOffsetY() const override { return setup_.PhysicalOffsetY; }
   bool CanCopy() const override { return setup_.CanCopy; }
+  // The destination last set (none at first); jobs are recorded wherever it is.
+  TPrintDestination Destination(const std::string&) const override { return destination_; }
+  void SetDestination(const TPrintDestination& destination) override { destination_ = destination; }
 
   // The canvas's surface is the printable area. What is drawn outside a job
   // is dropped at the next BeginDoc.
@@ -56,6 +59,7 @@ class TFakePrinterDevice final : public TPrinterDevice {
 
  private:
   TFakePrinterSetup setup_;
+  TPrintDestination destination_;
   TRecordingCanvas canvas_;
   std::vector<std::string> calls_;
   std::vector<std::vector<TCanvasRecord>> job_;  // finished pages of the running job

@@ -5,11 +5,11 @@
 namespace quillet {
 
 TPreviewMapping::TPreviewMapping(TCanvas& canvas, const TRect& sheet, const TRect& pageRect,
-                                 int32_t printerPixelsPerInchY)
+                                 int32_t sheetPixelsPerInchY)
     : canvas_(canvas) {
   canvas_.SaveState();
   if (!canvas_.SetMapping(sheet, pageRect)) canvas_.IntersectClipRect({});
-  canvas_.Font().PixelsPerInch = printerPixelsPerInchY;
+  canvas_.Font().PixelsPerInch = sheetPixelsPerInchY;
 }
 
 TPreviewMapping::~TPreviewMapping() { canvas_.RestoreState(); }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace quillet {
 
@@ -15,7 +16,23 @@ class TCanvas;
 
 class EPrinterError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  // What failed, for callers that tell the user in words of their own.
+  enum TReason : uint8_t {
+    perOther,
+    perFolderMissing,  // the output file's folder does not exist
+    perCannotWrite,    // the output file cannot be written there
+  };
+  explicit EPrinterError(const std::string& message, TReason reason = perOther, std::string fileName = {})
+      : std::runtime_error(message), Reason(reason), FileName(std::move(fileName)) {}
+  TReason Reason;
+  std::string FileName;  // the output file (UTF-8), for the file reasons
+};
+
+// Where a device's jobs go: a printer by name, or a PDF file (a UTF-8 path).
+// Empty names leave the destination as it is.
+struct TPrintDestination {
+  std::string PrinterName, OutputFileName;
+  friend bool operator==(const TPrintDestination&, const TPrintDestination&) = default;
 };
 
 class TPrinterDevice {
@@ -44,6 +61,12 @@ class TPrinterDevice {
   bool Collate() const { return collate_; }
   void SetCollate(bool collate) { collate_ = collate; }
   virtual bool CanCopy() const = 0;
+
+  // Where a job titled so would go, for the print dialog to show; a device
+  // with one destination answers none.
+  virtual TPrintDestination Destination(const std::string& /*title*/) const { return {}; }
+  // Jobs begun from now on go there; a device with one destination keeps it.
+  virtual void SetDestination(const TPrintDestination& /*destination*/) {}
 
   // A job: BeginDoc, NewPage between two pages, then EndDoc, or Abort, which
   // drops the job so that nothing of it is printed or left behind.

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QPolygon>
 #include <QRegion>
@@ -353,6 +354,11 @@ struct TQtCanvas::Impl {
     if (mapped) p->setWorldTransform(map * base);
   }
 
+  // A mapping that enlarges on both axes (a page laid out at the screen's
+  // resolution, printed): a one-pixel line is as wide as a logical unit, as
+  // the line it stands for is on the screen.
+  bool Enlarges() const { return mapped && std::abs(map.m11()) > 1 && std::abs(map.m22()) > 1; }
+
   // A logical point in the painter's own coordinates.
   TPoint ToSurface(TPoint pt) const {
     if (!mapped) return pt;
@@ -582,7 +588,9 @@ bool TQtCanvas::ThinLines(const std::vector<TPoint>& points, bool closed) {
   std::optional<QColor> gaps;
   if (GetBkMode() == bkOpaque && GetBkColor() != clNone) gaps = ToQColor(GetBkColor());
   if (!(d_->haveLineEnd && d_->lineEnd == points.front())) d_->dashPhase = 0;
-  {
+  if (d_->Enlarges()) {
+    EnlargedThinLines(points, closed);
+  } else {
     const Unmapped unmapped(*d_, p);
     PixelLine line(p, ModeColor(pen.Mode, pen.Color), gaps, DashPattern(pen.Style), d_->dashPhase);
     for (size_t i = 0; i + 1 < points.size(); ++i) line.Segment(d_->ToSurface(points[i]), d_->ToSurface(points[i + 1]));
@@ -591,6 +599,31 @@ bool TQtCanvas::ThinLines(const std::vector<TPoint>& points, bool closed) {
   d_->haveLineEnd = true;
   d_->lineEnd = closed ? points.front() : points.back();
   return true;
+}
+
+// Under a mapping that enlarges (a page in screen pixels on a printer), the
+// pixels a one-pixel line covers as one path a logical pixel wide, so that a
+// long line or a stroke of many segments is one drawing call on the device:
+// each segment from its first pixel's near edge to its end pixel's, which it
+// leaves out, as the pixels are set on screen.
+void TQtCanvas::EnlargedThinLines(const std::vector<TPoint>& points, bool closed) {
+  QPainterPath path;
+  const auto segment = [&path](TPoint a, TPoint b) {
+    const double dx = b.X - a.X, dy = b.Y - a.Y, steps = std::max(std::abs(dx), std::abs(dy));
+    if (steps == 0) return;
+    const double bx = dx / steps / 2, by = dy / steps / 2;  // half a step back
+    path.moveTo(a.X + 0.5 - bx, a.Y + 0.5 - by);
+    path.lineTo(b.X + 0.5 - bx, b.Y + 0.5 - by);
+  };
+  for (size_t i = 0; i + 1 < points.size(); ++i) segment(points[i], points[i + 1]);
+  if (closed) segment(points.back(), points.front());
+  QPainter& p = d_->P();
+  if (!PrepareShape(p, *this, false)) return;
+  QPen wide = p.pen();
+  wide.setCosmetic(false);
+  wide.setWidthF(1);
+  p.setPen(wide);
+  p.drawPath(path);
 }
 
 void TQtCanvas::DrawLine(TPoint from, TPoint to) {

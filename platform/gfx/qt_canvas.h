@@ -111,6 +111,7 @@ class TQtCanvas final : public TCanvas {
 
  private:
   bool ThinLines(const std::vector<TPoint>& points, bool closed);
+  void EnlargedThinLines(const std::vector<TPoint>& points, bool closed);
   void DrawChars(int32_t x, int32_t y, const TTextChars& chars, size_t srcLength, const std::vector<int32_t>* advances);
 
   struct Impl;

@@ -1,6 +1,7 @@
 #include "platform/gfx/qt_printer_device.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -25,7 +26,14 @@ QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast
 
 int32_t Round(double v) { return static_cast<int32_t>(std::lround(v)); }
 
-std::string CannotCreate(const std::string& fileName) { return "Cannot create file \"" + fileName + "\""; }
+// The job's output file cannot be made: its folder is missing, or it cannot
+// be written there.
+EPrinterError CannotCreate(const std::string& fileName) {
+  const QFileInfo folder(QFileInfo(Q(fileName)).absolutePath());
+  const bool missing = !folder.exists() || !folder.isDir();
+  return EPrinterError("Cannot create file \"" + fileName + "\"",
+                       missing ? EPrinterError::perFolderMissing : EPrinterError::perCannotWrite, fileName);
+}
 
 }  // namespace
 
@@ -89,6 +97,26 @@ std::string TQtPrinterDevice::TargetFileName(const std::string& title) const {
   return QDir(folder).filePath(Q(SafeFileName(title) + ".pdf")).toUtf8().toStdString();
 }
 
+TPrintDestination TQtPrinterDevice::Destination(const std::string& title) const {
+  if (PrintsToFile()) return {"", TargetFileName(title)};
+  return {printer_->printerName().toUtf8().toStdString(), ""};
+}
+
+void TQtPrinterDevice::SetDestination(const TPrintDestination& destination) {
+  if (!destination.OutputFileName.empty()) {
+    SetOutputFileName(destination.OutputFileName);
+    return;
+  }
+  if (destination.PrinterName.empty()) return;
+  if (Printing()) throw EPrinterError("Printing in progress");
+  outputFileName_.clear();
+  UseFile(false);
+  printer_->setPrinterName(Q(destination.PrinterName));
+  // A printer that has gone meanwhile: a PDF file, as on a machine without one.
+  hasPrinter_ = printer_->isValid() && printer_->printerName() == Q(destination.PrinterName);
+  if (!hasPrinter_) UseFile(true);
+}
+
 int32_t TQtPrinterDevice::PixelsPerInchX() const { return printer_->logicalDpiX(); }
 int32_t TQtPrinterDevice::PixelsPerInchY() const { return printer_->logicalDpiY(); }
 int32_t TQtPrinterDevice::PageWidth() const { return Round(printer_->pageRect(QPrinter::DevicePixel).width()); }
@@ -122,7 +150,7 @@ void TQtPrinterDevice::DoBeginDoc() {
     target_ = TargetFileName(Title());
     QTemporaryFile partial(Q(target_) + QStringLiteral(".XXXXXX.part"));
     partial.setAutoRemove(false);
-    if (!partial.open()) throw EPrinterError(CannotCreate(target_));
+    if (!partial.open()) throw CannotCreate(target_);
     partial_ = partial.fileName().toUtf8().toStdString();
     partial.close();
     printer_->setOutputFileName(partial.fileName());
@@ -133,7 +161,8 @@ void TQtPrinterDevice::DoBeginDoc() {
     canvas_->SetDrawingEnabled(false);
     const bool toFile = PrintsToFile();
     RemovePartial();
-    throw EPrinterError(toFile ? CannotCreate(target_) : "Printer selected is not valid");
+    if (toFile) throw CannotCreate(target_);
+    throw EPrinterError("Printer selected is not valid");
   }
 }
 
@@ -152,7 +181,7 @@ void TQtPrinterDevice::DoEndDoc() {
   if (printer_->printerState() != QPrinter::Error) std::filesystem::rename(partial_, target_, ec);
   if (printer_->printerState() == QPrinter::Error || ec) {
     RemovePartial();
-    throw EPrinterError(CannotCreate(target_));
+    throw CannotCreate(target_);
   }
   partial_.clear();
 }

@@ -6,7 +6,9 @@
 //
 // A PDF job is written to a temporary file beside the target and renamed
 // over it only when the job ends: an aborted or failed job leaves the
-// target as it was and no partial file.
+// target as it was and no partial file. A target whose folder is missing, or
+// that cannot be written, fails the job's start or end with an EPrinterError
+// that says which (perFolderMissing, perCannotWrite).
 #include <memory>
 #include <string>
 
@@ -50,6 +52,11 @@ class TQtPrinterDevice final : public TPrinterDevice {
   int32_t PhysicalOffsetX() const override;
   int32_t PhysicalOffsetY() const override;
   bool CanCopy() const override;
+  // The output file a job titled so goes to, or the printer it goes to.
+  TPrintDestination Destination(const std::string& title) const override;
+  // A file name prints to that PDF file; else a printer's name to that
+  // printer (its default settings). Refused during a job.
+  void SetDestination(const TPrintDestination& destination) override;
   TCanvas& Canvas() override;
 
  protected:

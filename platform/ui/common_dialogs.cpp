@@ -108,9 +108,21 @@ class TQtCommonDialogs final : public TCommonDialogs {
   bool Print(TPrintQuestion& question) override {
     QPrinter printer;
     printer.setFromTo(question.FromPage, question.ToPage);
+    // The dialog shows where the job would go; the user may send it elsewhere.
+    const TPrintDestination& asked = question.Destination;
+    if (!asked.OutputFileName.empty()) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(QString::fromStdString(asked.OutputFileName));
+    } else if (!asked.PrinterName.empty()) {
+      printer.setPrinterName(QString::fromStdString(asked.PrinterName));
+    }
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setMinMax(question.MinPage, question.MaxPage);
     if (dialog.exec() != QDialog::Accepted) return false;
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+      question.Destination = {"", printer.outputFileName().toStdString()};
+    else
+      question.Destination = {printer.printerName().toStdString(), ""};
     const bool range = printer.printRange() == QPrinter::PageRange;
     question.FromPage = range ? printer.fromPage() : 0;
     question.ToPage = range ? printer.toPage() : 0;

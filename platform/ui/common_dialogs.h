@@ -15,6 +15,7 @@
 #include "platform/core/colors.h"
 #include "platform/core/lifetime_ref.h"
 #include "platform/gfx/canvas.h"
+#include "platform/gfx/printer_device.h"
 
 namespace quillet {
 
@@ -36,6 +37,9 @@ struct TPrintQuestion {
   int FromPage = 0, ToPage = 0;
   int Copies = 1;
   bool Collate = false;
+  // Asked with where the job would go, answered with where the user sends
+  // it: a printer, or the PDF file named (empty: as it was).
+  TPrintDestination Destination;
 };
 
 struct TPageSetupQuestion {

@@ -483,6 +483,10 @@
         <translation>没有安装文本转换程序</translation>
     </message>
     <message>
+        <source>Not supported in editor</source>
+        <translation>编辑器不支持此项</translation>
+    </message>
+    <message>
         <source>Page margins leave no room for the text</source>
         <translation>页边距过大，页面上没有放置文字的空间</translation>
     </message>

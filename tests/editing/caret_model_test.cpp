@@ -73,6 +73,31 @@ TEST_F(CaretTest, EmptyDocumentIsFormattedIntoOneEmptyLineWithTheCaret) {
   EXPECT_TRUE(Data().CaretShown());
 }
 
+// Sizing never changes the document: a host that makes an editor, sizes and
+// shows it and then adds its paragraphs gets just those, and formatting
+// still gives an empty one its line.
+TEST(EditorSizing, SizingAnEmptyEditorAddsNoLine) {
+  TDVStyle sheet;
+  TDocViewEdit editor;
+  editor.SetStyle(&sheet);
+  editor.SetBounds(0, 0, 300, 200);
+  editor.Show();
+  QApplication::processEvents();
+  editor.SetBounds(0, 0, 420, 260);
+  QApplication::processEvents();
+  EXPECT_EQ(editor.GetLineCount(), 0);
+  editor.AddNL("ab", 0, 0);
+  editor.AddNL("cd", 0, 0);
+  editor.Format();
+  EXPECT_EQ(DescribeDoc(editor.DVData()), "P0 0\"ab\" P0 0\"cd\"");
+
+  TDocViewEdit empty;
+  empty.SetStyle(&sheet);
+  empty.SetBounds(0, 0, 300, 200);
+  empty.Format();
+  EXPECT_EQ(DescribeDoc(empty.DVData()), "P0 0\"\"");
+}
+
 TEST_F(CaretTest, CaretRectangleStandsOnItsStop) {
   LoadAt("P0 0\"ab\"", 0, 2);
   const TDVCharPos& stop = Data().CharEnds[static_cast<size_t>(Data().CaretOffs)];

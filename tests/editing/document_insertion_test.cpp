@@ -9,6 +9,7 @@
 #include "engine/model/item_registry.h"
 #include "insertion_test_util.h"
 #include "platform/core/stream.h"
+#include "platform/ui/clipboard.h"
 
 namespace quillet::test {
 namespace {
@@ -149,6 +150,65 @@ TEST_F(DocumentInsertion, BadDvfLeavesTheDocumentAsItWas) {
     LoadAt("P0 0\"ab\" P0 0\"cd\"", 0, 2);
     ExpectUnchanged([&] { return InsertDvf(bad); });
   }
+}
+
+// The checkpoint chain walked from its first link: each link's item holds
+// it, the links follow the items' order, and it has as many links as
+// checkpoints are counted.
+testing::AssertionResult ChainFollowsTheItems(const TCustomDVData& data) {
+  std::vector<const TDVCPInfo*> held;
+  for (int i = 0; i < data.ItemCount(); ++i)
+    if (const TDVCPInfo* cp = data.GetItem(i)->Checkpoint.get()) held.push_back(cp);
+  std::vector<const TDVCPInfo*> chain;
+  const TDVCPInfo* prev = nullptr;
+  for (const TDVCPInfo* cp = data.FirstCP(); cp && chain.size() <= held.size(); cp = cp->Next) {
+    if (cp->Prev != prev) return testing::AssertionFailure() << "link " << chain.size() << " points back wrongly";
+    chain.push_back(cp);
+    prev = cp;
+  }
+  if (chain != held) return testing::AssertionFailure() << chain.size() << " links for " << held.size() << " items";
+  if (data.LastCP() != prev) return testing::AssertionFailure() << "the last link is not the chain's end";
+  const int counted = static_cast<int>(held.size()) + (data.NotAddedCP() ? 1 : 0);
+  if (data.CPCount() != counted) return testing::AssertionFailure() << data.CPCount() << " counted, " << counted << " held";
+  return testing::AssertionSuccess();
+}
+
+// A checkpoint record whose item the editor puts in through its own records,
+// then data that fails the reading (a stream found by fuzzing): the
+// checkpoint is linked once, and the failed insertion, by the editor's
+// method or pasted as a "DocView Format" block, takes it back with the item.
+TEST_F(DocumentInsertion, FailedDvfTakesBackTheCheckpointItsFirstItemTook) {
+  const std::string dvf("-2 1 0 0 1\n\r5 3 1 0 1\re\r", 24);
+  const auto method = [&] {
+    TMemoryStream stream;
+    stream.WriteString(dvf);
+    stream.SetPosition(0);
+    return editor->InsertDVFFromStreamEd(stream);
+  };
+  const auto paste = [&] {
+    Clipboard().SetAsHandle(RegisterClipboardFormat("DocView Format"), std::string("\x18\0\0\0", 4) + dvf);
+    editor->Paste();
+    return false;
+  };
+  struct At {
+    const char* doc;
+    int itemNo;
+    int32_t offs;
+  };
+  for (const At& at : {At{"P0 0\"hello\"", 0, 3}, At{"P0 #a 0\"ab\" #b 0\"cd\"", 1, 2}, At{"P0 #a 0\"ab\" P0 0\"cd\"", 0, 1},
+                       At{"P0 0\"ab\" #end", 0, 3}})
+    for (const auto& insert : {std::function<bool()>(method), std::function<bool()>(paste)}) {
+      SCOPED_TRACE(at.doc);
+      LoadAt(at.doc, at.itemNo, at.offs);
+      ExpectUnchanged(insert);
+      EXPECT_TRUE(ChainFollowsTheItems(Data()));
+    }
+  // Read whole, the checkpoint stays with its item in the chain's order.
+  const std::string whole = "-2 1 0 0 0\r\nmid\r\n0 1 0 0 0\r\nxy\r\n";
+  LoadAt("P0 #a 0\"ab\" #b 0\"cd\"", 1, 2);
+  ASSERT_TRUE(UndoRedoRoundTrip(Data(), [&] { ASSERT_TRUE(InsertDvf(whole)); }));
+  EXPECT_EQ(Doc(), "P0 #a 0\"ab\" #b 0\"c\" #mid 0\"xyd\"");
+  EXPECT_TRUE(ChainFollowsTheItems(Data()));
 }
 
 TEST_F(DocumentInsertion, DvfRefusedInAReadOnlyParagraph) {

@@ -1,6 +1,6 @@
 // Input methods on a real editor through QInputMethodEvent: the text being
 // composed is drawn at the caret and never stored; the composed result goes
-// in as typed text, replacing a selection, and Undo takes it back.
+// in as typed text, replacing a selection, and one Undo takes it back.
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QTest>
@@ -68,15 +68,18 @@ TEST_P(ImeCommit, InsertsAndUndoes) {
   EXPECT_TRUE(DrawingIsFresh(Data()));
   EXPECT_EQ(beeps, 0);
   const std::string after = DvfBytes(Data());
-  while (Data().UndoList->Count() > 0) editor->Undo();
+  // One commit, one step.
+  EXPECT_EQ(Data().UndoList->Count(), 1);
+  editor->Undo();
   EXPECT_EQ(DvfBytes(Data()), before);
-  while (Data().RedoList->Count() > 0) editor->Redo();
+  editor->Redo();
   EXPECT_EQ(Doc(), c.expected);
   EXPECT_EQ(DvfBytes(Data()), after);
 }
 
 const CommitCase kCommits[] = {
     {"IntoTheCodePageStyle", "P0 0\"ab\"", {0, 2, 0, 2}, "中文", "P0 0\"a中文b\""},
+    {"AtTheEnd", "P0 0\"ab\"", {0, 3, 0, 3}, "中文输入", "P0 0\"ab中文输入\""},
     {"IntoTheUnicodeStyle", "P0 1\"ab\"", {0, 2, 0, 2}, "中文", "P0 1\"a中文b\""},
     {"ReplacesTheSelection", "P0 0\"abcd\"", {0, 2, 0, 4}, "中", "P0 0\"a中d\""},
     {"SurrogatePairWhole", "P0 1\"ab\"", {0, 2, 0, 2}, "x😀", "P0 1\"ax😀b\""},
@@ -86,6 +89,20 @@ const CommitCase kCommits[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ImeCommit, testing::ValuesIn(kCommits),
                          [](const testing::TestParamInfo<CommitCase>& i) { return std::string(i.param.name); });
+
+// Keys typed one by one still group as typing; the commit after them is a
+// step of its own.
+TEST_F(EditorIme, ACommitAfterTypedKeysIsOneStepOfItsOwn) {
+  LoadAt("P0 0\"ab\"", 0, 3);
+  QTest::keyClicks(editor->Widget(), "xy");
+  const std::string typed = DvfBytes(Data());
+  const int steps = Data().UndoList->Count();
+  Commit("中文输入");
+  EXPECT_EQ(Doc(), "P0 0\"abxy中文输入\"");
+  EXPECT_EQ(Data().UndoList->Count(), steps + 1);
+  editor->Undo();
+  EXPECT_EQ(DvfBytes(Data()), typed);
+}
 
 TEST_F(EditorIme, LoneSurrogatesAreNoCharacters) {
   LoadAt("P0 1\"ab\"", 0, 2);

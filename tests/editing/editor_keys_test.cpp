@@ -4,13 +4,16 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QApplication>
 #include <QScreen>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include "caret_test_util.h"
 #include "editing/control/editor.h"
+#include "engine/base/doc_view_error.h"
 #include "engine/style/style_sheet.h"
 #include "platform/ui/control.h"
 
@@ -198,6 +201,47 @@ TEST_F(EditorKeys, TabTypesTheSheetsSpaces) {
   EXPECT_EQ(Doc(), "P0 0\"a        b\"");
 }
 
+// The editor never moves the focus by Tab: beside another control, with
+// dvoWantTabs, Tab types the sheet's spaces and the focus stays; a tab
+// navigation set on it, through the viewer too, is refused.
+TEST(EditorTabs, TabIsTypedAndTheFocusStaysInTheEditor) {
+  TDVStyle sheet;
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  TDocViewEdit editor(&window);
+  auto* beside = new QLineEdit(&window);
+  layout->addWidget(editor.Widget());
+  layout->addWidget(beside);
+  editor.SetStyle(&sheet);
+  editor.EditorOptions |= dvoWantTabs;
+  editor.AddNL("ab", 0, 0);
+  editor.Format();
+  window.resize(300, 200);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  editor.SetFocus();
+  ASSERT_TRUE(editor.Focused());
+  editor.EditData().SetCaretAtItem(0, 2);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(editor.GetItemText(0), "a" + std::string(sheet.SpacesInTab, ' ') + "b");
+  EXPECT_TRUE(editor.Focused());
+  EXPECT_FALSE(beside->hasFocus());
+
+  EXPECT_EQ(editor.TabNavigation(), dvtnNone);
+  TCustomDocView& viewer = editor;
+  for (const TDVTabNavigationType navigation : {dvtnTab, dvtnCtrlTab}) {
+    try {
+      viewer.SetTabNavigation(navigation);
+      ADD_FAILURE() << "accepted " << int{navigation};
+    } catch (const EDocViewError& e) {
+      EXPECT_STREQ(e.what(), "Not supported in editor");
+    }
+  }
+  viewer.SetTabNavigation(dvtnNone);
+  EXPECT_EQ(editor.TabNavigation(), dvtnNone);
+}
+
 TEST_F(EditorKeys, ShiftArrowsSelectAndAPlainArrowDropsTheSelection) {
   LoadAt("P0 0\"abcd\"", 0, 1);
   Key(Qt::Key_Right, Qt::ShiftModifier);
@@ -208,6 +252,57 @@ TEST_F(EditorKeys, ShiftArrowsSelectAndAPlainArrowDropsTheSelection) {
   EXPECT_EQ(Caret(), std::make_pair(0, 4));
   EXPECT_EQ(Doc(), "P0 0\"abcd\"");
 }
+
+// Ctrl with Left or Right steps by words, through a style change inside a
+// word, Unicode text and double-byte characters; with Shift it selects
+// from the anchor a selection being made already has.
+struct WordKeyCase {
+  const char* name;
+  const char* doc;
+  std::pair<int, int32_t> from;
+  std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+  std::pair<int, int32_t> caret;
+  std::tuple<int, int32_t, int, int32_t> selection;  // the caret twice when none
+};
+
+void PrintTo(const WordKeyCase& c, std::ostream* os) { *os << c.name; }
+
+class WordKeys : public EditorKeys, public testing::WithParamInterface<WordKeyCase> {};
+
+TEST_P(WordKeys, MoveAndSelect) {
+  const WordKeyCase& c = GetParam();
+  LoadAt(c.doc, c.from.first, c.from.second);
+  const std::string before = Doc();
+  for (const auto& [key, mods] : c.keys) Key(key, mods);
+  EXPECT_EQ(Caret(), c.caret);
+  EXPECT_EQ(Selection(), c.selection);
+  EXPECT_EQ(Doc(), before);
+}
+
+constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier, kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+
+const WordKeyCase kWordKeys[] = {
+    {"CtrlLeftCrossesAStyleChange", "P0 0\"ab cd\" 1\"ef\"", {1, 3}, {{Qt::Key_Left, kCtrl}}, {0, 4}, {0, 4, 0, 4}},
+    {"CtrlLeftFromTheStyleChange", "P0 0\"ab cd\" 1\"ef\"", {1, 1}, {{Qt::Key_Left, kCtrl}}, {0, 4}, {0, 4, 0, 4}},
+    {"CtrlLeftOverSpacesInTheItemBefore", "P0 0\"ab \" 1\"cd\"", {1, 2}, {{Qt::Key_Left, kCtrl}, {Qt::Key_Left, kCtrl}},
+     {0, 1}, {0, 1, 0, 1}},
+    {"CtrlRightCrossesAStyleChange", "P0 0\"ab\" 1\"cd ef\"", {0, 1}, {{Qt::Key_Right, kCtrl}}, {1, 4}, {1, 4, 1, 4}},
+    {"CtrlRightStartsTheWordInItsOwnItem", "P0 0\"ab \" 1\"中d\" 0\" x\"", {0, 1},
+     {{Qt::Key_Right, kCtrl}, {Qt::Key_Right, kCtrl}}, {2, 2}, {2, 2, 2, 2}},
+    {"CtrlRightStopsAtTheParagraphEnd", "P0 0\"ab\" 1\"cd\" P0 0\"ef\"", {0, 2}, {{Qt::Key_Right, kCtrl}}, {1, 3},
+     {1, 3, 1, 3}},
+    {"CtrlShiftRightSelects", "P0 0\"ab cd ef\"", {0, 1}, {{Qt::Key_Right, kCtrlShift}}, {0, 4}, {0, 1, 0, 4}},
+    {"CtrlShiftRightKeepsAShiftAnchor", "P0 0\"ab cd ef\"", {0, 1},
+     {{Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Right, kCtrlShift}, {Qt::Key_Right, kCtrlShift}}, {0, 7},
+     {0, 1, 0, 7}},
+    {"CtrlShiftLeftSelectsBackAcrossAStyleChange", "P0 0\"ab cd\" 1\"ef\"", {1, 2},
+     {{Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Left, kCtrlShift}}, {0, 4}, {0, 4, 1, 2}},
+    {"CtrlShiftBackToTheAnchorSelectsNothing", "P0 0\"ab cd ef\"", {0, 4},
+     {{Qt::Key_Right, kCtrlShift}, {Qt::Key_Left, kCtrlShift}}, {0, 4}, {0, 4, 0, 4}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, WordKeys, testing::ValuesIn(kWordKeys),
+                         [](const testing::TestParamInfo<WordKeyCase>& i) { return std::string(i.param.name); });
 
 TEST_F(EditorKeys, AfterAPlainArrowEndsASelectionParagraphChangesReachTheCaretsParagraph) {
   for (const bool convert : {false, true}) {

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTest>
@@ -178,6 +179,47 @@ TEST_F(Tracking, PicturesAreMarkedByNameOrDeletedWhenOwn) {
   EXPECT_EQ(DvfBytes(Data()), before);
 }
 
+// The group a tracked deletion makes: a picture mark when it marks pictures
+// and no text, a deletion when it marks or deletes text; undone in one step.
+struct PictureGroupCase {
+  const char* name;
+  const char* doc;
+  std::tuple<int, int32_t, int, int32_t> selection;
+  TDVUndoType type;
+};
+
+void PrintTo(const PictureGroupCase& c, std::ostream* os) { *os << c.name; }
+
+class TrackedPictureGroup : public Tracking, public testing::WithParamInterface<PictureGroupCase> {};
+
+TEST_P(TrackedPictureGroup, IsNamedByWhatItMarks) {
+  const PictureGroupCase& c = GetParam();
+  editor->TraceOn = true;
+  LoadAt(M(c.doc), 0, 1);
+  const std::string before = DvfBytes(Data());
+  const auto [s, so, e, eo] = c.selection;
+  Select(s, so, e, eo);
+  Key(Qt::Key_Delete);
+  ASSERT_EQ(Data().UndoList->Count(), 1);
+  EXPECT_EQ(editor->UndoAction(), c.type);
+  if (c.type == dvutPicture) {
+    EXPECT_EQ(AnsiToUtf8(editor->UndoName()), "图片痕迹保留");
+  }
+  CtrlKey(Qt::Key_Z);
+  EXPECT_EQ(DvfBytes(Data()), before);
+}
+
+const PictureGroupCase kPictureGroups[] = {
+    {"OthersPicture", "P0 0\"ab\" pic:10x10 0\"cd\"", {1, 0, 1, 1}, dvutPicture},
+    {"FromTheEndOfTheTextBefore", "P0 0\"ab\" pic:10x10 0\"cd\"", {0, 3, 1, 1}, dvutPicture},
+    {"OwnAndOthersMixedMarkOnlyThePicture", "P0 I\"ab\" pic:10x10 0\"cd\"", {0, 1, 2, 3}, dvutPicture},
+    {"TextAndPicture", "P0 0\"ab\" pic:10x10 0\"cd\"", {0, 2, 2, 2}, dvutDelete},
+    {"OwnTextGoes", "P0 I\"ab\" pic:10x10", {0, 1, 0, 3}, dvutDelete},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, TrackedPictureGroup, testing::ValuesIn(kPictureGroups),
+                         [](const testing::TestParamInfo<PictureGroupCase>& i) { return std::string(i.param.name); });
+
 // The marking's picture setter alone: its own group, undone in one step.
 TEST_F(Tracking, PictureMarkingSetterHasItsOwnGroup) {
   LoadAt("P0 0\"ab\" pic:10x10", 0, 1);
@@ -231,6 +273,22 @@ TEST_F(Tracking, TypingOverASelectionMarksItAndTypesInserted) {
   Type("中😀");
   EXPECT_EQ(Doc(), M("P0 0\"a\" X\"bc\" I\"x中\" J\"😀\" 0\"d\""));
   UndoAll();
+  EXPECT_EQ(DvfBytes(Data()), before);
+}
+
+// An input method's commit over a selection: the selection marked, the
+// text inserted in the reviewer's style, both one Undo step.
+TEST_F(Tracking, InputMethodCommitMarksAndInsertsInOneStep) {
+  editor->TraceOn = true;
+  LoadAt("P0 0\"abcd\"", 0, 1);
+  const std::string before = DvfBytes(Data());
+  Select(0, 2, 0, 4);
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf8("中文"));
+  QCoreApplication::sendEvent(W(), &commit);
+  EXPECT_EQ(Doc(), M("P0 0\"a\" X\"bc\" I\"中文\" 0\"d\""));
+  EXPECT_EQ(Data().UndoList->Count(), 1);
+  CtrlKey(Qt::Key_Z);
   EXPECT_EQ(DvfBytes(Data()), before);
 }
 

@@ -86,6 +86,22 @@ TEST_F(InsertionTest, TypedCharactersJoinOneRecordUndoneOneAtATime) {
   EXPECT_EQ(Doc(), "P0 0\"abxy\"");
 }
 
+// A space typed where the line is full ends the item past the line's edge;
+// the next character goes after it, not in front of it.
+TEST_F(InsertionTest, SpacesTypedAtTheLinesEndStayBeforeTheNextWord) {
+  LoadAt("P0 0\"\"", 0, 1);
+  const std::string typed =
+      "the plans for the river works, the new school and the market hall; after a long debate it chose to build "
+      "the school first and to finish the river works next year";
+  for (char c : typed) Data().KeyPress(c);
+  EXPECT_EQ(Doc(), "P0 0\"" + typed + "\"");
+  EXPECT_GT(Data().DrawItems.Count(), 2);
+  EXPECT_TRUE(DrawingIsFresh(Data()));
+  // The hanging space takes no width: every line ends within the editor.
+  for (int d = 0; d < Data().DrawItems.Count(); ++d)
+    EXPECT_LE(Data().DrawItems[d]->Left + Data().DrawItems[d]->Width, editor->ClientWidth()) << d;
+}
+
 TEST_F(InsertionTest, KeyPressIntoUnicodeStyleTypesUtf16) {
   LoadAt("P0 1\"ab\"", 0, 3);
   Data().KeyPress('x');

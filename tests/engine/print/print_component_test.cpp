@@ -512,5 +512,61 @@ TEST(PrintedLayout, LinesAsOnScreen) {
   EXPECT_EQ(LaidOutPieces(print.PrintableDV().Data()), LaidOutPieces(view.DVData()));
 }
 
+// Laid out as the source shows it: on the viewer's own canvas, at the
+// screen's resolution, into the page's width in screen pixels (A4 at 600 dpi
+// less 20 mm margins: 4017 device pixels, 643 screen pixels). The lines are
+// the viewer's to the pixel, and each sheet is scaled onto the paper.
+TEST(PrintedLayout, LaidOutAsTheSourceIsTheViewersLayoutScaledOntoThePaper) {
+  TDVStyle sheet;
+  TParaInfo& centred = sheet.ParaStyles().Add();
+  centred.Alignment = dvaCenter;
+  TDocView view(nullptr);
+  view.SetStyle(&sheet);
+  view.SetBounds(0, 0, 300, 400);
+  // The page's width, wider than the window, with no margins beside it (as
+  // the main form's page, whose gutters do not print).
+  view.MinTextWidth = 643;
+  view.LeftMargin = view.RightMargin = 0;
+  for (int k = 0; k < 3; ++k) {
+    view.AddNL("Words of a paragraph that runs over a few lines of the page, with spaces  doubled here "
+               "and there to show that they go where the viewer puts them, whatever the printer's resolution.",
+               0, 0);
+    view.AddNL("A centred line", 0, 1);
+  }
+  view.Format();
+  ASSERT_EQ(view.DVData().TextWidth, 643);
+
+  TFakePrinterDevice printer;  // A4 at 600 dpi, 100 unprintable pixels
+  TDVPrint print(printer);
+  print.LayOutAsSource = true;
+  print.AssignSource(&view);
+  ASSERT_EQ(print.FormatPages(), 1);
+  const TCustomMainPtblDVData& paper = print.PrintableDV().Data();
+  EXPECT_EQ(paper.ClientWidth, 643);
+  EXPECT_EQ(paper.PrnSaD.ppixDevice, 96);
+  EXPECT_EQ(LaidOutPieces(paper), LaidOutPieces(view.DVData()));
+
+  PrepaintLog log;
+  log.Bind(print);
+  print.Print("doc", 1, false);
+  // Page and body in the layout's pixels: 20 mm less the unprintable border
+  // is 372 device pixels, 60 screen pixels.
+  EXPECT_EQ(log.events, (std::vector<std::string>{"1 sheet -16,-16,778,1107 body 60,60,703,1032"}));
+  ASSERT_EQ(printer.Pages().size(), 1u);
+  const std::vector<TCanvasRecord>& page = printer.Pages()[0];
+  ASSERT_FALSE(page.empty());
+  // An inch of the screen onto an inch of the printer, the same on both axes.
+  EXPECT_EQ(page[0].Kind, TCanvasOp::Mapping);
+  EXPECT_EQ(page[0].Rect, Bounds(0, 0, 96, 96));
+  EXPECT_EQ(page[0].Points, (std::vector<TPoint>{{0, 0}, {600, 600}}));
+  // Text at the viewer's places, moved by the margins.
+  const TDVDrawLineInfo& first = *view.DVData().DrawItems[0];
+  bool placed = false;
+  for (const TCanvasRecord& r : page)
+    placed |= r.Kind == TCanvasOp::Text && r.Text.rfind("Words", 0) == 0 &&
+              r.Points.at(0) == TPoint{60 + first.Left, 60 + first.Top};
+  EXPECT_TRUE(placed);
+}
+
 }  // namespace
 }  // namespace quillet::test

@@ -121,10 +121,11 @@ TEST_F(DVFTest, RoundTrip) {
   }
 }
 
-// A replacing load puts the stream's host lines in place of the document's;
-// the host's check sees them before anything changes, and its refusal leaves
-// document, styles and lines as they were.
-TEST_F(DVFTest, ReplacingLoadTakesTheLinesTheHostAccepts) {
+// A replacing load appends the stream's host lines to those the carrier
+// holds (the host empties it when it means to replace them); the host's
+// check sees only the stream's before anything changes, and its refusal
+// leaves document, styles and lines as they were.
+TEST_F(DVFTest, ReplacingLoadAppendsTheLinesTheHostAccepts) {
   data.HostLines().QvRead("QV;new;t;1");
   data.HostLines().QvRead("QPUser;new");
   data.AddNL("new", 0, 0);
@@ -161,9 +162,14 @@ TEST_F(DVFTest, ReplacingLoadTakesTheLinesTheHostAccepts) {
   EXPECT_EQ(style.TextStyles().Count(), styles);
   EXPECT_EQ(loaded.HostLines().userInfo, std::vector<std::string>{"QV;old;t;2"});
 
-  ASSERT_TRUE(Load(loaded, dvf));
+  seen.clear();
+  {
+    TScopedHostLinesCheck accept(loaded, [&](const TQvDvData& read) { seen = read.userInfo; });
+    ASSERT_TRUE(Load(loaded, dvf));
+  }
+  EXPECT_EQ(seen, std::vector<std::string>{"QV;new;t;1"});
   EXPECT_EQ(loaded.GetItemTextR(0), "new");
-  EXPECT_EQ(loaded.HostLines().userInfo, std::vector<std::string>{"QV;new;t;1"});
+  EXPECT_EQ(loaded.HostLines().userInfo, (std::vector<std::string>{"QV;old;t;2", "QV;new;t;1"}));
   EXPECT_EQ(loaded.HostLines().allPostil, std::vector<std::string>{"QPUser;new"});
 }
 

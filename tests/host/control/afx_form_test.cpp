@@ -317,6 +317,33 @@ TEST_F(AfxFormTest, InsertsGoBeforeTheFirstItem) {
   EXPECT_NE(text.find("inserted\r\ninserted\r\na\r\nb"), std::string::npos) << text;
 }
 
+// The cells of an inserted table are read while the items after the
+// insertion point wait aside: the caret in one of those must not make the
+// reading fail, whether the host placed it or an earlier insertion did (the
+// commands follow the focused editor's caret).
+TEST_F(AfxFormTest, InsertingATableWithTheCaretInALaterItemReadsIt) {
+  TafxForm source;
+  PlaceTable(source);
+  const std::string hex = source.GetAsciiData();
+  control.SetVisible(true);
+  control.Widget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(control.Widget()));
+  Editor(control).Widget()->setFocus();
+  Write(control, {"a", "b", "c"});
+  Editor(control).SetSelectionBounds(2, 1, 2, 1);
+  ASSERT_EQ(Editor(control).GetCurItemNo(), 2);
+  control.InsertAsciiData(hex);
+  control.InsertAsciiDataAtFirst(hex);
+  control.InsertAsciiDataAtFirst(hex);
+  const std::vector<std::string> texts = Texts(control);
+  ASSERT_EQ(texts.size(), 9u);
+  for (int i : {0, 2, 4}) {
+    EXPECT_EQ(texts[i], "before");
+    EXPECT_EQ(Editor(control).GetItemStyle(i + 1), dvsTable);
+  }
+  EXPECT_EQ(std::vector<std::string>(texts.begin() + 6, texts.end()), (std::vector<std::string>{"a", "b", "c"}));
+}
+
 // A host reads the document while the user types in a table cell: the read
 // closes the cell's editor, and the keys that follow must reach the document
 // instead of a window that no longer exists.

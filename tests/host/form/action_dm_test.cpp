@@ -295,6 +295,10 @@ TEST_F(ModuleFiles, OpenFillsReviewersAndAnnotationsFromTheFile) {
   EXPECT_EQ(reviewers.CurUserNo(), 2);
   EXPECT_EQ(reviewers.UsedUserNo(), 3);
   EXPECT_EQ(Annotations(), written.annotations);
+  // The carrier holds the file's lines, not the last document's too.
+  const TQvDvData file = HostLinesOf(path);
+  EXPECT_EQ(editor->DVData().HostLines().userInfo, file.userInfo);
+  EXPECT_EQ(editor->DVData().HostLines().allPostil, file.allPostil);
   EXPECT_EQ(Doc(), R"(P0 0"ab")");
   EXPECT_FALSE(editor->Modified);
   EXPECT_EQ(titles.back(), "reviewed.esf - Quillet 2.0");

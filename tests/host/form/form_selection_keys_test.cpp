@@ -1,7 +1,8 @@
 // Selecting with the keyboard in the main form, as a user does it: typed
 // lines, a click into the second, then Shift with the arrows, Home, End or
-// Ctrl. The form's commands follow every caret move; the selection being
-// made must survive them, and copy, delete, typing and bold then act on it.
+// Ctrl (by words, also through a style change inside a word). The form's
+// commands follow every caret move; the selection being made must survive
+// them, and copy, delete, typing and bold then act on it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -116,6 +117,17 @@ const SelectCase kSelectCases[] = {
     {"ShiftEnd", [](FormSelectionKeys& t) { t.Key(Qt::Key_End, Qt::ShiftModifier); }, "ine here"},
     {"ShiftHome", [](FormSelectionKeys& t) { t.Key(Qt::Key_Home, Qt::ShiftModifier); }, "second l"},
     {"ShiftUp", [](FormSelectionKeys& t) { t.Key(Qt::Key_Up, Qt::ShiftModifier); }, ""},
+    {"CtrlShiftRight", [](FormSelectionKeys& t) { t.Key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier); },
+     "ine "},
+    {"ShiftRightThenCtrlShiftRight",
+     [](FormSelectionKeys& t) {
+       t.Key(Qt::Key_Right, Qt::ShiftModifier);
+       t.Key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+     },
+     "ine "},
+    {"CtrlShiftLeftTwice",
+     [](FormSelectionKeys& t) { for (int i = 0; i < 2; ++i) t.Key(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier); },
+     "second l"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, FormSelection, testing::ValuesIn(kSelectCases),
@@ -128,6 +140,19 @@ TEST_F(FormSelectionKeys, TypingReplacesAndBoldTakesTheSelection) {
   EXPECT_EQ(Text(), kTyped);
   QTest::keyClicks(keys, "X");
   EXPECT_EQ(Text(), "first line here\r\nsecond lX here");
+}
+
+// A word typed partly in bold: Ctrl+Left goes to its start in one step,
+// and Ctrl+Shift+Right selects all of it.
+TEST_F(FormSelectionKeys, CtrlArrowsTakeAWordWithAStyleChangeWhole) {
+  Key(Qt::Key_End);
+  Key(Qt::Key_B, Qt::ControlModifier);
+  QTest::keyClicks(keys, "xy");
+  ASSERT_EQ(BoldText(), "xy");
+  Key(Qt::Key_Left, Qt::ControlModifier);
+  EXPECT_FALSE(Editor().SelectionExists());
+  Key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Editor().GetSelText(), "herexy");
 }
 
 TEST_F(FormSelectionKeys, ShiftBackToTheAnchorSelectsNothingAndAPlainArrowDropsTheSelection) {

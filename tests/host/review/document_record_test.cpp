@@ -9,10 +9,12 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <tuple>
@@ -174,6 +176,61 @@ TEST(DocumentRecord, FailedLoadChangesNothing) {
     reader.record.LoadFromStream(again, "文档");
     EXPECT_EQ(reader.Shown(), before.items);
     EXPECT_EQ(reader.Reviewers(), form.Reviewers());
+  }
+}
+
+// By every replacing road, a load after a load leaves the carrier with the
+// new document's lines only and the layer with its annotations once; a
+// failed load keeps the lines of the document it would have replaced.
+TEST(DocumentRecord, ALoadAfterALoadHoldsOnlyTheNewDocumentsLines) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  Form first, second;
+  first.EditAsTwoReviewers();
+  second.Write("第二");
+  second.tracking.StartTrace("C");
+  second.Type("丙");
+  DrawStroke(second.postil, {{5, 5, 2}, {30, 40, 2}});
+  struct Written {
+    std::string stream, file;
+    TQvDvData lines;
+  };
+  const auto write = [&](Form& form, const char* name) {
+    Written w{Saved(form).AsString(), dir.filePath(name).toStdString(), form.editor.DVData().HostLines()};
+    form.editor.DVData().SetDVFOptions(TDocumentRecord::kRecordDVFOptions);
+    EXPECT_TRUE(form.editor.SaveDVF(w.file, false));
+    return w;
+  };
+  const Written one = write(first, "one.esf"), two = write(second, "two.esf");
+  using TLoad = std::function<void(Form&, const Written&)>;
+  const std::vector<std::pair<const char*, TLoad>> roads = {
+      {"Stream",
+       [](Form& form, const Written& w) {
+         TMemoryStream stream(std::vector<uint8_t>(w.stream.begin(), w.stream.end()));
+         form.record.LoadFromStream(stream, "文档");
+       }},
+      {"File", [](Form& form, const Written& w) { form.record.LoadFromFile(w.file); }},
+      {"Import",
+       [](Form& form, const Written& w) {
+         form.record.Import([&](TCustomDocViewEdit& editor) { return editor.LoadDVF(w.file); });
+       }},
+  };
+  for (const auto& [name, load] : roads) {
+    SCOPED_TRACE(name);
+    Form form;
+    load(form, one);
+    load(form, two);
+    const TQvDvData& lines = form.editor.DVData().HostLines();
+    EXPECT_EQ(lines.userInfo, two.lines.userInfo);
+    EXPECT_EQ(lines.allPostil, two.lines.allPostil);
+    EXPECT_EQ(form.Annotations(), second.Annotations());
+    EXPECT_EQ(form.Reviewers(), second.Reviewers());
+    TMemoryStream bad;
+    bad.WriteString("QV;stray;t;1\r\nnonsense\r\n");
+    bad.SetPosition(0);
+    EXPECT_THROW(form.record.LoadFromStream(bad, "文档"), EDocumentRecordError);
+    EXPECT_EQ(lines.userInfo, two.lines.userInfo);
+    EXPECT_EQ(lines.allPostil, two.lines.allPostil);
   }
 }
 

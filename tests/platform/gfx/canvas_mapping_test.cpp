@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "gfx_test_util.h"
@@ -96,7 +97,10 @@ TEST(CanvasMapping, AnOutsidePaintersClipAndTransformationStay) {
   EXPECT_EQ(Ink(image), QRect(10, 10, 60, 50));
 }
 
-TEST(CanvasMapping, OnePixelLinesStayOneSurfacePixelWide) {
+// A one-pixel line shrunk (a page in printer pixels previewed) stays one
+// surface pixel wide; enlarged (a page in screen pixels printed) it is as
+// wide as a logical pixel, as on the screen it stands for.
+TEST(CanvasMapping, OnePixelLinesKeepOneSurfacePixelUnlessEnlarged) {
   for (const int viewport : {10, 300}) {  // a tenth and three times the window
     QImage image = White(320, 320);
     {
@@ -105,8 +109,8 @@ TEST(CanvasMapping, OnePixelLinesStayOneSurfacePixelWide) {
       canvas.MoveTo(0, 50);
       canvas.LineTo(100, 50);
     }
-    const int y = viewport / 2;
-    EXPECT_EQ(Ink(image), QRect(0, y, viewport, 1)) << viewport;
+    const int y = viewport / 2, width = std::max(viewport / 100, 1);
+    EXPECT_EQ(Ink(image), QRect(0, y, viewport, width)) << viewport;
   }
 }
 

@@ -117,20 +117,57 @@ TEST_F(QtPrinter, AbortLeavesNoHalfJobAndTheOldFileAsItWas) {
   EXPECT_EQ(Entries(dir_), QStringList{"out.pdf"});
 }
 
+// A target whose folder is missing fails at the start, one that cannot be
+// written (here a folder of that name) at the end; either way the error says
+// which, and nothing is left behind.
 TEST_F(QtPrinter, AFileThatCannotBeWrittenFailsTheJobCleanly) {
-  printer_.SetOutputFileName(Utf8(dir_.filePath("missing/out.pdf")));
-  try {
-    printer_.BeginDoc("Nowhere");
-    ADD_FAILURE() << "no error";
-  } catch (const EPrinterError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + Utf8(dir_.filePath("missing/out.pdf")) + "\"");
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("taken.pdf"));
+  {
+    QFile file(dir_.filePath("plain"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   }
-  EXPECT_FALSE(printer_.Printing());
-  EXPECT_TRUE(Entries(dir_).isEmpty());
+  const QStringList before = Entries(dir_);
+  struct Case {
+    const char* target;
+    EPrinterError::TReason reason;
+    bool failsAtStart;
+  };
+  for (const Case& c : {Case{"missing/out.pdf", EPrinterError::perFolderMissing, true},
+                        Case{"plain/out.pdf", EPrinterError::perFolderMissing, true},
+                        Case{"taken.pdf", EPrinterError::perCannotWrite, false}}) {
+    SCOPED_TRACE(c.target);
+    const std::string target = Utf8(dir_.filePath(c.target));
+    printer_.SetOutputFileName(target);
+    try {
+      PrintTwoPages();
+      ADD_FAILURE() << "no error";
+    } catch (const EPrinterError& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + target + "\"");
+      EXPECT_EQ(e.Reason, c.reason);
+      EXPECT_EQ(e.FileName, target);
+      // A job that failed at its end counts as aborted, not printed.
+      EXPECT_EQ(printer_.Aborted(), !c.failsAtStart);
+    }
+    EXPECT_FALSE(printer_.Printing());
+    EXPECT_EQ(Entries(dir_), before);
+    EXPECT_TRUE(QDir(dir_.filePath("taken.pdf")).isEmpty());
+  }
   // The device is usable afterwards.
   printer_.SetOutputFileName(Utf8(File()));
   PrintTwoPages();
   EXPECT_TRUE(QFile::exists(File()));
+}
+
+// Where the next job goes: the file set, a file the print dialog chose, or
+// as it was when the dialog named nothing.
+TEST_F(QtPrinter, TheDestinationIsTheFileChosen) {
+  EXPECT_EQ(printer_.Destination("any title"), (TPrintDestination{"", Utf8(File())}));
+  const std::string chosen = Utf8(dir_.filePath("chosen.pdf"));
+  printer_.SetDestination({"", chosen});
+  printer_.SetDestination({});
+  EXPECT_EQ(printer_.Destination("any title"), (TPrintDestination{"", chosen}));
+  PrintTwoPages();
+  EXPECT_EQ(Entries(dir_), QStringList{"chosen.pdf"});
 }
 
 TEST_F(QtPrinter, OutsideAJobTheCanvasMeasuresAndDrawsNothing) {
