@@ -53,6 +53,7 @@
 #include <vector>
 
 #include "bench/support/bold_conversion.h"
+#include "bench/support/output_digest.h"
 #include "bench/support/table_sample.h"
 #include "bench/support/widget_bench_main.h"
 #include "editing/control/editor.h"
@@ -137,9 +138,9 @@ std::vector<uint8_t> SaveTables(TCustomDVData& data) {
 void BM_TablesSave(benchmark::State& state) {
   TDVStyle sheet;
   std::unique_ptr<TCustomDVData> data = MakeTablesDocument(sheet);
-  size_t size = 0;
-  for (auto _ : state) size = SaveTables(*data).size();
-  state.counters["bytes"] = static_cast<double>(size);
+  std::vector<uint8_t> bytes;
+  for (auto _ : state) bytes = SaveTables(*data);
+  state.SetLabel(OutputDigest(bytes));
 }
 BENCHMARK(BM_TablesSave)->Unit(benchmark::kMillisecond);
 

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "bench/support/output_digest.h"
 #include "bench/support/table_sample.h"
 #include "bench/support/widget_bench_main.h"
 #include "engine/print/print_component.h"
@@ -42,7 +43,7 @@ void TimeWriter(benchmark::State& state, Save save) {
     stream.SetPosition(0);
     save(*data, stream);
   }
-  state.counters["bytes"] = static_cast<double>(stream.GetSize());
+  state.SetLabel(OutputDigest(stream.Bytes()));
 }
 
 void BM_TableRTF(benchmark::State& state) {

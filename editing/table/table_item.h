@@ -198,6 +198,7 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
   // dvdChosenUp and dvdChosenDown: the last and the first selected cell,
   // or the chosen cell without a selection.
   TCustomDVData* GetSubDVData(std::unique_ptr<TDVStoreSubDVData>& store, TDVSubDVDataPos position) const override;
+  bool CanHoldControls() const override { return true; }
   // The cell at the store's place becomes the document's chosen sub-document.
   void ChooseSubDVData(const TDVStoreSubDVData* store) override;
   void ChooseSubDVData_(int row, int col);

@@ -16,6 +16,8 @@
 
 namespace quillet {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 class TTableRTFWriter {
@@ -26,102 +28,137 @@ class TTableRTFWriter {
 
   int Twips(int32_t pixels) const { return RTFTwips(pixels, tpp_); }
   int HalfTwips(int32_t pixels) const { return RTFTwips(pixels, tpp_ / 2.0); }
-  std::string ColorNo(TColor color) const { return std::to_string(std::max(colors_.IndexOf(color), 0)); }
+  void AppendColorNo(std::string& out, TColor color) const { AppendInt(out, std::max(colors_.IndexOf(color), 0)); }
 
-  std::string BorderString(TDVTableBorderStyle style, int width, TColor color) const {
-    const std::string w = std::to_string(width);
+  void AppendBorderString(std::string& out, TDVTableBorderStyle style, int width, TColor color) const {
     switch (style) {
-      case dvtbRaised: return "\\brdroutset\\brdrw" + w;
-      case dvtbLowered: return "\\brdrinset\\brdrw" + w;
-      default: return "\\brdrs\\brdrw" + w + "\\brdrcf" + ColorNo(color);
+      case dvtbRaised: out += "\\brdroutset\\brdrw"sv; break;
+      case dvtbLowered: out += "\\brdrinset\\brdrw"sv; break;
+      default: out += "\\brdrs\\brdrw"sv; break;
     }
+    AppendInt(out, width);
+    if (style == dvtbRaised || style == dvtbLowered) return;
+    out += "\\brdrcf"sv;
+    AppendColorNo(out, color);
   }
 
-  std::string Border(TDVTableBorderStyle style, int32_t width, TColor color, TColor lightColor,
-                     const TDVBooleanRect& sides, const char* prefix) const {
-    if (width <= 0) return {};
+  void AppendBorder(std::string& out, TDVTableBorderStyle style, int32_t width, TColor color, TColor lightColor,
+                    const TDVBooleanRect& sides, const char* prefix) const {
+    if (width <= 0) return;
     const int w = Twips(width);
     TColor upper = color, lower = color;
     if (style == dvtbRaisedColor) upper = lightColor;
     if (style == dvtbLoweredColor) lower = lightColor;
-    const std::string p = std::string("\\") + prefix;
-    std::string out;
-    if (sides.Left) out += p + "brdrl" + BorderString(style, w, upper);
-    if (sides.Top) out += p + "brdrt" + BorderString(style, w, upper);
-    if (sides.Right) out += p + "brdrr" + BorderString(style, w, lower);
-    if (sides.Bottom) out += p + "brdrb" + BorderString(style, w, lower);
-    return out;
+    const auto side = [&](const char* name, TColor c) {
+      out += '\\';
+      out += prefix;
+      out += name;
+      AppendBorderString(out, style, w, c);
+    };
+    if (sides.Left) side("brdrl", upper);
+    if (sides.Top) side("brdrt", upper);
+    if (sides.Right) side("brdrr", lower);
+    if (sides.Bottom) side("brdrb", lower);
   }
 
   // The row's properties and its cells' definitions, up to the last "\cellx".
-  std::string RowDefinition(int r) const {
+  void AppendRowDefinition(std::string& out, int r) const {
     const int rows = T.Rows.Count(), cols = T.Rows.GetColCount(), itap = level_ + 1;
-    std::string out = "\\trowd" + RowAlignment() + "\\trgaph" +
-                      std::to_string(HalfTwips(2 * (T.CellPadding + T.CellBorderWidth) + T.CellHSpacing)) +
-                      "\\trleft0\\itap" + std::to_string(itap);
+    out += "\\trowd"sv;
+    out += RowAlignment();
+    out += "\\trgaph"sv;
+    AppendInt(out, HalfTwips(2 * (T.CellPadding + T.CellBorderWidth) + T.CellHSpacing));
+    out += "\\trleft0\\itap"sv;
+    AppendInt(out, itap);
     const int32_t bestHeight = T.Rows[r]->GetBestHeight();
-    if (bestHeight > 0) out += "\\trrh" + std::to_string(Twips(bestHeight));
-    const std::string pad = std::to_string(Twips(T.CellPadding));
-    out += "\\trpaddl" + pad + "\\trpaddt" + pad + "\\trpaddr" + pad + "\\trpaddb" + pad +
-           "\\trpaddfl3\\trpaddft3\\trpaddfr3\\trpaddfb3";
-    const std::string hs = std::to_string(HalfTwips(T.CellHSpacing));
-    out += "\\trspdl" + hs + "\\trspdr" + hs + "\\trspdfl3\\trspdfr3";
-    out += "\\trspdt" + std::to_string(HalfTwips(r == 0 ? T.BorderVSpacing : T.CellVSpacing)) + "\\trspdb" +
-           std::to_string(HalfTwips(r == rows - 1 ? T.BorderVSpacing : T.CellVSpacing)) + "\\trspdft3\\trspdfb3";
-    if (T.BestWidth > 0)
-      out += "\\trwWidth" + std::to_string(Twips(Clamp32(int64_t{T.BestWidth} + 2 * int64_t{T.BorderWidth}))) +
-             "\\trftsWidth3";
-    else if (T.BestWidth < 0)
-      out += "\\trwWidth" + std::to_string(-int64_t{T.BestWidth} * 50) + "\\trftsWidth2";
-    else
-      out += "\\trftsWidth1";
-    out += "\\docviewtbw" + std::to_string(T.BestWidth);
-    out += Border(T.BorderStyle, T.BorderWidth, T.BorderColor, T.BorderLightColor, TDVBooleanRect(true), "tr");
+    if (bestHeight > 0) {
+      out += "\\trrh"sv;
+      AppendInt(out, Twips(bestHeight));
+    }
+    const int pad = Twips(T.CellPadding);
+    for (const char* name : {"\\trpaddl", "\\trpaddt", "\\trpaddr", "\\trpaddb"}) {
+      out += name;
+      AppendInt(out, pad);
+    }
+    out += "\\trpaddfl3\\trpaddft3\\trpaddfr3\\trpaddfb3"sv;
+    const int hs = HalfTwips(T.CellHSpacing);
+    out += "\\trspdl"sv;
+    AppendInt(out, hs);
+    out += "\\trspdr"sv;
+    AppendInt(out, hs);
+    out += "\\trspdfl3\\trspdfr3\\trspdt"sv;
+    AppendInt(out, HalfTwips(r == 0 ? T.BorderVSpacing : T.CellVSpacing));
+    out += "\\trspdb"sv;
+    AppendInt(out, HalfTwips(r == rows - 1 ? T.BorderVSpacing : T.CellVSpacing));
+    out += "\\trspdft3\\trspdfb3"sv;
+    if (T.BestWidth > 0) {
+      out += "\\trwWidth"sv;
+      AppendInt(out, Twips(Clamp32(int64_t{T.BestWidth} + 2 * int64_t{T.BorderWidth})));
+      out += "\\trftsWidth3"sv;
+    } else if (T.BestWidth < 0) {
+      out += "\\trwWidth"sv;
+      AppendInt(out, -int64_t{T.BestWidth} * 50);
+      out += "\\trftsWidth2"sv;
+    } else {
+      out += "\\trftsWidth1"sv;
+    }
+    out += "\\docviewtbw"sv;
+    AppendInt(out, T.BestWidth);
+    AppendBorder(out, T.BorderStyle, T.BorderWidth, T.BorderColor, T.BorderLightColor, TDVBooleanRect(true), "tr");
     out += data_.GetExtraRTFCode(dv_rtfs_RowProps, &T, r, -1, false);
-    for (int c = 0; c < cols; ++c) out += CellDefinition(r, c);
-    return out;
+    for (int c = 0; c < cols; ++c) AppendCellDefinition(out, r, c);
   }
 
-  std::string CellDefinition(int r, int c) const {
+  void AppendCellDefinition(std::string& out, int r, int c) const {
     int mr = 0, mc = 0;
     const TDVTableCellData& m = *T.Rows.GetMainCell(r, c, mr, mc);
     const TDVTableCellData* own = T.GetCells(r, c);
-    std::string out;
     if (!own) {
       if (r > mr) {
-        out += "\\clvmrg";
-        if (c == mc && m.ColSpan > 1) out += "\\clmgf";
+        out += "\\clvmrg"sv;
+        if (c == mc && m.ColSpan > 1) out += "\\clmgf"sv;
       }
       if (c > mc) {
-        out += "\\clmrg";
-        if (r == mr && m.RowSpan > 1) out += "\\clvmgf";
+        out += "\\clmrg"sv;
+        if (r == mr && m.RowSpan > 1) out += "\\clvmgf"sv;
       }
     } else {
-      if (own->RowSpan > 1) out += "\\clvmgf";
-      if (own->ColSpan > 1) out += "\\clmgf";
-      if (own->BestWidth > 0 && (T.Options & dvtoRTFSaveCellPixelBestWidth))
-        out += "\\clwWidth" + std::to_string(Twips(own->BestWidth)) + "\\clftsWidth3";
-      else if (own->BestWidth < 0)
-        out += "\\clwWidth" + std::to_string(-int64_t{own->BestWidth} * 50) + "\\clftsWidth2";
-      else if (own->BestWidth == 0)
-        out += "\\clftsWidth1";
-      out += "\\docviewcbw" + std::to_string(own->BestWidth) + "\\docviewcbh" + std::to_string(own->BestHeight);
+      if (own->RowSpan > 1) out += "\\clvmgf"sv;
+      if (own->ColSpan > 1) out += "\\clmgf"sv;
+      if (own->BestWidth > 0 && (T.Options & dvtoRTFSaveCellPixelBestWidth)) {
+        out += "\\clwWidth"sv;
+        AppendInt(out, Twips(own->BestWidth));
+        out += "\\clftsWidth3"sv;
+      } else if (own->BestWidth < 0) {
+        out += "\\clwWidth"sv;
+        AppendInt(out, -int64_t{own->BestWidth} * 50);
+        out += "\\clftsWidth2"sv;
+      } else if (own->BestWidth == 0) {
+        out += "\\clftsWidth1"sv;
+      }
+      out += "\\docviewcbw"sv;
+      AppendInt(out, own->BestWidth);
+      out += "\\docviewcbh"sv;
+      AppendInt(out, own->BestHeight);
     }
-    out += Border(T.CellBorderStyle, T.CellBorderWidth, m.BorderColor != clNone ? m.BorderColor : T.CellBorderColor,
-                  m.BorderLightColor != clNone ? m.BorderLightColor : T.CellBorderLightColor, m.VisibleBorders, "cl");
+    AppendBorder(out, T.CellBorderStyle, T.CellBorderWidth, m.BorderColor != clNone ? m.BorderColor : T.CellBorderColor,
+                 m.BorderLightColor != clNone ? m.BorderLightColor : T.CellBorderLightColor, m.VisibleBorders, "cl");
     const TColor color = EffectiveColor(m);
-    if (color != clNone) out += "\\clcbpat" + ColorNo(color);
+    if (color != clNone) {
+      out += "\\clcbpat"sv;
+      AppendColorNo(out, color);
+    }
     switch (m.GetRealVAlign()) {
-      case dvcMiddle: out += "\\clvertalc"; break;
-      case dvcBottom: out += "\\clvertalb"; break;
+      case dvcMiddle: out += "\\clvertalc"sv; break;
+      case dvcBottom: out += "\\clvertalb"sv; break;
       default: break;
     }
     out += data_.GetExtraRTFCode(dv_rtfs_CellProps, &T, r, c, false);
     const auto& f = T.Fmt;
     const double right = (int64_t{f.ColStarts[static_cast<size_t>(c)]} + f.ColWidths[static_cast<size_t>(c)] +
                           2 * int64_t{T.CellPadding}) * tpp_ + T.CellHSpacing * tpp_ / 2.0;
-    out += "\\cellx" + std::to_string(static_cast<int64_t>(std::nearbyint(right)));
-    return out;
+    out += "\\cellx"sv;
+    AppendInt(out, static_cast<int64_t>(std::nearbyint(right)));
   }
 
   // The cell's colour, else the table's, else that of the cell the table is in.
@@ -172,11 +209,18 @@ void TDVTableItemInfo::FillRTFColorTable(TDVColorList& colorList) const {
   borderColors(CellBorderStyle, CellBorderColor, CellBorderLightColor);
   if (VRuleWidth > 0) colorList.AddUnique(VRuleColor);
   if (HRuleWidth > 0) colorList.AddUnique(HRuleColor);
+  // The cells share the sheet of the table's document as a rule, whose
+  // colours are in the list already: only their items are looked at then.
+  const TDVStyle* ownSheet = Rows.DVData ? Rows.DVData->GetDVStyle() : nullptr;
   for (int r = 0; r < Rows.Count(); ++r)
     for (int c = 0; c < Rows[r]->Count(); ++c)
       if (const TDVTableCellData* cell = Rows.CellAt(r, c)) {
         for (TColor color : {cell->Color, cell->BorderColor, cell->BorderLightColor}) colorList.AddUnique(color);
-        if (const TDVStyle* sheet = cell->GetDVStyle()) MakeRTFColorTable(*cell, *sheet, colorList, false);
+        const TDVStyle* sheet = cell->GetDVStyle();
+        if (sheet && sheet == ownSheet)
+          AddRTFItemColors(*cell, colorList);
+        else if (sheet)
+          MakeRTFColorTable(*cell, *sheet, colorList, false);
       }
 }
 
@@ -193,25 +237,35 @@ void TDVTableItemInfo::SaveRTF(TStream& stream, TCustomDVData& dvData, int, cons
   }
   TTableRTFWriter w(*this, dvData, twipsPerPixel, level, colorList);
   const bool nested = level > 0;
-  const std::string itap = std::to_string(level + 1);
+  std::string itap;
+  AppendInt(itap, level + 1);
+  std::string out;
   for (int r = 0; r < rows; ++r) {
-    std::string out = "{";
-    if (!nested) out += w.RowDefinition(r);
-    stream.WriteString(out + "\\pard\\intbl\\itap" + itap + "{");
+    out = "{";
+    if (!nested) w.AppendRowDefinition(out, r);
+    out += "\\pard\\intbl\\itap"sv;
+    out += itap;
+    out += "{"sv;
     for (int c = 0; c < cols; ++c) {
-      stream.WriteString("{");
+      out += "{"sv;
       if (TDVTableCellData* cell = Rows.CellAt(r, c)) {
+        stream.WriteString(out);
+        out.clear();
         if (!cell->SaveRTFToStream(stream, false, level + 1, clNone, nullptr, &colorList, &styleToFont, &fontTable,
                                    twipsPerPixel))
           throw EDocViewError("A table cell could not be written");
       }
-      stream.WriteString(nested ? "\\nestcell}" : "\\cell}");
+      out += nested ? "\\nestcell}"sv : "\\cell}"sv;
     }
-    out = "}\\pard\\intbl\\itap" + itap;
-    if (nested)
-      out += "{\\*\\nesttableprops" + w.RowDefinition(r) + "\\nestrow}}";
-    else
-      out += "\\row}";
+    out += "}\\pard\\intbl\\itap"sv;
+    out += itap;
+    if (nested) {
+      out += "{\\*\\nesttableprops"sv;
+      w.AppendRowDefinition(out, r);
+      out += "\\nestrow}}"sv;
+    } else {
+      out += "\\row}"sv;
+    }
     stream.WriteString(out);
   }
   dvData.State |= dvstRTFSkipPar;

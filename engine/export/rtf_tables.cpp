@@ -58,6 +58,10 @@ void MakeRTFColorTable(const TCustomDVData& data, const TDVStyle& dvStyle, TDVCo
     if (style.Border().Style != dvbNone) colorList.AddUnique(style.Border().Color);
     colorList.AddUnique(style.Background().Color);
   }
+  AddRTFItemColors(data, colorList);
+}
+
+void AddRTFItemColors(const TCustomDVData& data, TDVColorList& colorList) {
   for (int i = 0; i < data.ItemCount(); ++i)
     if (data.GetItemStyle(i) < 0) data.GetItem(i)->FillRTFColorTable(colorList);
 }

@@ -28,6 +28,9 @@ void MakeFontTable(const TFontInfos& textStyles, int docCodePage, TDVIntegerList
 // then adds (once each) the colours of the styles and of every non-text item
 // of the document.
 void MakeRTFColorTable(const TCustomDVData& data, const TDVStyle& dvStyle, TDVColorList& colorList, bool clear);
+// Its second half alone, the colours of the document's non-text items: for
+// a document whose style sheet's colours are in the list already.
+void AddRTFItemColors(const TCustomDVData& data, TDVColorList& colorList);
 
 // "{\fonttbl...}" and "{\colortbl;...}".
 void SaveFontTable(TStream& stream, const TFontInfos& textStyles, const TDVIntegerList& fontTable,

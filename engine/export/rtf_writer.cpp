@@ -13,11 +13,14 @@
 #include "engine/style/style_sheet.h"
 #include "engine/text/charsets.h"
 #include "engine/text/item_text.h"
+#include "platform/core/arith.h"
 #include "platform/core/code_page.h"
 #include "platform/core/scoped_value.h"
 #include "platform/core/stream.h"
 
 namespace quillet {
+
+using namespace std::string_view_literals;
 
 int32_t DocViewPixelsPerInch = 0;
 
@@ -46,19 +49,34 @@ class TDVRTFWriter {
   void SaveHeader();
   void SaveItems(const TDVFLimits& limits);
   void SaveTrailingCheckpoint();
-  void Write(const std::string& s) { stream_.WriteString(s); }
+  void Write(std::string_view s) { out_ += s; }
+  // What has gathered, written: the file's text gathers and reaches the
+  // stream in one write, as a table's cells are documents of a few words
+  // each; whatever writes to the stream itself goes through here.
+  TStream& Direct() {
+    if (!out_.empty()) {
+      stream_.WriteBuffer(out_.data(), static_cast<int64_t>(out_.size()));
+      out_.clear();
+    }
+    return stream_;
+  }
 
  private:
   bool SaveStyleSheet() const { return (options_ & dvrtfSaveStyleSheet) != 0; }
   const TFontInfo& TextStyle(int32_t styleNo) const;
   const TParaInfo& ParaStyle(int32_t paraNo) const;
   int Twips(int32_t pixels) const { return RTFTwips(pixels, twipsPerPixel_); }
-  std::string ColorNo(TColor color) const { return std::to_string(std::max(colorList_.IndexOf(color), 0)); }
+  void AppendColorNo(std::string& out, TColor color) const { AppendInt(out, std::max(colorList_.IndexOf(color), 0)); }
+  std::string ColorNo(TColor color) const {
+    std::string out;
+    AppendColorNo(out, color);
+    return out;
+  }
   int FontCharset(int32_t styleNo) const { return RTFFontCharset(TextStyle(styleNo).Charset, docCodePage_); }
 
   void SaveStyleSheetGroup();
-  std::string TextStyleCode(int32_t styleNo, bool inStyleSheet) const;
-  std::string ParaStyleCode(int32_t paraNo, bool inStyleSheet) const;
+  void AppendTextStyleCode(std::string& out, int32_t styleNo, bool inStyleSheet) const;
+  void AppendParaStyleCode(std::string& out, int32_t paraNo, bool inStyleSheet) const;
   std::string BorderCode(const TDVBorder& border) const;
   void SaveParaStart(int itemNo, bool pageBreak);
   void SaveCheckpoint(const TDVCPInfo& checkpoint);
@@ -66,6 +84,7 @@ class TDVRTFWriter {
 
   TCustomDVData& data_;
   TStream& stream_;
+  std::string out_;
   TDVStyle& dvStyle_;
   const int level_;
   TDVColorList& colorList_;
@@ -95,8 +114,8 @@ void TDVRTFWriter::SaveHeader() {
       DVU_Charset2Language(textStyles.Count() > 0 ? FontCharset(0) : CodePageToCharset(docCodePage_));
   Write("{\\rtf1\\ansi\\ansicpg" + std::to_string(docCodePage_) + "\\uc1\\deff0\\deflang" +
         std::to_string(language) + "\\deflangfe" + std::to_string(language));
-  SaveFontTable(stream_, textStyles, fontTable_, docCodePage_);
-  SaveColorTable(stream_, colorList_);
+  SaveFontTable(Direct(), textStyles, fontTable_, docCodePage_);
+  SaveColorTable(Direct(), colorList_);
   if (SaveStyleSheet()) SaveStyleSheetGroup();
   Write("\r\n");
 }
@@ -104,34 +123,59 @@ void TDVRTFWriter::SaveHeader() {
 void TDVRTFWriter::SaveStyleSheetGroup() {
   std::string out = "{\\stylesheet";
   const int paraCount = dvStyle_.ParaStyles().Count();
-  for (int i = 0; i < paraCount; ++i)
-    out += "{\\s" + std::to_string(i) + ParaStyleCode(i, true) +
-           MakeRTFStr2(dvStyle_.ParaStyles()[i].StyleName, docCodePage_) + ";}";
-  for (int j = 0; j < dvStyle_.TextStyles().Count(); ++j)
-    out += "{\\*\\cs" + std::to_string(paraCount + j) + TextStyleCode(j, true) +
-           MakeRTFStr2(dvStyle_.TextStyles()[j].StyleName, docCodePage_) + ";}";
-  Write(out + "}");
+  for (int i = 0; i < paraCount; ++i) {
+    out += "{\\s"sv;
+    AppendInt(out, i);
+    AppendParaStyleCode(out, i, true);
+    out += MakeRTFStr2(dvStyle_.ParaStyles()[i].StyleName, docCodePage_);
+    out += ";}"sv;
+  }
+  for (int j = 0; j < dvStyle_.TextStyles().Count(); ++j) {
+    out += "{\\*\\cs"sv;
+    AppendInt(out, paraCount + j);
+    AppendTextStyleCode(out, j, true);
+    out += MakeRTFStr2(dvStyle_.TextStyles()[j].StyleName, docCodePage_);
+    out += ";}"sv;
+  }
+  out += "}"sv;
+  Write(out);
 }
 
-std::string TDVRTFWriter::TextStyleCode(int32_t styleNo, bool inStyleSheet) const {
+void TDVRTFWriter::AppendTextStyleCode(std::string& out, int32_t styleNo, bool inStyleSheet) const {
   const TFontInfo& style = TextStyle(styleNo);
-  std::string out = "\\f" + std::to_string(styleToFont_[styleNo]);
-  if (style.Style & fsBold) out += "\\b";
-  if (style.Style & fsItalic) out += "\\i";
-  if (style.Style & fsUnderline) out += "\\ul";
-  if (style.Style & fsStrikeOut) out += "\\strike";
-  if (style.VShift < 0) out += "\\sub";
-  if (style.VShift > 0) out += "\\super";
-  if (style.CharScale != 100) out += "\\charscalex" + std::to_string(style.CharScale);
-  if (style.CharSpacing != 0) out += "\\expndtw" + std::to_string(Twips(style.CharSpacing));
-  if (style.StyleEx & dvfsAllCaps) out += "\\caps";
-  if (style.Charset != DEFAULT_CHARSET && FontCharset(styleNo) != FontCharset(0))
-    out += "\\lang" + std::to_string(DVU_Charset2Language(FontCharset(styleNo)));
-  out += "\\fs" + std::to_string(int64_t{style.Size} * 2);
-  if (style.BackColor != clNone) out += "\\chcbpat" + ColorNo(style.BackColor);
-  if (style.Color != clWindowText) out += "\\cf" + ColorNo(style.Color);
+  out += "\\f"sv;
+  AppendInt(out, styleToFont_[styleNo]);
+  if (style.Style & fsBold) out += "\\b"sv;
+  if (style.Style & fsItalic) out += "\\i"sv;
+  if (style.Style & fsUnderline) out += "\\ul"sv;
+  if (style.Style & fsStrikeOut) out += "\\strike"sv;
+  if (style.VShift < 0) out += "\\sub"sv;
+  if (style.VShift > 0) out += "\\super"sv;
+  if (style.CharScale != 100) {
+    out += "\\charscalex"sv;
+    AppendInt(out, style.CharScale);
+  }
+  if (style.CharSpacing != 0) {
+    out += "\\expndtw"sv;
+    AppendInt(out, Twips(style.CharSpacing));
+  }
+  if (style.StyleEx & dvfsAllCaps) out += "\\caps"sv;
+  if (style.Charset != DEFAULT_CHARSET && FontCharset(styleNo) != FontCharset(0)) {
+    out += "\\lang"sv;
+    AppendInt(out, DVU_Charset2Language(FontCharset(styleNo)));
+  }
+  out += "\\fs"sv;
+  AppendInt(out, int64_t{style.Size} * 2);
+  if (style.BackColor != clNone) {
+    out += "\\chcbpat"sv;
+    AppendColorNo(out, style.BackColor);
+  }
+  if (style.Color != clWindowText) {
+    out += "\\cf"sv;
+    AppendColorNo(out, style.Color);
+  }
   out += data_.GetExtraRTFCode(dv_rtfs_TextStyle, &style, styleNo, -1, inStyleSheet);
-  return out + " ";
+  out += ' ';
 }
 
 std::string TDVRTFWriter::BorderCode(const TDVBorder& border) const {
@@ -163,35 +207,54 @@ std::string TDVRTFWriter::BorderCode(const TDVBorder& border) const {
   return out;
 }
 
-std::string TDVRTFWriter::ParaStyleCode(int32_t paraNo, bool inStyleSheet) const {
+void TDVRTFWriter::AppendParaStyleCode(std::string& out, int32_t paraNo, bool inStyleSheet) const {
   const TParaInfo& style = ParaStyle(paraNo);
   static constexpr const char* kAlignment[] = {"l", "r", "c", "j"};
-  std::string out;
-  if (style.LineSpacingType == dvlsPercent && style.LineSpacing > 100)
-    out += "\\sl" + std::to_string(int64_t{style.LineSpacing} * 240 / 100) + "\\slmult1";
+  if (style.LineSpacingType == dvlsPercent && style.LineSpacing > 100) {
+    out += "\\sl"sv;
+    AppendInt(out, int64_t{style.LineSpacing} * 240 / 100);
+    out += "\\slmult1"sv;
+  }
   const int alignment = style.Alignment >= dvaLeft && style.Alignment <= dvaJustify ? style.Alignment : dvaLeft;
-  out += "\\q" + std::string(kAlignment[alignment]) + "\\fi" + std::to_string(Twips(style.FirstIndent)) +
-         "\\li" + std::to_string(Twips(style.LeftIndent)) + "\\ri" + std::to_string(Twips(style.RightIndent)) +
-         "\\sb" + std::to_string(Twips(style.SpaceBefore)) + "\\sa" + std::to_string(Twips(style.SpaceAfter));
-  if (style.Background().Color != clNone) out += "\\cbpat" + ColorNo(style.Background().Color);
+  out += "\\q"sv;
+  out += kAlignment[alignment];
+  out += "\\fi"sv;
+  AppendInt(out, Twips(style.FirstIndent));
+  out += "\\li"sv;
+  AppendInt(out, Twips(style.LeftIndent));
+  out += "\\ri"sv;
+  AppendInt(out, Twips(style.RightIndent));
+  out += "\\sb"sv;
+  AppendInt(out, Twips(style.SpaceBefore));
+  out += "\\sa"sv;
+  AppendInt(out, Twips(style.SpaceAfter));
+  if (style.Background().Color != clNone) {
+    out += "\\cbpat"sv;
+    AppendColorNo(out, style.Background().Color);
+  }
   if (style.Border().Style != dvbNone && style.Border().Color != clNone) out += BorderCode(style.Border());
-  if (!inStyleSheet) out += "\\itap" + std::to_string(level_);
-  if (level_ == 1) out += "\\intbl";
+  if (!inStyleSheet) {
+    out += "\\itap"sv;
+    AppendInt(out, level_);
+  }
+  if (level_ == 1) out += "\\intbl"sv;
   out += data_.GetExtraRTFCode(dv_rtfs_ParaStyle, &style, paraNo, -1, inStyleSheet);
-  return out + " ";
+  out += ' ';
 }
 
 // A new paragraph (after "\par" unless it is the first one written), with
 // the formatting of the paragraph that itemNo belongs to.
 void TDVRTFWriter::SaveParaStart(int itemNo, bool pageBreak) {
-  std::string out;
-  if (!(data_.State & dvstRTFSkipPar)) out += "\\par";
+  if (!(data_.State & dvstRTFSkipPar)) out_ += "\\par"sv;
   data_.State &= ~static_cast<TDVStates>(dvstRTFSkipPar);
-  out += "\\pard";
-  if (pageBreak) out += "\\page";
+  out_ += "\\pard"sv;
+  if (pageBreak) out_ += "\\page"sv;
   const int32_t paraNo = data_.GetItemPara(data_.GetFirstParaItem(itemNo));
-  if (SaveStyleSheet()) out += "\\s" + std::to_string(paraNo);
-  Write(out + ParaStyleCode(paraNo, false));
+  if (SaveStyleSheet()) {
+    out_ += "\\s"sv;
+    AppendInt(out_, paraNo);
+  }
+  AppendParaStyleCode(out_, paraNo, false);
 }
 
 void TDVRTFWriter::SaveCheckpoint(const TDVCPInfo& checkpoint) {
@@ -203,14 +266,17 @@ void TDVRTFWriter::SaveCheckpoint(const TDVCPInfo& checkpoint) {
 void TDVRTFWriter::SaveText(int itemNo, int from, int to) {
   const TCustomDVItemInfo& item = *data_.GetItem(itemNo);
   const TFontInfo& style = TextStyle(item.StyleNo);
-  std::string out = "\\plain ";
-  if (SaveStyleSheet()) out += "\\cs" + std::to_string(dvStyle_.ParaStyles().Count() + item.StyleNo);
-  Write(out + TextStyleCode(item.StyleNo, false));
+  out_ += "\\plain "sv;
+  if (SaveStyleSheet()) {
+    out_ += "\\cs"sv;
+    AppendInt(out_, dvStyle_.ParaStyles().Count() + item.StyleNo);
+  }
+  AppendTextStyleCode(out_, item.StyleNo, false);
   const int codePage = data_.GetStyleCodePage(item.StyleNo);
   const bool rtfCode = (style.Options & dvteoRTFCode) != 0;
   const std::string text = DVU_Copy(data_.GetItemTextR(itemNo), from, to - from, item.ItemOptions, codePage);
   if (item.IsUnicode())
-    WriteUnicodeRTFStr(stream_, text, codePage, rtfCode, (options_ & dvrtfDuplicateUnicode) != 0);
+    WriteUnicodeRTFStr(Direct(), text, codePage, rtfCode, (options_ & dvrtfDuplicateUnicode) != 0);
   else
     Write(MakeRTFStr(text, rtfCode, codePage));
   // Some readers keep a raised or lowered run's position past the next
@@ -258,7 +324,7 @@ void TDVRTFWriter::SaveItems(const TDVFLimits& limits) {
       const int to = i == last ? limits.EndOffs : data_.GetOffsAfterItem(i);
       SaveText(i, from, to);
     } else {
-      item.SaveRTF(stream_, data_, i, data_.GetItemTextR(i), twipsPerPixel_, level_, colorList_, styleToFont_,
+      item.SaveRTF(Direct(), data_, i, data_.GetItemTextR(i), twipsPerPixel_, level_, colorList_, styleToFont_,
                    fontTable_);
     }
     if (link) Write("}}");
@@ -329,21 +395,31 @@ bool TCustomDVData::SaveRTFToStream(TStream& stream, bool selectionOnly, int lev
 
     TDVRTFWriter writer(*this, stream, *dvStyle, level, *colorList, *styleToFont, *fontTable, twipsPerPixel,
                         *bookmarks);
-    if (level == 0) {
-      MakeFontTable(dvStyle->TextStyles(), RTFDocCodePage(*dvStyle), *fontTable, *styleToFont);
-      MakeRTFColorTable(*this, *dvStyle, *colorList, true);
-      if (color != clWindow) colorList->AddUnique(color);
-      writer.SaveHeader();
-      writer.Write((GetRTFOptions() & dvrtfDuplicateUnicode) ? "\\uc1" : "\\uc0");
+    try {
+      if (level == 0) {
+        MakeFontTable(dvStyle->TextStyles(), RTFDocCodePage(*dvStyle), *fontTable, *styleToFont);
+        MakeRTFColorTable(*this, *dvStyle, *colorList, true);
+        if (color != clWindow) colorList->AddUnique(color);
+        writer.SaveHeader();
+        writer.Write((GetRTFOptions() & dvrtfDuplicateUnicode) ? "\\uc1" : "\\uc0");
+      }
+      TScopedFlags<TDVStates> skipPar(State, dvstRTFSkipPar);
+      if (!empty) {
+        writer.SaveItems(limits);
+        if (last == ItemCount() - 1 && limits.EndOffs >= GetOffsAfterItem(last)) writer.SaveTrailingCheckpoint();
+        if (level == 0 && last > first && IsParaStart(last) && GetItemStyle(last) >= 0 && ItemLength(last) == 0)
+          writer.Write("\\par");
+      }
+      if (level == 0) writer.Write("}");
+      writer.Direct();
+    } catch (const std::exception&) {
+      // What was gathered before the failure still reaches the stream.
+      try {
+        writer.Direct();
+      } catch (const std::exception&) {
+      }
+      throw;
     }
-    TScopedFlags<TDVStates> skipPar(State, dvstRTFSkipPar);
-    if (!empty) {
-      writer.SaveItems(limits);
-      if (last == ItemCount() - 1 && limits.EndOffs >= GetOffsAfterItem(last)) writer.SaveTrailingCheckpoint();
-      if (level == 0 && last > first && IsParaStart(last) && GetItemStyle(last) >= 0 && ItemLength(last) == 0)
-        writer.Write("\\par");
-    }
-    if (level == 0) writer.Write("}");
     return true;
   } catch (const std::exception&) {
     return false;

@@ -6,6 +6,7 @@
 #include "engine/base/doc_view_error.h"
 #include "engine/base/dv_lists.h"
 #include "engine/model/dv_data.h"
+#include "platform/core/arith.h"
 
 namespace quillet {
 
@@ -25,15 +26,35 @@ void TDVDrawLines::CheckIndex(int index) const {
   if (index < 0 || index >= Count()) ThrowListIndexError(index);
 }
 
+void TDVDrawLines::Settle(size_t block) const {
+  TPending& pending = pending_[block];
+  const size_t end = std::min(items_.size(), (block + 1) << kBlockBits);
+  for (size_t s = block << kBlockBits; s < end; ++s)
+    if (TDVDrawLineInfo* info = items_[s].get()) {
+      info->Top = Clamp32(int64_t{info->Top} + pending.Dy);
+      info->ItemNo += pending.DItemNo;
+    }
+  pending = TPending{};
+}
+
+void TDVDrawLines::SettleSlots(size_t first, size_t last) const {
+  if (first >= last) return;
+  for (size_t b = first >> kBlockBits; b <= (last - 1) >> kBlockBits; ++b)
+    if (pending_[b].Any()) Settle(b);
+}
+
 void TDVDrawLines::MoveGap(size_t index, size_t room) {
   if (gapLen_ < room) {
     // Room for a run of insertions at once, so that a long one (an undone
     // deletion) does not widen the gap once per item.
     const size_t grow = std::max({room - gapLen_, size_t{64}, items_.size() / 8});
+    // The slots after the gap change blocks.
+    SettleSlots(gapStart_ + gapLen_, items_.size());
     std::vector<std::unique_ptr<TDVDrawLineInfo>> slots(grow);
     items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(gapStart_ + gapLen_),
                   std::make_move_iterator(slots.begin()), std::make_move_iterator(slots.end()));
     gapLen_ += grow;
+    FitPending();
   }
   // Without room the entries stay where they are (and none moves onto itself).
   if (gapLen_ == 0) {
@@ -41,22 +62,50 @@ void TDVDrawLines::MoveGap(size_t index, size_t room) {
     return;
   }
   const auto at = [this](size_t i) { return items_.begin() + static_cast<std::ptrdiff_t>(i); };
-  if (index < gapStart_)
+  if (index < gapStart_) {
+    SettleSlots(index, gapStart_);
+    SettleSlots(index + gapLen_, gapStart_ + gapLen_);
     std::move_backward(at(index), at(gapStart_), at(gapStart_ + gapLen_));
-  else if (index > gapStart_)
+  } else if (index > gapStart_) {
+    SettleSlots(gapStart_ + gapLen_, index + gapLen_);
+    SettleSlots(gapStart_, index);
     std::move(at(gapStart_ + gapLen_), at(index + gapLen_), at(gapStart_));
+  }
   gapStart_ = index;
+}
+
+void TDVDrawLines::ShiftFrom(int index, int32_t dy, int32_t dItemNo) {
+  if (index < 0) index = 0;
+  if (index >= Count() || (dy == 0 && dItemNo == 0)) return;
+  // The block of the first slot is adjusted item by item from that slot,
+  // every later block as a whole (gap slots hold no item and get nothing).
+  const size_t first = Slot(index);
+  const size_t block = first >> kBlockBits;
+  const size_t end = std::min(items_.size(), (block + 1) << kBlockBits);
+  for (size_t s = first; s < end; ++s)
+    if (TDVDrawLineInfo* info = items_[s].get()) {
+      info->Top = Clamp32(int64_t{info->Top} + dy);
+      info->ItemNo += dItemNo;
+    }
+  for (size_t b = block + 1; b < pending_.size(); ++b) {
+    pending_[b].Dy += dy;
+    pending_[b].DItemNo += dItemNo;
+  }
 }
 
 void TDVDrawLines::Put(int index, std::unique_ptr<TDVDrawLineInfo> item) {
   CheckIndex(index);
-  items_[Slot(index)] = std::move(item);
+  const size_t slot = Slot(index);
+  SettleSlots(slot, slot + 1);
+  items_[slot] = std::move(item);
 }
 
 int TDVDrawLines::Add(std::unique_ptr<TDVDrawLineInfo> item) {
   if (gapLen_ == 0) {
+    if (!items_.empty()) SettleSlots(items_.size() - 1, items_.size());
     items_.push_back(std::move(item));
     gapStart_ = items_.size();
+    FitPending();
   } else {
     Insert(Count(), std::move(item));
   }
@@ -68,13 +117,16 @@ void TDVDrawLines::Insert(int index, std::unique_ptr<TDVDrawLineInfo> item) {
   if (markedCount_ > 0 && index >= firstMarked_ && index <= firstMarked_ + markedCount_) {
     // Any place inside the empty range, or just after it, ends up at the
     // same spot once the range is closed: reuse its first slot.
-    items_[Slot(firstMarked_)] = std::move(item);
+    const size_t slot = Slot(firstMarked_);
+    SettleSlots(slot, slot + 1);
+    items_[slot] = std::move(item);
     ++firstMarked_;
     --markedCount_;
     return;
   }
   if (marking_ && (index < firstMarked_ || (markedCount_ == 0 && index == firstMarked_))) ++firstMarked_;
   MoveGap(static_cast<size_t>(index), 1);
+  SettleSlots(gapStart_, gapStart_ + 1);
   items_[gapStart_] = std::move(item);
   ++gapStart_;
   --gapLen_;
@@ -87,6 +139,7 @@ void TDVDrawLines::Delete(int index) {
 
 void TDVDrawLines::Clear() {
   items_.clear();
+  pending_.clear();
   gapStart_ = gapLen_ = 0;
   firstMarked_ = -1;
   markedCount_ = 0;

@@ -50,6 +50,12 @@ class TDVDrawLineInfo {
 // null, never a freed object. The slots are kept with a gap of free room
 // where the last edit was: an insertion or deletion moves only the slots
 // between the gap and its place, never the rest of a long document.
+//
+// Moving everything below an edit (ShiftFrom) costs one adjustment per block
+// of slots, not one per drawing item: each block keeps what is still to be
+// added to its items' Top and ItemNo, and hands an item out only after
+// adding it to every item of the block. A pointer taken from the list stays
+// true until the next ShiftFrom; read it again from the list after one.
 class TDVDrawLines {
  public:
   TDVDrawLines() = default;
@@ -60,7 +66,9 @@ class TDVDrawLines {
   // Null for a marked slot. A bad index raises the list index error.
   TDVDrawLineInfo* Items(int index) const {
     if (static_cast<size_t>(index) >= items_.size() - gapLen_) CheckIndex(index);
-    return items_[Slot(index)].get();
+    const size_t slot = Slot(index);
+    if (pending_[slot >> kBlockBits].Any()) Settle(slot >> kBlockBits);
+    return items_[slot].get();
   }
   TDVDrawLineInfo* operator[](int index) const { return Items(index); }
   TDVDrawLineInfo* Get(int index) const { return Items(index); }
@@ -92,6 +100,9 @@ class TDVDrawLines {
   // (the list owns them).
   void DeleteRange(int first, int last);
   int FirstMarked() const { return firstMarked_; }
+  // Adds dy to the Top (saturated to 32 bits) and dItemNo to the ItemNo of
+  // every drawing item from index on.
+  void ShiftFrom(int index, int32_t dy, int32_t dItemNo);
   int MarkedCount() const { return markedCount_; }
 
   // The drawing item's characters Offs..Offs+Length-1 of its item's text,
@@ -112,6 +123,27 @@ class TDVDrawLines {
   // Slots [0, gapStart_) and [gapStart_ + gapLen_, size) hold the list;
   // the gap's slots hold null.
   std::vector<std::unique_ptr<TDVDrawLineInfo>> items_;
+
+  // Blocks of 256 slots: a shift below an edit in a document of 200,000
+  // lines adjusts under a thousand blocks, and settling one touches few
+  // enough items to stay out of a keystroke's cost.
+  static constexpr unsigned kBlockBits = 8;
+  static constexpr size_t kBlockSize = size_t{1} << kBlockBits;
+  struct TPending {
+    int64_t Dy = 0;
+    int32_t DItemNo = 0;
+    bool Any() const { return (Dy | DItemNo) != 0; }
+  };
+  // Adds a block's pending adjustment to its items and clears it.
+  void Settle(size_t block) const;
+  // Settles every block holding a slot of [first, last); a slot that gets
+  // an item from elsewhere must be in a settled block, or the block's
+  // pending adjustment would be added to an item that never missed it.
+  void SettleSlots(size_t first, size_t last) const;
+  // One entry per block of items_ (the last one may be partly filled).
+  void FitPending() { pending_.resize((items_.size() + kBlockSize - 1) >> kBlockBits); }
+  // Settled on read, so that every reader sees true positions.
+  mutable std::vector<TPending> pending_;
   size_t gapStart_ = 0, gapLen_ = 0;
   int firstMarked_ = -1;
   int markedCount_ = 0;

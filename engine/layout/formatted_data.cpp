@@ -94,8 +94,11 @@ void TCustomDVFormattedData::AdjustJumpsCoords() {
 }
 
 void TCustomDVFormattedData::AdjustChildrenCoords() {
-  // Only a document shown in a window has controls to move.
-  if ((GetFlags() & dvflShareContents) || !GetParentControl() || (State & dvstDoNotMoveChildren)) return;
+  // Only a document shown in a window has controls to move, and only one
+  // with controls in it.
+  if ((GetFlags() & dvflShareContents) || !GetParentControl() || (State & dvstDoNotMoveChildren) ||
+      Items().ControlHolders() == 0)
+    return;
   for (int i = 0; i < DrawItems.Count(); ++i) {
     const TDVDrawLineInfo* info = DrawItems[i];
     if (auto* object = dynamic_cast<TDVNonTextItemInfo*>(GetItem(info->ItemNo)))

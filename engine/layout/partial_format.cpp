@@ -134,15 +134,10 @@ void TCustomDVFormattedData::FormatParasExact(int startDrawItemNo, int endDrawIt
   if (itemsInserted != 0 || drawCount != oldDrawCount || newNextTop != oldNextTop) {
     band.Bottom = GetHeight();
     const int32_t dy = oldNextTop < 0 ? 0 : Clamp32(int64_t{newNextTop} - oldNextTop);
-    // Every drawing item below moves (and is renumbered) in one pass over
-    // the rest of the document, touching only what changes. The items'
-    // DrawItemNo below are left behind: they are hints, checked where read.
-    if (dy != 0 || itemsInserted != 0)
-      for (int i = newEnd + 1; i < drawCount; ++i) {
-        TDVDrawLineInfo* info = DrawItems[i];
-        info->Top = Clamp32(int64_t{info->Top} + dy);
-        info->ItemNo += itemsInserted;
-      }
+    // Every drawing item below moves and is renumbered, block by block of
+    // the list rather than item by item. The items' DrawItemNo below are
+    // left behind: they are hints, checked where read.
+    DrawItems.ShiftFrom(newEnd + 1, dy, itemsInserted);
     // The document ends with the last line's bottom and spacing, and the
     // last paragraph's space after.
     int64_t newBottom = newNextTop;

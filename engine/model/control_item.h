@@ -50,6 +50,7 @@ class TDVControlItemInfo : public TDVRectItemInfo {
   void Inserting(TCustomDVData* dvData, std::string& text, bool safe) override;
   // At (x + 1, y + 1), shown.
   void AdjustInserted(int32_t x, int32_t y, bool adjustY) override;
+  bool CanHoldControls() const override { return true; }
   void MovingToUndoList(int itemNo, TCustomDVData* dvData) override;
   void MovingFromUndoList(int itemNo, TCustomDVData* dvData) override;
   // With PercentWidth, the control takes its share of docWidth (less the

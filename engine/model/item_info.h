@@ -179,7 +179,8 @@ class TCustomDVItemInfo : public TDVIntPropertyOwner {
                        const std::string& /*itemText*/, double /*twipsPerPixel*/, int /*level*/,
                        TDVColorList& /*colorList*/, TDVIntegerList& /*styleToFont*/,
                        TDVIntegerList& /*fontTable*/) const {}
-  // Adds the colours the item's RTF uses.
+  // Adds the colours the item's RTF uses. Called for the non-text items of
+  // a document once its style sheet's colours are in the list.
   virtual void FillRTFColorTable(TDVColorList& /*colorList*/) const {}
 
   // ---- document operations ----
@@ -244,6 +245,10 @@ class TCustomDVItemInfo : public TDVIntPropertyOwner {
   // The sub-document at a point relative to the item's top-left; null when
   // the item holds none there.
   virtual TCustomDVData* GetSubDVDataAt(int32_t /*x*/, int32_t /*y*/) const { return nullptr; }
+  // The item is a control's or holds documents that may hold controls: a
+  // document without such items has no control windows to move after a
+  // layout or a scroll, however long it is.
+  virtual bool CanHoldControls() const { return false; }
   // Whether the window is the item's in-place editor (a table's cell editor).
   virtual bool OwnsInplaceEditor(const TCustomControl* /*editor*/) const { return false; }
 

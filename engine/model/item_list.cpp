@@ -34,23 +34,28 @@ void TDVItemList::MoveGap(size_t index, size_t room) {
 
 void TDVItemList::Insert(int index, std::string text, std::unique_ptr<TCustomDVItemInfo> item) {
   if (index < 0 || index > Count()) ThrowListIndexError(index);
+  const int holds = Holds(item.get());
   if (gapLen_ == 0 && static_cast<size_t>(index) == entries_.size()) {
     // Appending to a list without a gap: the vector grows as it would.
     entries_.push_back(Entry{std::move(text), std::move(item)});
     gapStart_ = entries_.size();
-    return;
+  } else {
+    MoveGap(static_cast<size_t>(index), 1);
+    entries_[gapStart_] = Entry{std::move(text), std::move(item)};
+    ++gapStart_;
+    --gapLen_;
   }
-  MoveGap(static_cast<size_t>(index), 1);
-  entries_[gapStart_] = Entry{std::move(text), std::move(item)};
-  ++gapStart_;
-  --gapLen_;
+  holders_ += holds;
 }
 
 void TDVItemList::Delete(int first, int count) {
   if (count <= 0) return;
   if (first < 0 || first + count > Count()) ThrowListIndexError(first < 0 ? first : first + count - 1);
   MoveGap(static_cast<size_t>(first + count), 0);
-  for (size_t i = static_cast<size_t>(first); i < static_cast<size_t>(first + count); ++i) entries_[i] = Entry{};
+  for (size_t i = static_cast<size_t>(first); i < static_cast<size_t>(first + count); ++i) {
+    holders_ -= Holds(entries_[i].Item.get());
+    entries_[i] = Entry{};
+  }
   gapStart_ -= static_cast<size_t>(count);
   gapLen_ += static_cast<size_t>(count);
 }
@@ -73,6 +78,7 @@ TDVItemList TDVItemList::TakeFrom(int index) {
     taken.entries_.swap(entries_);
     std::swap(taken.gapStart_, gapStart_);
     std::swap(taken.gapLen_, gapLen_);
+    std::swap(taken.holders_, holders_);
     return taken;
   }
   // The gap goes to the end, where it is dropped with the entries taken.
@@ -80,6 +86,8 @@ TDVItemList TDVItemList::TakeFrom(int index) {
   const auto from = entries_.begin() + index, to = entries_.begin() + Count();
   taken.entries_.assign(std::make_move_iterator(from), std::make_move_iterator(to));
   taken.gapStart_ = taken.entries_.size();
+  for (const Entry& entry : taken.entries_) taken.holders_ += Holds(entry.Item.get());
+  holders_ -= taken.holders_;
   entries_.erase(from, entries_.end());
   gapStart_ = entries_.size();
   gapLen_ = 0;
@@ -91,6 +99,7 @@ void TDVItemList::Append(TDVItemList&& other) {
   MoveGap(static_cast<size_t>(Count()), 0);
   other.MoveGap(static_cast<size_t>(other.Count()), 0);
   const size_t count = static_cast<size_t>(other.Count());
+  holders_ += other.holders_;
   if (count <= gapLen_) {
     std::move(other.entries_.begin(), other.entries_.begin() + static_cast<std::ptrdiff_t>(count),
               entries_.begin() + static_cast<std::ptrdiff_t>(gapStart_));

@@ -28,14 +28,23 @@ class TDVItemList {
   void Add(std::string text, std::unique_ptr<TCustomDVItemInfo> item) { Insert(Count(), std::move(text), std::move(item)); }
   void Insert(int index, std::string text, std::unique_ptr<TCustomDVItemInfo> item);
   // Puts an item into an entry that has none (after TakeItem).
-  void PutItem(int index, std::unique_ptr<TCustomDVItemInfo> item) { entries_[Checked(index)].Item = std::move(item); }
+  void PutItem(int index, std::unique_ptr<TCustomDVItemInfo> item) {
+    const size_t slot = Checked(index);
+    holders_ += Holds(item.get()) - Holds(entries_[slot].Item.get());
+    entries_[slot].Item = std::move(item);
+  }
   // Takes the item out of its entry, which stays with no item.
-  std::unique_ptr<TCustomDVItemInfo> TakeItem(int index) { return std::move(entries_[Checked(index)].Item); }
+  std::unique_ptr<TCustomDVItemInfo> TakeItem(int index) {
+    const size_t slot = Checked(index);
+    holders_ -= Holds(entries_[slot].Item.get());
+    return std::move(entries_[slot].Item);
+  }
   // Removes count entries from first, freeing any items still in them.
   void Delete(int first, int count = 1);
   void Clear() {
     entries_.clear();
     gapStart_ = gapLen_ = 0;
+    holders_ = 0;
   }
   void Reserve(int count) { entries_.reserve(static_cast<size_t>(std::max(count, 0)) + gapLen_); }
   // Hands the entries from index on over at once; this list keeps its room.
@@ -45,6 +54,8 @@ class TDVItemList {
   void Append(TDVItemList&& other);
   // A linear search: never once per item of a pass over the document.
   int IndexOf(const TCustomDVItemInfo* item) const;
+  // How many of the items can hold controls (CanHoldControls).
+  int ControlHolders() const { return holders_; }
 
   // ---- moving blocks of entries (editing and its undo) ----
   // A run of entries in document order, as a block moves in or out.
@@ -68,12 +79,14 @@ class TDVItemList {
     return Slot(index);
   }
   [[noreturn]] static void BadIndex(int index);
+  static int Holds(const TCustomDVItemInfo* item) { return item && item->CanHoldControls() ? 1 : 0; }
   // Moves the gap to stand before index, at least `room` entries wide.
   void MoveGap(size_t index, size_t room);
   // Entries [0, gapStart_) and [gapStart_ + gapLen_, size) hold the list;
   // the gap's entries are empty.
   std::vector<Entry> entries_;
   size_t gapStart_ = 0, gapLen_ = 0;
+  int holders_ = 0;
 };
 
 }  // namespace quillet

@@ -12,6 +12,7 @@ void TDVItemList::InsertBlock(int index, TBlock block) {
   if (index < 0 || index > Count()) ThrowListIndexError(index);
   MoveGap(static_cast<size_t>(index), block.size());
   for (auto& [text, item] : block) {
+    holders_ += Holds(item.get());
     entries_[gapStart_] = Entry{std::move(text), std::move(item)};
     ++gapStart_;
     --gapLen_;
@@ -25,6 +26,7 @@ TDVItemList::TBlock TDVItemList::TakeBlock(int first, int count) {
   block.reserve(static_cast<size_t>(count));
   MoveGap(static_cast<size_t>(first + count), 0);
   for (size_t i = static_cast<size_t>(first); i < static_cast<size_t>(first + count); ++i) {
+    holders_ -= Holds(entries_[i].Item.get());
     block.emplace_back(std::move(entries_[i].Text), std::move(entries_[i].Item));
     entries_[i] = Entry{};
   }

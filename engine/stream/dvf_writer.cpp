@@ -10,9 +10,12 @@
 #include "engine/style/style_sheet.h"
 #include "engine/style/style_stream.h"
 #include "engine/view/background.h"
+#include "platform/core/arith.h"
 #include "platform/core/stream.h"
 
 namespace quillet {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -21,7 +24,7 @@ std::string JoinNumbers(std::initializer_list<int64_t> numbers) {
   std::string line;
   for (int64_t n : numbers) {
     if (!line.empty()) line += ' ';
-    line += std::to_string(n);
+    AppendInt(line, n);
   }
   return line;
 }
@@ -29,51 +32,75 @@ std::string JoinNumbers(std::initializer_list<int64_t> numbers) {
 // A text line never holds the characters that end lines in the stream: they
 // would split the record on reading and could let document text stand where
 // a header (or a host line) is expected. They are written as spaces.
-std::string SafeTextLine(std::string_view text, bool unicode) {
-  if (!unicode) return DVFSafeLine(text);
-  std::string line(text);
-  line.resize(line.size() & ~size_t{1});
-  for (size_t i = 0; i < line.size(); i += 2) {
-    const auto unit = static_cast<char16_t>(static_cast<uint8_t>(line[i]) | (static_cast<uint8_t>(line[i + 1]) << 8));
+void AppendSafeTextLine(std::string& out, std::string_view text, bool unicode) {
+  const size_t at = out.size();
+  if (!unicode) {
+    out += text;
+    std::replace_if(out.begin() + static_cast<std::ptrdiff_t>(at), out.end(),
+                    [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return;
+  }
+  out.append(text.substr(0, text.size() & ~size_t{1}));
+  for (size_t i = at; i < out.size(); i += 2) {
+    const auto unit = static_cast<char16_t>(static_cast<uint8_t>(out[i]) | (static_cast<uint8_t>(out[i + 1]) << 8));
     if (unit == u'\r' || unit == u'\n' || unit == kParagraphSeparator || unit == 0) {
-      line[i] = ' ';
-      line[i + 1] = '\0';
+      out[i] = ' ';
+      out[i + 1] = '\0';
     }
   }
-  return line;
 }
 
-void WriteTextLine(TStream& stream, std::string_view text, bool unicode) {
-  DVFWrite(stream, SafeTextLine(text, unicode));
+void AppendTextLine(std::string& out, std::string_view text, bool unicode) {
+  AppendSafeTextLine(out, text, unicode);
   if (unicode) {
-    WriteU16(stream, kParagraphSeparator);
+    out += static_cast<char>(kParagraphSeparator & 0xFF);
+    out += static_cast<char>(kParagraphSeparator >> 8);
   } else {
-    DVFWrite(stream, "\r\n");
+    out += "\r\n"sv;
   }
 }
 
+// Lines gather in a buffer and reach the stream in one write: a table's
+// cells are documents of a line or two each, thousands to a save. Whatever
+// writes to the stream itself (an item's record, the host's lines, a
+// picture) gets it through Direct(), after what has gathered.
 class TDVFWriter {
  public:
   TDVFWriter(TCustomDVData& data, TStream& stream) : data_(data), stream_(stream) {
     const TDVStyle* dvStyle = data.GetDVStyle();
     style_ = dvStyle ? dvStyle : &EmptyStyles();
-    useStyleNames_ = dvStyle && (data.GetDVFOptions() & dvfoUseStyleNames) != 0;
-    binary_ = (data.GetDVFOptions() & dvfoSaveBinary) != 0;
+    const TDVFOptions options = data.GetDVFOptions();
+    useStyleNames_ = dvStyle && (options & dvfoUseStyleNames) != 0;
+    binary_ = (options & dvfoSaveBinary) != 0;
+    tagsArePChars_ = data.TagsArePChars();
   }
 
   void WriteHead(TDVFSaveScope scope, TColor color, const TDVBackground* background, const TDVLayoutInfo* layout);
   void WriteItems(const TDVFLimits& limits);
   void WriteCheckpoint(const TDVCPInfo& cp);
+  // What has gathered, written.
+  TStream& Direct() {
+    if (!out_.empty()) {
+      DVFWrite(stream_, out_);
+      out_.clear();
+    }
+    return stream_;
+  }
 
  private:
   static const TDVStyle& EmptyStyles() {
     static const TDVStyle styles;
     return styles;
   }
+  void Line(std::string_view s) {
+    out_ += s;
+    out_ += "\r\n"sv;
+  }
   void WriteBackground(TColor color, const TDVBackground* background);
   void WriteStyles(int32_t kind, const TCustomDVInfos& styles);
   void WriteLayout(const TDVLayoutInfo& layout);
-  std::string ParaField(int32_t paraNo) const { return DVFSavePara(*style_, useStyleNames_, paraNo); }
+  // A style reference as DVFSaveText and DVFSavePara write it.
+  void AppendStyleRef(const TCustomDVInfos& styles, int32_t styleNo, bool text);
 
   // The pending text record: consecutive paragraphs of one style, paragraph
   // style, options and tag, one line each.
@@ -89,15 +116,18 @@ class TDVFWriter {
 
   TCustomDVData& data_;
   TStream& stream_;
+  std::string out_;
   const TDVStyle* style_;
   bool useStyleNames_;
   bool binary_;
+  bool tagsArePChars_;
 };
 
 void TDVFWriter::WriteHead(TDVFSaveScope scope, TColor color, const TDVBackground* background,
                            const TDVLayoutInfo* layout) {
-  data_.HostLines().QvSave(stream_);
-  DVFWriteLine(stream_, JoinNumbers({dvsVersionInfo, 1, 2}));
+  data_.HostLines().QvSave(Direct());
+  static const std::string version = JoinNumbers({dvsVersionInfo, 1, 2});
+  Line(version);
   const TDVFOptions options = data_.GetDVFOptions();
   if ((options & dvfoSaveBack) && scope != dvfss_Selection) WriteBackground(color, background);
   TDVStyle* dvStyle = data_.GetDVStyle();
@@ -116,46 +146,62 @@ void TDVFWriter::WriteBackground(TColor color, const TDVBackground* background) 
   const int style = background ? static_cast<int>(background->Style) : 0;
   const auto colorField = static_cast<int32_t>(color);
   if (!background || background->Style == bsNoBitmap || background->Bitmap().Empty()) {
-    DVFWriteLine(stream_, JoinNumbers({dvsBack, 0, -1, 0, 0, 0, style, colorField}));
+    Line(JoinNumbers({dvsBack, 0, -1, 0, 0, 0, style, colorField}));
     return;
   }
-  DVFWriteLine(stream_, JoinNumbers({dvsBack, 2, 0, 0, binary_ ? 2 : 0, 0, style, colorField}));
-  DVFWriteLine(stream_, std::string(background->Bitmap().ClassName()));
+  Line(JoinNumbers({dvsBack, 2, 0, 0, binary_ ? 2 : 0, 0, style, colorField}));
+  Line(background->Bitmap().ClassName());
   if (binary_)
-    DVFSavePictureBinary(stream_, background->Bitmap());
+    DVFSavePictureBinary(Direct(), background->Bitmap());
   else
-    DVFWriteLine(stream_, DVFSavePicture(background->Bitmap()));
+    Line(DVFSavePicture(background->Bitmap()));
 }
 
 void TDVFWriter::WriteStyles(int32_t kind, const TCustomDVInfos& styles) {
-  DVFWriteLine(stream_, JoinNumbers({dvsDocProperty, 2, 0, 0, binary_ ? 2 : 0, 0, kind}));
-  DVFWriteLine(stream_, "");  // the style sheet component's name: none here
-  DVFWriteDataLine(stream_, SaveStyleCollection(styles), binary_);
+  Line(JoinNumbers({dvsDocProperty, 2, 0, 0, binary_ ? 2 : 0, 0, kind}));
+  Line("");  // the style sheet component's name: none here
+  DVFWriteDataLine(Direct(), SaveStyleCollection(styles), binary_);
 }
 
 void TDVFWriter::WriteLayout(const TDVLayoutInfo& layout) {
-  DVFWriteLine(stream_, JoinNumbers({dvsDocProperty, 2, 0, 0, binary_ ? 2 : 0, 0, kDocPropLayout}));
-  DVFWriteLine(stream_, "");
+  Line(JoinNumbers({dvsDocProperty, 2, 0, 0, binary_ ? 2 : 0, 0, kDocPropLayout}));
+  Line("");
   TMemoryStream bytes;
   layout.SaveToStream(bytes);
-  DVFWriteDataLine(stream_, bytes.Bytes(), binary_);
+  DVFWriteDataLine(Direct(), bytes.Bytes(), binary_);
 }
 
 void TDVFWriter::WriteCheckpoint(const TDVCPInfo& cp) {
-  std::string header = JoinNumbers({dvsCheckpoint, 1, 0, 0, 0});
-  header += ' ';
-  header += DVFSaveTag(data_.TagsArePChars(), cp.Tag);
-  header += cp.RaiseEvent ? " 1" : " 0";
-  DVFWriteLine(stream_, header);
-  WriteTextLine(stream_, cp.Name, false);
+  static const std::string head = JoinNumbers({dvsCheckpoint, 1, 0, 0, 0});
+  out_ += head;
+  out_ += ' ';
+  out_ += DVFSaveTag(tagsArePChars_, cp.Tag);
+  out_ += cp.RaiseEvent ? " 1\r\n" : " 0\r\n";
+  AppendTextLine(out_, cp.Name, false);
+}
+
+void TDVFWriter::AppendStyleRef(const TCustomDVInfos& styles, int32_t styleNo, bool text) {
+  if (useStyleNames_ && styles.IsValidIndex(styleNo))
+    out_ += text ? DVFSaveText(*style_, true, styleNo) : DVFSavePara(*style_, true, styleNo);
+  else
+    AppendInt(out_, styleNo);
 }
 
 void TDVFWriter::WriteTextHeader(const TCustomDVItemInfo& item, int count, int32_t paraNo,
                                  TDVItemOptions options) {
-  std::string header = DVFSaveText(*style_, useStyleNames_, item.StyleNo);
-  header += ' ' + std::to_string(count) + ' ' + ParaField(paraNo) + ' ' +
-            std::to_string(options & DVStoredItemOptions) + " 0 " + DVFSaveTag(data_.TagsArePChars(), item.Tag);
-  DVFWriteLine(stream_, header);
+  AppendStyleRef(style_->TextStyles(), item.StyleNo, true);
+  out_ += ' ';
+  AppendInt(out_, count);
+  out_ += ' ';
+  AppendStyleRef(style_->ParaStyles(), paraNo, false);
+  out_ += ' ';
+  AppendInt(out_, options & DVStoredItemOptions);
+  out_ += " 0 "sv;
+  if (tagsArePChars_)
+    out_ += DVFSaveTag(true, item.Tag);
+  else
+    AppendInt(out_, item.Tag.Int);
+  out_ += "\r\n"sv;
 }
 
 bool TDVFWriter::Joins(const Record& record, int itemNo) const {
@@ -164,7 +210,7 @@ bool TDVFWriter::Joins(const Record& record, int itemNo) const {
   const TCustomDVItemInfo& item = *data_.GetItem(itemNo);
   return !item.SameAsPrev() && item.StyleNo >= 0 && item.StyleNo == first.StyleNo && item.ParaNo == record.paraNo &&
          (item.ItemOptions & DVStoredItemOptions) == (first.ItemOptions & DVStoredItemOptions) &&
-         DV_CompareTags(item.Tag, first.Tag, data_.TagsArePChars()) && !item.Checkpoint;
+         DV_CompareTags(item.Tag, first.Tag, tagsArePChars_) && !item.Checkpoint;
 }
 
 void TDVFWriter::Flush(Record& record) {
@@ -178,14 +224,14 @@ void TDVFWriter::Flush(Record& record) {
   int count = record.count;
   if (record.continuesParagraph) {
     WriteTextHeader(first, 1, -1, DVFGetItemOptions(first.ItemOptions));
-    WriteTextLine(stream_, data_.GetItemTextR(next), first.IsUnicode());
+    AppendTextLine(out_, data_.GetItemTextR(next), first.IsUnicode());
     ++next;
     --count;
   }
   if (count > 0) {
     WriteTextHeader(first, count, record.paraNo, first.ItemOptions);
     for (int i = next; i < next + count; ++i)
-      WriteTextLine(stream_, data_.GetItemTextR(i), data_.GetItem(i)->IsUnicode());
+      AppendTextLine(out_, data_.GetItemTextR(i), data_.GetItem(i)->IsUnicode());
   }
   record = {};
 }
@@ -204,7 +250,7 @@ void TDVFWriter::WritePartialLine(int itemNo, int from, int to) {
   const size_t end = std::min(text.size(), static_cast<size_t>(std::max(to - 1, 0)) * unit);
   const TDVItemOptions options = paraNo == -1 ? DVFGetItemOptions(item.ItemOptions) : item.ItemOptions;
   WriteTextHeader(item, 1, paraNo, options);
-  WriteTextLine(stream_, std::string_view(text).substr(start, end > start ? end - start : 0), item.IsUnicode());
+  AppendTextLine(out_, std::string_view(text).substr(start, end > start ? end - start : 0), item.IsUnicode());
 }
 
 void TDVFWriter::WriteItems(const TDVFLimits& limits) {
@@ -215,7 +261,7 @@ void TDVFWriter::WriteItems(const TDVFLimits& limits) {
     if (data_.GetItemStyle(startNo) >= 0)
       WritePartialLine(startNo, limits.StartOffs, limits.EndOffs);
     else if (limits.EndOffs > limits.StartOffs)
-      data_.GetItem(startNo)->SaveDVF(stream_, data_, data_.GetItemPara(startNo), data_.GetItemTextR(startNo),
+      data_.GetItem(startNo)->SaveDVF(Direct(), data_, data_.GetItemPara(startNo), data_.GetItemTextR(startNo),
                                       limits.StartPart ? limits.StartPart : limits.EndPart, false);
     return;
   }
@@ -226,7 +272,7 @@ void TDVFWriter::WriteItems(const TDVFLimits& limits) {
   if (startNo != paraStart && data_.GetItemStyle(paraStart) == dvsListMarker) {
     const TCustomDVItemInfo& marker = *data_.GetItem(paraStart);
     if (marker.Checkpoint) WriteCheckpoint(*marker.Checkpoint);
-    marker.SaveDVF(stream_, data_, -1, data_.GetItemTextR(paraStart), nullptr, true);
+    marker.SaveDVF(Direct(), data_, -1, data_.GetItemTextR(paraStart), nullptr, true);
     forceSameAsPrev = true;
   }
   Record record;
@@ -234,7 +280,7 @@ void TDVFWriter::WriteItems(const TDVFLimits& limits) {
   // A page that begins inside a split item saves that item's part first.
   if (limits.StartPart) {
     const TCustomDVItemInfo& item = *data_.GetItem(startNo);
-    item.SaveDVF(stream_, data_, item.SameAsPrev() ? -1 : item.ParaNo, data_.GetItemTextR(startNo), limits.StartPart,
+    item.SaveDVF(Direct(), data_, item.SameAsPrev() ? -1 : item.ParaNo, data_.GetItemTextR(startNo), limits.StartPart,
                  false);
     ++from;
   }
@@ -262,7 +308,7 @@ void TDVFWriter::WriteItems(const TDVFLimits& limits) {
       record.continuesParagraph = forceSameAsPrev;
     } else if (!last || limits.EndOffs >= 1) {
       if (item.Checkpoint) WriteCheckpoint(*item.Checkpoint);
-      item.SaveDVF(stream_, data_, paraNo, data_.GetItemTextR(i), nullptr, forceSameAsPrev);
+      item.SaveDVF(Direct(), data_, paraNo, data_.GetItemTextR(i), nullptr, forceSameAsPrev);
     }
     forceSameAsPrev = false;
   }
@@ -270,7 +316,7 @@ void TDVFWriter::WriteItems(const TDVFLimits& limits) {
   if (limits.EndPart) {
     const TCustomDVItemInfo& item = *data_.GetItem(endNo);
     if (item.Checkpoint) WriteCheckpoint(*item.Checkpoint);
-    item.SaveDVF(stream_, data_, item.SameAsPrev() ? -1 : item.ParaNo, data_.GetItemTextR(endNo), limits.EndPart,
+    item.SaveDVF(Direct(), data_, item.SameAsPrev() ? -1 : item.ParaNo, data_.GetItemTextR(endNo), limits.EndPart,
                  false);
     return;
   }
@@ -296,20 +342,24 @@ TDVFLimits TCustomDVData::DVFGetLimits(TDVFSaveScope) const {
 bool TCustomDVData::SaveDVFToStreamEx(TStream& stream, TDVFSaveScope scope, TColor color,
                                       const TDVBackground* background, const TDVLayoutInfo* layout) {
   if (!CloseInplaceEditorForSaving()) return false;
+  TDVFWriter writer(*this, stream);
+  const auto written = [&writer] {
+    writer.Direct();
+    return true;
+  };
   try {
-    TDVFWriter writer(*this, stream);
     if (ItemCount() == 0) {
       // An empty document still carries its host lines and a trailing
       // checkpoint; with neither it writes nothing at all.
       if (HostLines().Empty() && !NotAddedCP()) return true;
       writer.WriteHead(scope, color, background, layout);
       if (NotAddedCP()) writer.WriteCheckpoint(*NotAddedCP());
-      return true;
+      return written();
     }
     writer.WriteHead(scope, color, background, layout);
     const TDVFLimits limits = DVFGetLimits(scope);
     if (limits.StartItemNo < 0 || limits.StartItemNo > limits.EndItemNo || limits.EndItemNo >= ItemCount())
-      return true;
+      return written();
     StartPartialExport(limits.StartItemNo, limits.EndItemNo);
     struct EndExportGuard {
       TCustomDVData& data;
@@ -317,8 +367,13 @@ bool TCustomDVData::SaveDVFToStreamEx(TStream& stream, TDVFSaveScope scope, TCol
       ~EndExportGuard() { data.EndPartialExport(limits.StartItemNo, limits.EndItemNo); }
     } endExport{*this, limits};
     writer.WriteItems(limits);
-    return true;
+    return written();
   } catch (const std::exception&) {
+    // What was gathered before the failure still reaches the stream.
+    try {
+      writer.Direct();
+    } catch (const std::exception&) {
+    }
     return false;
   }
 }

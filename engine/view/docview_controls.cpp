@@ -18,6 +18,8 @@ void TCustomDocView::PlaceControls() {
   const auto toClient = [zoom](int64_t v) { return Clamp32(v * zoom / 100); };
   controls_->BeginPlacing();
   std::function<void(TCustomDVFormattedData&)> place = [&](TCustomDVFormattedData& data) {
+    // A long document of text has nothing to place: not a line of it is read.
+    if (data.Items().ControlHolders() == 0) return;
     int32_t originX = 0, originY = 0;
     data.GetOriginEx(originX, originY);
     int lastItem = -1;

@@ -194,10 +194,27 @@ class TQvPostil {
   uint64_t printGeneration_ = UINT64_MAX;
   std::vector<PrintPoint> printPoints_;
   std::vector<std::string> printSeals_;
-  // The points that can print, by height (then in record order), so that a
-  // page finds its own by search.
-  std::vector<uint32_t> printByHeight_;
-  std::vector<uint32_t> pagePoints_;
+  // The points in runs of consecutive records, each within one stroke and
+  // at most kPrintChunk long, with the heights its printable points span:
+  // a page finds the few runs that reach it by search and meets their
+  // points in record order.
+  static constexpr uint32_t kPrintChunk = 32;
+  struct PrintChunk {
+    uint32_t First = 0, End = 0;  // points [First, End)
+    int32_t Top = 0, Bottom = 0;  // inclusive
+  };
+  std::vector<PrintChunk> printChunks_;  // by Top
+  int64_t printChunkHeight_ = 0;         // the tallest run's Bottom - Top
+  std::vector<const PrintChunk*> pageChunks_;
+  // Each point's X (less the print area's left) and pen width on the device
+  // of printPpi_, which a print job keeps for all its pages; emptied when
+  // the points are read again.
+  struct DevicePoint {
+    int32_t X = 0;
+    float Width = 0;
+  };
+  std::vector<DevicePoint> printDevice_;
+  TPoint printPpi_;
   std::vector<TPoint> pageRun_;
 };
 

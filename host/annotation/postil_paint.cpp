@@ -24,6 +24,15 @@ TRect DocumentRect(const TRect& r, double dx, double dy) {
 
 int32_t Nearest(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
+// MulDiv(v, ppi, kScreenPpi), rounded alike (halves away from zero, -1 past
+// 32 bits), with the divisor a constant: a printed page's points then cost
+// no division each.
+int32_t ToDevice(int32_t v, int32_t ppi) {
+  const int64_t p = int64_t{v} * ppi;
+  const int64_t q = (p < 0 ? p - kScreenPpi / 2 : p + kScreenPpi / 2) / kScreenPpi;
+  return q < INT32_MIN || q > INT32_MAX ? -1 : static_cast<int32_t>(q);
+}
+
 }  // namespace
 
 void TQvPostil::Paint(TCanvas& canvas, int32_t HScrollPos, int32_t VScrollPos, int32_t VSmallStep) {
@@ -67,7 +76,6 @@ void TQvPostil::ReadPrintPoints() {
   printGeneration_ = generation_;
   printPoints_.clear();
   printSeals_.clear();
-  printByHeight_.clear();
   TColor color = 0;
   int32_t width = 0;
   std::vector<std::string_view> fields;
@@ -98,10 +106,27 @@ void TQvPostil::ReadPrintPoints() {
       printPoints_.push_back(p);
     }
   }
-  for (uint32_t i = 0; i < printPoints_.size(); ++i)
-    if (printPoints_[i].Tag != TPostilTag::Other) printByHeight_.push_back(i);
-  std::stable_sort(printByHeight_.begin(), printByHeight_.end(),
-                   [this](uint32_t a, uint32_t b) { return printPoints_[a].Y < printPoints_[b].Y; });
+  printChunks_.clear();
+  printChunkHeight_ = 0;
+  for (uint32_t i = 0; i < printPoints_.size();) {
+    PrintChunk chunk{i, i, INT32_MAX, INT32_MIN};
+    do {
+      const PrintPoint& p = printPoints_[chunk.End];
+      if (p.Tag != TPostilTag::Other) {
+        chunk.Top = std::min(chunk.Top, p.Y);
+        chunk.Bottom = std::max(chunk.Bottom, p.Y);
+      }
+      ++chunk.End;
+    } while (chunk.End < printPoints_.size() && chunk.End - chunk.First < kPrintChunk &&
+             printPoints_[chunk.End].Tag != TPostilTag::MoveTo && printPoints_[chunk.End].Tag != TPostilTag::Other);
+    i = chunk.End;
+    if (chunk.Top > chunk.Bottom) continue;  // nothing in it prints
+    printChunkHeight_ = std::max(printChunkHeight_, int64_t{chunk.Bottom} - chunk.Top);
+    printChunks_.push_back(chunk);
+  }
+  std::stable_sort(printChunks_.begin(), printChunks_.end(),
+                   [](const PrintChunk& a, const PrintChunk& b) { return a.Top < b.Top; });
+  printDevice_.clear();
 }
 
 void TQvPostil::PrintPaint(TCanvas& canvas, const TRect& PrintAreaRect, const TPostilPageSpan& page) {
@@ -113,16 +138,22 @@ void TQvPostil::PrintPaint(TCanvas& canvas, const TRect& PrintAreaRect, const TP
   const int32_t ppiX = page.PixelsPerInchX > 0 ? page.PixelsPerInchX : canvas.PixelsPerInchX();
   const int32_t ppiY = page.PixelsPerInchY > 0 ? page.PixelsPerInchY : canvas.PixelsPerInchY();
   ReadPrintPoints();
-  const auto onPage = [&](const PrintPoint& p) {
-    return p.Tag != TPostilTag::Other && p.Y >= page.ViewFrom && p.Y < page.ViewTo;
+  if (printDevice_.size() != printPoints_.size() || printPpi_ != TPoint{ppiX, ppiY}) {
+    printPpi_ = {ppiX, ppiY};
+    printDevice_.resize(printPoints_.size());
+    for (size_t i = 0; i < printPoints_.size(); ++i)
+      printDevice_[i] = {ToDevice(printPoints_[i].X, ppiX),
+                         static_cast<float>(std::nearbyint(double(ppiY) * printPoints_[i].Width / kScreenPpi))};
+  }
+  // Locals, so that the loop over the points keeps them in registers.
+  const PrintPoint* const points = printPoints_.data();
+  const DevicePoint* const device = printDevice_.data();
+  const int32_t viewFrom = page.ViewFrom, viewTo = page.ViewTo, viewAnchor = page.ViewAnchor;
+  const int32_t left = PrintAreaRect.Left, top = PrintAreaRect.Top + page.PrintAnchor;
+  const auto onPage = [=](const PrintPoint& p) {
+    return p.Tag != TPostilTag::Other && p.Y >= viewFrom && p.Y < viewTo;
   };
-  const auto below = [this](uint32_t i, int32_t y) { return printPoints_[i].Y < y; };
-  const auto first = std::lower_bound(printByHeight_.begin(), printByHeight_.end(), page.ViewFrom, below);
-  const auto last = std::lower_bound(first, printByHeight_.end(), page.ViewTo, below);
-  // The page's points in record order, so strokes cross as they were drawn.
-  pagePoints_.assign(first, last);
-  std::sort(pagePoints_.begin(), pagePoints_.end());
-  std::vector<TPoint>& run = pageRun_;
+  std::vector<TPoint> run = std::move(pageRun_);
   run.clear();
   TColor runColor = 0;
   float runWidth = 0;
@@ -137,38 +168,54 @@ void TQvPostil::PrintPaint(TCanvas& canvas, const TRect& PrintAreaRect, const TP
       run.clear();
     }
   };
-  for (const uint32_t i : pagePoints_) {
-    const PrintPoint& p = printPoints_[i];
-    const int32_t X = MulDiv(p.X, ppiX, kScreenPpi) + PrintAreaRect.Left;
-    const int64_t fromAnchor = std::clamp<int64_t>(int64_t{p.Y} - page.ViewAnchor, INT32_MIN, INT32_MAX);
-    const int32_t yPosition =
-        PrintAreaRect.Top + page.PrintAnchor + MulDiv(static_cast<int32_t>(fromAnchor), ppiY, kScreenPpi);
-    if (p.Tag == TPostilTag::Seal) {
-      // Over the lines before it; a line after it goes on from where they ended.
-      flush(true);
-      if (TBitmap* bmp = p.Seal >= 0 ? GetBmp(printSeals_[static_cast<size_t>(p.Seal)]) : nullptr)
-        DrawTuzhang(*bmp, canvas, X, yPosition, MulDiv(bmp->Width(), ppiX, kScreenPpi),
-                    MulDiv(bmp->Height(), ppiY, kScreenPpi));
-      continue;
+  // The runs that reach the page: none starts more than the tallest run's
+  // height above it. Their points in record order, so strokes cross as
+  // they were drawn.
+  const int64_t from = int64_t{viewFrom} - printChunkHeight_;
+  auto chunk = std::lower_bound(printChunks_.begin(), printChunks_.end(), from,
+                                [](const PrintChunk& c, int64_t y) { return c.Top < y; });
+  pageChunks_.clear();
+  for (; chunk != printChunks_.end() && chunk->Top < viewTo; ++chunk)
+    if (chunk->Bottom >= viewFrom) pageChunks_.push_back(&*chunk);
+  std::sort(pageChunks_.begin(), pageChunks_.end(),
+            [](const PrintChunk* a, const PrintChunk* b) { return a->First < b->First; });
+  for (const PrintChunk* c : pageChunks_) {
+    // Whether the point before is on the page: a segment from elsewhere is left out.
+    bool lastOnPage = c->First > 0 && onPage(points[c->First - 1]);
+    for (uint32_t i = c->First; i < c->End; ++i) {
+      const PrintPoint& p = points[i];
+      const bool resumes = p.Tag == TPostilTag::MoveTo || !lastOnPage;
+      lastOnPage = onPage(p);
+      if (!lastOnPage) continue;
+      const TPoint at{device[i].X + left,
+                      top + ToDevice(Clamp32(int64_t{p.Y} - viewAnchor), ppiY)};
+      if (p.Tag == TPostilTag::Seal) {
+        // Over the lines before it; a line after it goes on from where they ended.
+        flush(true);
+        if (TBitmap* bmp = p.Seal >= 0 ? GetBmp(printSeals_[static_cast<size_t>(p.Seal)]) : nullptr)
+          DrawTuzhang(*bmp, canvas, at.X, at.Y, MulDiv(bmp->Width(), ppiX, kScreenPpi),
+                      MulDiv(bmp->Height(), ppiY, kScreenPpi));
+        continue;
+      }
+      if (resumes || run.empty()) {
+        // The stroke starts or resumes here.
+        flush(false);
+        run.push_back(at);
+        continue;
+      }
+      // A segment of no length leaves no ink.
+      if (run.back() == at) continue;
+      // A segment is drawn in the pen of its end point.
+      const TColor color = p.Color;
+      const float width = device[i].Width;
+      if (run.size() >= 2 && (color != runColor || width != runWidth)) flush(true);
+      runColor = color;
+      runWidth = width;
+      run.push_back(at);
     }
-    const bool resumes = p.Tag == TPostilTag::MoveTo || i == 0 || !onPage(printPoints_[i - 1]);
-    if (resumes || run.empty()) {
-      // A segment that starts on another page is left out; the stroke resumes here.
-      flush(false);
-      run.push_back({X, yPosition});
-      continue;
-    }
-    // A segment of no length leaves no ink.
-    if (run.back() == TPoint{X, yPosition}) continue;
-    const TColor color = p.Color;
-    const auto width = static_cast<float>(std::nearbyint(double(ppiY) * p.Width / kScreenPpi));
-    // A segment is drawn in the pen of its end point.
-    if (run.size() >= 2 && (color != runColor || width != runWidth)) flush(true);
-    runColor = color;
-    runWidth = width;
-    run.push_back({X, yPosition});
   }
   flush(false);
+  pageRun_ = std::move(run);
 }
 
 }  // namespace quillet

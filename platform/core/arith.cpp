@@ -1,6 +1,7 @@
 #include "platform/core/arith.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -79,6 +80,12 @@ std::optional<int32_t> StrToIntOpt(std::string_view s) {
 }
 
 std::string IntToStr(int64_t v) { return std::to_string(v); }
+
+void AppendInt(std::string& out, int64_t v) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+  out.append(digits, static_cast<size_t>(end - digits));
+}
 
 std::string IntToHex(uint64_t v, int digits) {
   static const char kHex[] = "0123456789ABCDEF";

@@ -39,6 +39,9 @@ std::optional<int32_t> ParseInt32(std::string_view s);
 std::optional<int32_t> StrToIntOpt(std::string_view s);
 
 std::string IntToStr(int64_t v);
+// The same text appended to out, for writers that build long texts number
+// by number.
+void AppendInt(std::string& out, int64_t v);
 // Upper-case hexadecimal, zero-padded to at least `digits`.
 std::string IntToHex(uint64_t v, int digits);
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -139,14 +140,32 @@ int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
   if (count <= 0) return 0;
   int64_t end = 0;
   if (__builtin_add_overflow(pos_, count, &end) || end > MaxSize) ThrowWriteError();
-  if (end > static_cast<int64_t>(data_.size())) {
-    try {
-      data_.resize(static_cast<size_t>(end));
-    } catch (const std::bad_alloc&) {
-      ThrowWriteError();
+  const auto size = static_cast<int64_t>(data_.size());
+  const auto* bytes = static_cast<const uint8_t*>(buffer);
+  try {
+    if (pos_ == size) {
+      // The usual case, writing at the end: appended without first filling
+      // the new room with zeros. Past 64 KiB the room grows fourfold, not
+      // twofold: a long save copies a third of what it writes on the way
+      // instead of as much again, and the allocator keeps blocks that size
+      // for the next save rather than handing them back to the system and
+      // faulting them in anew, which costs more than the writing itself.
+      const auto room = static_cast<int64_t>(data_.capacity());
+      if (end > room && room >= kFourfoldGrowthFrom) {
+        try {
+          data_.reserve(static_cast<size_t>(std::min(std::max(end, 4 * room), MaxSize)));
+        } catch (const std::bad_alloc&) {
+          // Less room may still be had: the insertion below asks for it.
+        }
+      }
+      data_.insert(data_.end(), bytes, bytes + count);
+    } else {
+      if (end > size) data_.resize(static_cast<size_t>(end));
+      std::memcpy(data_.data() + pos_, bytes, static_cast<size_t>(count));
     }
+  } catch (const std::bad_alloc&) {
+    ThrowWriteError();
   }
-  std::memcpy(data_.data() + pos_, buffer, static_cast<size_t>(count));
   pos_ = end;
   return count;
 }

@@ -84,6 +84,7 @@ class TMemoryStream : public TStream {
   void SaveToFile(const std::string& fileName);
 
  private:
+  static constexpr int64_t kFourfoldGrowthFrom = 64 * 1024;
   std::vector<uint8_t> data_;
   int64_t pos_ = 0;
 };

@@ -25,14 +25,12 @@ void TFakePrinterDevice::DoBeginDoc() {
 
 void TFakePrinterDevice::DoNewPage() {
   calls_.push_back("NewPage");
-  job_.push_back(canvas_.Log());
-  canvas_.ClearLog();
+  job_.push_back(canvas_.TakeLog());
 }
 
 void TFakePrinterDevice::DoEndDoc() {
   calls_.push_back("EndDoc");
-  job_.push_back(canvas_.Log());
-  canvas_.ClearLog();
+  job_.push_back(canvas_.TakeLog());
   pages_ = std::move(job_);
   job_.clear();
 }

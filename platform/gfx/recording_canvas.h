@@ -30,6 +30,7 @@
 // - Without a clip, ClipRect is the surface, (0, 0, 100000, 100000) unless set.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/canvas.h"
@@ -106,6 +107,8 @@ class TRecordingCanvas : public TCanvas {
   std::vector<std::string> Strings() const;
   std::vector<std::string> Strings(TCanvasOp kind) const;
   void ClearLog() { log_.clear(); }
+  // The records so far, leaving the log empty.
+  std::vector<TCanvasRecord> TakeLog() { return std::exchange(log_, {}); }
 
   // The fixed widths of the current font.
   int32_t HalfWidth() const;

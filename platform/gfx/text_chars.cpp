@@ -32,6 +32,8 @@ TTextChars SplitText8(std::string_view text, int codePage, bool withWide) {
 TTextChars SplitText16(std::u16string_view text) {
   TTextChars c;
   c.wide.assign(text);
+  c.srcEnd.reserve(text.size());
+  c.wideStart.reserve(text.size() + 1);
   c.wideStart.push_back(0);
   for (size_t i = 0; i < text.size();) {
     const bool pair =

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -116,26 +117,41 @@ TEST(DrawLinesTest, DeletingAroundTheMarkedRangeKeepsItConsistent) {
 }
 
 // Edits hop from one end of a long list to the other and back, so the free
-// room kept inside the list moves both ways and runs out: the list reads
-// like a plain vector edited the same way, after every step.
+// room kept inside the list moves both ways and runs out, and the items
+// below a place are moved and renumbered between them, leaving blocks of
+// slots with adjustments still to apply: the list reads like a plain vector
+// edited the same way, positions included, after every step.
 TEST(DrawLinesTest, EditsAnywhereReadLikeAPlainList) {
-  TDVDrawLines lines = ListOf(300);
-  std::vector<int> model(300);
-  for (int i = 0; i < 300; ++i) model[static_cast<size_t>(i)] = i;
+  struct Entry {
+    int itemNo, top;
+    bool operator==(const Entry&) const = default;
+  };
+  const auto make = [](int itemNo, int top) { return TDVDrawLineInfo::CreateEx(0, top, 10, 10, itemNo, false); };
+  TDVDrawLines lines;
+  std::vector<Entry> model;
+  for (int i = 0; i < 1200; ++i) {
+    lines.Add(make(i, 10 * i));
+    model.push_back({i, 10 * i});
+  }
+  const auto read = [&lines] {
+    std::vector<Entry> out;
+    for (int i = 0; i < lines.Count(); ++i) out.push_back({lines[i]->ItemNo, lines[i]->Top});
+    return out;
+  };
   uint32_t seed = 12345;
   const auto next = [&seed](int bound) {
     seed = seed * 1103515245u + 12345u;
     return static_cast<int>((seed >> 8) % static_cast<uint32_t>(bound));
   };
-  int fresh = 1000;
-  for (int step = 0; step < 400; ++step) {
+  int fresh = 10000;
+  for (int step = 0; step < 600; ++step) {
     const int count = static_cast<int>(model.size());
-    switch (next(4)) {
+    switch (next(5)) {
       case 0: {  // a run inserted, as a long undone deletion does
-        const int at = next(count + 1), run = 1 + next(90);
+        const int at = next(count + 1), run = 1 + next(300);
         for (int k = 0; k < run; ++k, ++fresh) {
-          lines.Insert(at + k, Item(fresh));
-          model.insert(model.begin() + at + k, fresh);
+          lines.Insert(at + k, make(fresh, fresh));
+          model.insert(model.begin() + at + k, {fresh, fresh});
         }
         break;
       }
@@ -151,28 +167,77 @@ TEST(DrawLinesTest, EditsAnywhereReadLikeAPlainList) {
         model.erase(model.begin() + first, model.begin() + last + 1);
         const int refill = next(9);
         for (int k = 0; k < refill; ++k, ++fresh) {
-          lines.Insert(first + k, Item(fresh));
-          model.insert(model.begin() + first + k, fresh);
+          lines.Insert(first + k, make(fresh, -fresh));
+          model.insert(model.begin() + first + k, {fresh, -fresh});
         }
         lines.DeleteMarked();
         break;
       }
+      case 3: {  // what follows moves and is renumbered
+        const int at = next(count + 1), dy = next(61) - 30, dItemNo = next(5) - 2;
+        lines.ShiftFrom(at, dy, dItemNo);
+        for (size_t k = static_cast<size_t>(at); k < model.size(); ++k) {
+          model[k].top += dy;
+          model[k].itemNo += dItemNo;
+        }
+        break;
+      }
       default: {
         const int at = next(count);
-        lines.Put(at, Item(++fresh));
-        model[static_cast<size_t>(at)] = fresh;
+        ++fresh;
+        lines.Put(at, make(fresh, fresh));
+        model[static_cast<size_t>(at)] = {fresh, fresh};
         break;
       }
     }
-    ASSERT_EQ(Order(lines), model) << "step " << step;
-    if (model.size() < 50) {
-      for (int k = 0; k < 100; ++k, ++fresh) {
-        lines.Add(Item(fresh));
-        model.push_back(fresh);
+    // Reading back settles blocks; most steps are checked only at a few
+    // places first, so that adjustments pile up between full reads.
+    if (step % 7 != 0) {
+      if (model.empty()) continue;
+      const int at = next(static_cast<int>(model.size()));
+      ASSERT_EQ((Entry{lines[at]->ItemNo, lines[at]->Top}), model[static_cast<size_t>(at)]) << "step " << step;
+      continue;
+    }
+    ASSERT_EQ(read(), model) << "step " << step;
+    if (model.size() < 200) {
+      for (int k = 0; k < 300; ++k, ++fresh) {
+        lines.Add(make(fresh, fresh));
+        model.push_back({fresh, fresh});
       }
     }
   }
+  EXPECT_EQ(read(), model);
   EXPECT_EQ(lines.IndexOf(lines[lines.Count() - 1]), lines.Count() - 1);
+}
+
+// A shift reaches items as they are read, however they are reached: by
+// index after the shift, through the strings of a drawing item, or once
+// the items are moved by an edit before being read.
+TEST(DrawLinesTest, ShiftedItemsReadTrueAfterMovesAndRefills) {
+  TDVDrawLines lines = ListOf(2000);
+  lines.ShiftFrom(1000, 7, 3);
+  lines.ShiftFrom(1500, -2, 0);
+  lines.ShiftFrom(0, 0, 0);  // nothing
+  lines.ShiftFrom(2000, 5, 5);  // past the end: nothing
+  // The items below an early place move down past the shifted blocks.
+  lines.Insert(10, Item(-1));
+  lines.Delete(10);
+  // A paragraph reformatted in a shifted block.
+  lines.MarkForDelete(1700, 1702);
+  lines.Insert(1700, Item(-5));
+  lines.DeleteMarked();
+  ASSERT_EQ(lines.Count(), 1998);
+  for (int i = 0; i < lines.Count(); ++i) {
+    const int original = i < 1700 ? i : i + 2;
+    const int itemNo = i == 1700 ? -5 : original >= 1000 ? original + 3 : original;
+    const int top = i == 1700 ? 0 : (original >= 1000 ? 7 : 0) + (original >= 1500 ? -2 : 0);
+    ASSERT_EQ(lines[i]->ItemNo, itemNo) << i;
+    ASSERT_EQ(lines[i]->Top, top) << i;
+  }
+  // Positions saturate rather than wrap.
+  lines.ShiftFrom(0, INT32_MAX, 0);
+  lines.ShiftFrom(0, INT32_MAX, 0);
+  EXPECT_EQ(lines[1999 - 2]->Top, INT32_MAX);
 }
 
 TEST(DrawLinesTest, MarkingErrors) {

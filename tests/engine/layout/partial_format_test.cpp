@@ -128,8 +128,8 @@ class RandomEdits {
   }
   int32_t ParaAt(int i) const { return d_.GetItemPara(d_.GetFirstParaItem(i)); }
 
-  void Build() {
-    for (int p = 0; p < 8; ++p) {
+  void Build(int paragraphs = 8) {
+    for (int p = 0; p < paragraphs; ++p) {
       const int32_t para = ParaStyle();
       d_.AddNL(Words(), TextStyle(), para);
       for (int n = Pick(3); n > 0; --n) {
@@ -284,6 +284,52 @@ TEST(PartialFormat, RandomEditsGiveWhatAWholePassGives) {
                                   << Describe(partial) << "whole:\n"
                                   << Describe(whole);
       }
+    }
+  }
+}
+
+// What the reader gets of a document: bands of it painted at the top, the
+// middle and the end, and the drawing item hit at points across each band.
+struct Seen {
+  std::vector<std::string> painted;
+  std::vector<int> hits;
+  bool operator==(const Seen&) const = default;
+};
+
+Seen Look(LayoutData& d) {
+  Seen seen;
+  for (int k = 0; k < 4; ++k) {
+    const int32_t top = static_cast<int32_t>(int64_t{d.DocumentHeight} * k / 4);
+    TRecordingCanvas screen;
+    d.PaintTo(screen, Rect(0, top, d.clientWidth, top + 60));
+    for (const TCanvasRecord& r : screen.Log()) seen.painted.push_back(r.ToString());
+    for (int32_t y = top; y < top + 60; y += 7)
+      for (int32_t x = 0; x < d.clientWidth; x += 11) seen.hits.push_back(d.FindDrawItemAtPos(x, y));
+  }
+  return seen;
+}
+
+// A document of a few thousand drawing items, so that edits shift the items
+// below them across many blocks of the drawing-item list; painting and
+// hit-testing read what the shifts left.
+TEST(PartialFormat, RandomEditsInALongDocumentGiveWhatAWholePassGives) {
+  for (uint32_t seed = 1; seed <= 2; ++seed) {
+    Document d;
+    RandomEdits edits(d, seed);
+    edits.Build(900);
+    d.Format();
+    ASSERT_GT(d.DrawItems.Count(), 2000);
+    std::string history;
+    for (int round = 0; round < 120; ++round) {
+      const std::string step = edits.Step();
+      if (step.empty()) continue;
+      history += step + "; ";
+      const Snapshot partial = Take(d);
+      const Seen partialSeen = Look(d);
+      d.Format();
+      const Snapshot whole = Take(d);
+      ASSERT_EQ(partial, whole) << "seed " << seed << " after: " << history;
+      ASSERT_EQ(partialSeen, Look(d)) << "seed " << seed << " after: " << history;
     }
   }
 }

@@ -102,16 +102,31 @@ TEST(ItemListBlockTest, TakesAndInsertsRunsInOrder) {
   EXPECT_EQ(list.Count(), 4);
 }
 
+// An item that stands for one holding controls (a control's or a table).
+class THolderItem : public TDVTextItemInfo {
+ public:
+  using TDVTextItemInfo::TDVTextItemInfo;
+  bool CanHoldControls() const override { return true; }
+};
+
 // Edits at both ends of a long list and back, split off and joined again:
-// the list reads like a plain vector edited the same way, after every step.
+// the list reads like a plain vector edited the same way, after every step,
+// and keeps count of its items that can hold controls.
 TEST(ItemListBlockTest, EditsAnywhereReadLikeAPlainList) {
   TDVItemList list;
   std::vector<std::string> model;
   int fresh = 0;
-  const auto make = [&] { return std::to_string(fresh++); };
+  const auto make = [&] {
+    const int n = fresh++;
+    return (n % 5 == 0 ? "h" : "") + std::to_string(n);
+  };
+  const auto item = [](const std::string& text) -> std::unique_ptr<TCustomDVItemInfo> {
+    if (text[0] == 'h') return std::make_unique<THolderItem>(nullptr);
+    return std::make_unique<TDVTextItemInfo>(nullptr);
+  };
   for (int i = 0; i < 300; ++i) {
     model.push_back(make());
-    list.Add(model.back(), std::make_unique<TDVTextItemInfo>(nullptr));
+    list.Add(model.back(), item(model.back()));
   }
   const auto texts = [](const TDVItemList& l) {
     std::vector<std::string> out;
@@ -121,6 +136,9 @@ TEST(ItemListBlockTest, EditsAnywhereReadLikeAPlainList) {
     }
     return out;
   };
+  const auto holders = [&model] {
+    return static_cast<int>(std::count_if(model.begin(), model.end(), [](const std::string& t) { return t[0] == 'h'; }));
+  };
   uint32_t seed = 777;
   const auto next = [&seed](int bound) {
     seed = seed * 1103515245u + 12345u;
@@ -128,11 +146,11 @@ TEST(ItemListBlockTest, EditsAnywhereReadLikeAPlainList) {
   };
   for (int step = 0; step < 300; ++step) {
     const int count = list.Count();
-    switch (next(5)) {
+    switch (next(6)) {
       case 0: {
         const int at = next(count + 1);
         model.insert(model.begin() + at, make());
-        list.Insert(at, model[static_cast<size_t>(at)], std::make_unique<TDVTextItemInfo>(nullptr));
+        list.Insert(at, model[static_cast<size_t>(at)], item(model[static_cast<size_t>(at)]));
         break;
       }
       case 1: {
@@ -146,7 +164,7 @@ TEST(ItemListBlockTest, EditsAnywhereReadLikeAPlainList) {
         TDVItemList::TBlock block;
         for (int k = 0; k < n; ++k) {
           model.insert(model.begin() + at + k, make());
-          block.emplace_back(model[static_cast<size_t>(at + k)], std::make_unique<TDVTextItemInfo>(nullptr));
+          block.emplace_back(model[static_cast<size_t>(at + k)], item(model[static_cast<size_t>(at + k)]));
         }
         list.InsertBlock(at, std::move(block));
         break;
@@ -161,25 +179,37 @@ TEST(ItemListBlockTest, EditsAnywhereReadLikeAPlainList) {
         list.InsertBlock(at, std::move(block));
         break;
       }
+      case 4: {  // an entry's item taken out and another put in, as replacing an item does
+        const int at = next(count);
+        std::string& text = model[static_cast<size_t>(at)];
+        list.TakeItem(at);
+        text = text[0] == 'h' ? text.substr(1) : "h" + text;
+        list.PutItem(at, item(text));
+        list.MutableText(at) = text;
+        break;
+      }
       default: {  // the tail handed over and joined back
         const int at = next(count + 1);
         TDVItemList tail = list.TakeFrom(at);
         EXPECT_EQ(list.Count() + tail.Count(), count);
-        list.Insert(list.Count(), *model.insert(model.begin() + at, make()),
-                    std::make_unique<TDVTextItemInfo>(nullptr));
+        const std::string& joint = *model.insert(model.begin() + at, make());
+        list.Insert(list.Count(), joint, item(joint));
         list.Append(std::move(tail));
         EXPECT_TRUE(tail.Empty());
         break;
       }
     }
     ASSERT_EQ(texts(list), model) << "step " << step;
+    ASSERT_EQ(list.ControlHolders(), holders()) << "step " << step;
     if (list.Count() < 50)
       for (int k = 0; k < 100; ++k) {
         model.push_back(make());
-        list.Add(model.back(), std::make_unique<TDVTextItemInfo>(nullptr));
+        list.Add(model.back(), item(model.back()));
       }
   }
   EXPECT_EQ(list.IndexOf(list.Last()), list.Count() - 1);
+  list.Clear();
+  EXPECT_EQ(list.ControlHolders(), 0);
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/arith.h"
 #include "platform/gfx/recording_canvas.h"
 #include "postil_test_support.h"
 
 namespace quillet::test {
 namespace {
 
-std::vector<std::string> Printed(TQvPostil& postil, const TPostilPageSpan& page, const TRect& area = {100, 200, 4900, 6800}) {
-  TRecordingCanvas canvas(600);
+std::vector<std::string> Printed(TQvPostil& postil, const TPostilPageSpan& page, const TRect& area = {100, 200, 4900, 6800},
+                                 int32_t ppi = 600) {
+  TRecordingCanvas canvas(ppi);
   postil.PrintPaint(canvas, area, page);
   std::vector<std::string> out;
   for (const TCanvasRecord& r : canvas.Log()) {
@@ -80,6 +82,49 @@ TEST(PostilPrint, StrokesPrintInRecordOrderAndDamageBreaksOnlyWhereItIs) {
         "Polyline 100,1450 100,2700 w0"}},
       {"a tap in one place leaves no ink", {"QPP;255;3", "QPM;0;1100", "QPL;0;1100"}, {}},
   });
+}
+
+TEST(PostilPrint, LongStrokesPrintTheStretchesOfEachPageOnEveryDevice) {
+  // Two strokes of 100 points jumping over three pages: each page prints,
+  // stroke after stroke, every stretch of consecutive points within its
+  // heights, however long the strokes and whatever device came before.
+  // The first page's first line is lower than its top.
+  std::vector<std::string> lines{"QPP;255;1"};
+  std::vector<std::vector<TPoint>> strokes(2);
+  for (int s = 0; s < 2; ++s)
+    for (int i = 0; i < 100; ++i) {
+      const TPoint p{s * 7 + i, 500 + (i * 137 + s * 300) % 2600};
+      strokes[s].push_back(p);
+      lines.push_back(std::string(i ? "QPL;" : "QPM;") + std::to_string(p.X) + ";" + std::to_string(p.Y));
+    }
+  TQvPostil postil;
+  postil.loadPostil(lines);
+  const TRect area{100, 200, 4900, 6800};
+  for (const int32_t ppi : {600, 300, 600})
+    for (const TPostilPageSpan page : {TPostilPageSpan{0, 1000, 700, 4400}, {1000, 2000, 1000, 0}, {2000, 3200, 2000, 0}}) {
+      std::vector<std::string> expected;
+      for (const std::vector<TPoint>& stroke : strokes) {
+        std::string run;
+        int points = 0;
+        const auto flush = [&] {
+          if (points >= 2) expected.push_back("Polyline" + run + " w" + std::to_string(ppi == 600 ? 6 : 3));
+          run.clear();
+          points = 0;
+        };
+        for (const TPoint& p : stroke) {
+          if (p.Y < page.ViewFrom || p.Y >= page.ViewTo) {
+            flush();
+            continue;
+          }
+          run += " " + std::to_string(area.Left + MulDiv(p.X, ppi, 96)) + "," +
+                 std::to_string(area.Top + page.PrintAnchor + MulDiv(p.Y - page.ViewAnchor, ppi, 96));
+          ++points;
+        }
+        flush();
+      }
+      ASSERT_FALSE(expected.empty());
+      EXPECT_EQ(Printed(postil, page, area, ppi), expected) << ppi << " dpi, from " << page.ViewFrom;
+    }
 }
 
 TEST(PostilPrint, PrintFollowsEveryChangeOfTheDrawing) {
