@@ -75,13 +75,15 @@ void TMainForm::PaintPageGuides(TCanvas& canvas) {
 void TMainForm::PrintWithoutGutter(std::string_view actionName) {
   // The printed page has its own margins: the gutters on either side of the
   // page come off, what the ruler added to them stays. The margins come back
-  // however the command ends.
+  // however the command ends, and the window, which may have painted while
+  // the print dialog was open, is painted again with them.
   struct TMarginsBack {
     TDocViewEdit& editor;
     int32_t left, right;
     ~TMarginsBack() {
       editor.LeftMargin = left;
       editor.RightMargin = right;
+      editor.Invalidate();
     }
   } back{*editor_, editor_->LeftMargin, editor_->RightMargin};
   const int32_t rightGutter = std::max(0, editor_->ClientWidth() - gutter_ - pageSize_.cx);

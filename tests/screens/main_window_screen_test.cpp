@@ -1,7 +1,8 @@
 // The program's window on a 1366 x 768 screen as a user first sees it: both
 // rows of tool bars whole, every menu, button and popup text Chinese, and
 // the status bar saying who reviews and whether tracking is on, after
-// starting, accepting, rejecting and stopping through the menus.
+// starting, accepting, rejecting and stopping through the menus. After the
+// print dialog the screen shows the page as before.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include "host/db/db_module.h"
 #include "host/form/main_form.h"
 #include "platform/core/code_page.h"
+#include "platform/ui/common_dialogs.h"
 #include "screen_checks.h"
 #include "support/scoped_env.h"
 
@@ -127,6 +129,47 @@ TEST_F(MainWindowScreen, TheStatusBarFollowsTrackingThroughTheMenus) {
     EXPECT_EQ(items(), step.items);
   }
   SaveShot(window.Widget()->grab().toImage(), "main-window-tracking-stopped");
+}
+
+// The print dialog's answers, with the window painted while the dialog is
+// open, as the event loop of the modal dialog paints it.
+class TPaintingDialogs final : public TScriptedCommonDialogs {
+ public:
+  QWidget* Page = nullptr;
+  bool Print(TPrintQuestion& question) override {
+    Page->repaint();
+    return TScriptedCommonDialogs::Print(question);
+  }
+};
+
+// The print takes the gutters around the page off the editor's margins
+// while its dialog is open; what the window painted meanwhile must not stay
+// on the screen afterwards, whether the dialog printed or was cancelled.
+TEST_F(MainWindowScreen, AfterThePrintDialogTheScreenShowsThePageAsBefore) {
+  TPaintingDialogs dialogs;
+  dialogs.Printers = {"PDF"};
+  TScopedCommonDialogs scope{dialogs};
+  Show();
+  dialogs.Page = Form().DVEditor().ClientWidget();
+  // What the X server shows of the window, not a new paint of it.
+  const auto shown = [this] {
+    Idle();
+    return QGuiApplication::primaryScreen()->grabWindow(window.Widget()->winId()).toImage();
+  };
+  const QImage before = shown();
+  TPrintQuestion toFile;
+  toFile.Destination.OutputFileName = home.filePath("demo.pdf").toStdString();
+  for (const TScriptedCommonDialogs::TAnswer& answer : {TScriptedCommonDialogs::TAnswer{false, {}, IDCANCEL},
+                                                         TScriptedCommonDialogs::TAnswer{true, toFile}}) {
+    SCOPED_TRACE(answer.Ok ? "printed" : "cancelled");
+    dialogs.Answers = {answer};
+    Choose("FilePrint");
+    // The window paints when the event loop gets to it: a busy machine may
+    // take a while.
+    QImage after = shown();
+    for (int wait = 0; wait < 100 && after != before; ++wait) after = shown();
+    EXPECT_EQ(after, before);
+  }
 }
 
 }  // namespace
