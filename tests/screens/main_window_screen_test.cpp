@@ -167,7 +167,7 @@ TEST_F(MainWindowScreen, AfterThePrintDialogTheScreenShowsThePageAsBefore) {
     // The window paints when the event loop gets to it: a busy machine may
     // take a while.
     QImage after = shown();
-    for (int wait = 0; wait < 100 && after != before; ++wait) after = shown();
+    for (int wait = 0; wait < 250 && after != before; ++wait) after = shown();
     EXPECT_EQ(after, before);
   }
 }
