@@ -46,14 +46,10 @@ TDVTableItemInfo* FirstTable(TCustomDVData& document) {
 
 // The first paragraph's text of the stored record, as UTF-16.
 std::u16string StoredTitle() {
-  TDbDm db;
-  TMemoryStream stream;
-  ReadDefaultRecord(db, stream);
   TDVStyle style;
   TCustomDVData document;
   document.SetDVStyle(&style);
-  TColor color = clNone;
-  EXPECT_TRUE(document.LoadDVFFromStream(stream, color, nullptr, nullptr));
+  LoadStored(document);
   std::u16string title;
   for (int i = 0; i < document.ItemCount() && (i == 0 || !document.IsFromNewLine(i)); ++i) {
     const std::string& text = document.GetItemTextR(i);

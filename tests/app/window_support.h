@@ -13,16 +13,14 @@
 #include "host/db/db_module.h"
 #include "host/form/main_form.h"
 #include "platform/core/stream.h"
+#include "support/shown_window.h"
 
 namespace quillet::test {
 
 inline testing::AssertionResult ShowDefaultStore(TProgramWindow& window) {
   std::string error;
   if (!window.OpenDefaultStore(error)) return testing::AssertionFailure() << error;
-  window.Widget()->show();
-  window.Widget()->activateWindow();
-  if (!QTest::qWaitForWindowActive(window.Widget())) return testing::AssertionFailure() << "the window is not active";
-  return testing::AssertionSuccess();
+  return ShowActive(window.Widget());
 }
 
 // The default store's record as the program stored it, read into document.

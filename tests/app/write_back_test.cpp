@@ -39,14 +39,10 @@ std::string FirstLine(const TCustomDVData& document) {
 
 // The first paragraph of the stored record, read on a connection of its own.
 std::string StoredFirstLine() {
-  TDbDm db;
-  TMemoryStream stream;
-  ReadDefaultRecord(db, stream);
   TDVStyle style;
   TCustomDVData document;
   document.SetDVStyle(&style);
-  TColor color = clNone;
-  EXPECT_TRUE(document.LoadDVFFromStream(stream, color, nullptr, nullptr));
+  test::LoadStored(document);
   return FirstLine(document);
 }
 

@@ -26,6 +26,7 @@
 #include "platform/ui/control.h"
 #include "support/scoped_env.h"
 #include "window_walk.h"
+#include "support/shown_window.h"
 
 namespace quillet::test {
 namespace {
@@ -37,9 +38,7 @@ class DialogScreens : public testing::Test {
     std::string error;
     ASSERT_TRUE(window.OpenDefaultStore(error)) << error;
     window.Widget()->resize(1280, 720);
-    window.Widget()->show();
-    window.Widget()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.Widget()));
+    ASSERT_TRUE(ShowActive(window.Widget()));
   }
   TMainForm& Form() const { return window.Form(); }
   TDocViewEdit& Editor() const { return Form().DVEditor(); }

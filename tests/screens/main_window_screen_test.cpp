@@ -27,6 +27,7 @@
 #include "platform/ui/common_dialogs.h"
 #include "screen_checks.h"
 #include "support/scoped_env.h"
+#include "support/shown_window.h"
 
 namespace quillet::test {
 namespace {
@@ -42,9 +43,7 @@ class MainWindowScreen : public testing::Test {
     // The reviewer the status bar names.
     Form().DbDm().CurUserName = Utf8ToAnsi("审阅甲");
     RestoreWindowPlace(*window.Widget());
-    window.Widget()->show();
-    window.Widget()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.Widget()));
+    ASSERT_TRUE(ShowActive(window.Widget()));
     Idle();
   }
   TMainForm& Form() const { return window.Form(); }

@@ -23,6 +23,7 @@
 #include "platform/gfx/recording_canvas.h"
 #include "platform/ui/common_dialogs.h"
 #include "support/dialog_answers.h"
+#include "support/shown_window.h"
 
 namespace quillet::test {
 
@@ -33,9 +34,7 @@ class ShownMainForm : public testing::Test {
     RegisterTableItem();
     form = std::make_unique<TMainForm>(nullptr, &printer);
     form->Widget()->resize(1000, 700);
-    form->Widget()->show();
-    form->Widget()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+    ASSERT_TRUE(test::ShowActive(form->Widget()));
     form->DVEditor().SetFocus();
   }
   void TearDown() override { form.reset(); }

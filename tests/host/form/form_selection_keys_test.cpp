@@ -19,6 +19,7 @@
 #include "platform/core/code_page.h"
 #include "platform/core/stream.h"
 #include "platform/gfx/fake_printer_device.h"
+#include "support/shown_window.h"
 
 namespace quillet::test {
 namespace {
@@ -32,9 +33,7 @@ class FormSelectionKeys : public testing::Test {
     RegisterTableItem();
     form = std::make_unique<TMainForm>(nullptr, &printer);
     form->Widget()->resize(1000, 700);
-    form->Widget()->show();
-    form->Widget()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+    ASSERT_TRUE(test::ShowActive(form->Widget()));
     Editor().SetFocus();
     keys = QApplication::focusWidget();
     ASSERT_NE(keys, nullptr);

@@ -41,6 +41,7 @@
 #include "support/dialog_answers.h"
 #include "support/scoped_env.h"
 #include "support/table_clicks.h"
+#include "support/shown_window.h"
 
 namespace quillet::test {
 namespace {
@@ -86,9 +87,7 @@ class FormTablesTest : public testing::Test {
     form = std::make_unique<TMainForm>(nullptr, &printer);
     // Wide enough for every tool button to stand on its bar.
     form->Widget()->resize(1600, 800);
-    form->Widget()->show();
-    form->Widget()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+    ASSERT_TRUE(test::ShowActive(form->Widget()));
     Editor().SetFocus();
   }
   TDocViewEdit& Editor() const { return form->DVEditor(); }

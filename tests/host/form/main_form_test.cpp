@@ -47,6 +47,7 @@
 #include "support/dialog_answers.h"
 #include "support/scoped_env.h"
 #include "tests/host/annotation/postil_test_support.h"
+#include "support/shown_window.h"
 
 namespace quillet::test {
 namespace {
@@ -61,9 +62,7 @@ class MainFormTest : public testing::Test {
     form->Widget()->resize(1000, 700);
   }
   void Show() {
-    form->Widget()->show();
-    form->Widget()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+    ASSERT_TRUE(test::ShowActive(form->Widget()));
   }
   TDocViewEdit& Editor() const { return form->DVEditor(); }
   TDVEditDVData& Data() const { return Editor().EditData(); }

@@ -53,6 +53,7 @@
 #include "platform/ui/common_dialogs.h"
 #include "support/dialog_answers.h"
 #include "support/scoped_env.h"
+#include "support/shown_window.h"
 
 namespace quillet::test::printed_pages {
 namespace {
@@ -144,9 +145,7 @@ class PrintedPages : public testing::Test {
     pdf.SetOutputFileName(Path("initial.pdf").toStdString());
     form = std::make_unique<TMainForm>(nullptr, &pdf);
     form->Widget()->resize(1000, 700);
-    form->Widget()->show();
-    form->Widget()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+    ASSERT_TRUE(test::ShowActive(form->Widget()));
     form->PageOptions().Header = "Quarterly review";
     Write();
     ASSERT_NO_FATAL_FAILURE(Annotate());
