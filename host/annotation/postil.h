@@ -192,7 +192,7 @@ class TQvPostil {
   };
   void ReadPrintPoints();
   uint64_t printGeneration_ = UINT64_MAX;
-  std::vector<PrintPoint> printPoints_;
+  std::vector<PrintPoint> printPoints_;  // in the runs' order once read
   std::vector<std::string> printSeals_;
   // The points in runs of consecutive records, each within one stroke and
   // at most kPrintChunk long, with the heights its printable points span:
@@ -200,18 +200,26 @@ class TQvPostil {
   // points in record order.
   static constexpr uint32_t kPrintChunk = 32;
   struct PrintChunk {
+    uint32_t Order = 0;           // where the run stands among the records
     uint32_t First = 0, End = 0;  // points [First, End)
     int32_t Top = 0, Bottom = 0;  // inclusive
+    // The record before the run: whether it prints, and at which height.
+    bool PrevPrintable = false;
+    int32_t PrevY = 0;
   };
   std::vector<PrintChunk> printChunks_;  // by Top
   int64_t printChunkHeight_ = 0;         // the tallest run's Bottom - Top
   std::vector<const PrintChunk*> pageChunks_;
-  // Each point's X (less the print area's left) and pen width on the device
-  // of printPpi_, which a print job keeps for all its pages; emptied when
-  // the points are read again.
+  // Each point as the pages read it: its X (less the print area's left)
+  // and pen width on the device of printPpi_, which a print job keeps for
+  // all its pages, beside what the walk over a page tests, so that it reads
+  // one array; emptied when the points are read again.
   struct DevicePoint {
     int32_t X = 0;
+    int32_t Y = 0;  // document pixels: where it lands differs by page
+    TColor Color = 0;
     float Width = 0;
+    TPostilTag Tag = TPostilTag::Other;
   };
   std::vector<DevicePoint> printDevice_;
   TPoint printPpi_;

@@ -109,7 +109,12 @@ void TQvPostil::ReadPrintPoints() {
   printChunks_.clear();
   printChunkHeight_ = 0;
   for (uint32_t i = 0; i < printPoints_.size();) {
-    PrintChunk chunk{i, i, INT32_MAX, INT32_MIN};
+    PrintChunk chunk{i, i, i, INT32_MAX, INT32_MIN};
+    if (i > 0) {
+      const PrintPoint& before = printPoints_[i - 1];
+      chunk.PrevPrintable = before.Tag != TPostilTag::Other;
+      chunk.PrevY = before.Y;
+    }
     do {
       const PrintPoint& p = printPoints_[chunk.End];
       if (p.Tag != TPostilTag::Other) {
@@ -126,6 +131,18 @@ void TQvPostil::ReadPrintPoints() {
   }
   std::stable_sort(printChunks_.begin(), printChunks_.end(),
                    [](const PrintChunk& a, const PrintChunk& b) { return a.Top < b.Top; });
+  // The points again in the runs' order, so that a page's runs lie side by
+  // side in memory: strokes over a page come from anywhere in the records,
+  // and reaching each of them was a cache miss.
+  std::vector<PrintPoint> byTop;
+  byTop.reserve(printPoints_.size());
+  for (PrintChunk& chunk : printChunks_) {
+    const auto first = printPoints_.begin() + chunk.First, end = printPoints_.begin() + chunk.End;
+    chunk.First = static_cast<uint32_t>(byTop.size());
+    byTop.insert(byTop.end(), first, end);
+    chunk.End = static_cast<uint32_t>(byTop.size());
+  }
+  printPoints_ = std::move(byTop);
   printDevice_.clear();
 }
 
@@ -141,16 +158,17 @@ void TQvPostil::PrintPaint(TCanvas& canvas, const TRect& PrintAreaRect, const TP
   if (printDevice_.size() != printPoints_.size() || printPpi_ != TPoint{ppiX, ppiY}) {
     printPpi_ = {ppiX, ppiY};
     printDevice_.resize(printPoints_.size());
-    for (size_t i = 0; i < printPoints_.size(); ++i)
-      printDevice_[i] = {ToDevice(printPoints_[i].X, ppiX),
-                         static_cast<float>(std::nearbyint(double(ppiY) * printPoints_[i].Width / kScreenPpi))};
+    for (size_t i = 0; i < printPoints_.size(); ++i) {
+      const PrintPoint& p = printPoints_[i];
+      printDevice_[i] = {ToDevice(p.X, ppiX), p.Y, p.Color,
+                         static_cast<float>(std::nearbyint(double(ppiY) * p.Width / kScreenPpi)), p.Tag};
+    }
   }
   // Locals, so that the loop over the points keeps them in registers.
-  const PrintPoint* const points = printPoints_.data();
-  const DevicePoint* const device = printDevice_.data();
+  const DevicePoint* const points = printDevice_.data();
   const int32_t viewFrom = page.ViewFrom, viewTo = page.ViewTo, viewAnchor = page.ViewAnchor;
   const int32_t left = PrintAreaRect.Left, top = PrintAreaRect.Top + page.PrintAnchor;
-  const auto onPage = [=](const PrintPoint& p) {
+  const auto onPage = [=](const DevicePoint& p) {
     return p.Tag != TPostilTag::Other && p.Y >= viewFrom && p.Y < viewTo;
   };
   std::vector<TPoint> run = std::move(pageRun_);
@@ -178,21 +196,21 @@ void TQvPostil::PrintPaint(TCanvas& canvas, const TRect& PrintAreaRect, const TP
   for (; chunk != printChunks_.end() && chunk->Top < viewTo; ++chunk)
     if (chunk->Bottom >= viewFrom) pageChunks_.push_back(&*chunk);
   std::sort(pageChunks_.begin(), pageChunks_.end(),
-            [](const PrintChunk* a, const PrintChunk* b) { return a->First < b->First; });
+            [](const PrintChunk* a, const PrintChunk* b) { return a->Order < b->Order; });
   for (const PrintChunk* c : pageChunks_) {
     // Whether the point before is on the page: a segment from elsewhere is left out.
-    bool lastOnPage = c->First > 0 && onPage(points[c->First - 1]);
+    bool lastOnPage = c->PrevPrintable && c->PrevY >= viewFrom && c->PrevY < viewTo;
     for (uint32_t i = c->First; i < c->End; ++i) {
-      const PrintPoint& p = points[i];
+      const DevicePoint& p = points[i];
       const bool resumes = p.Tag == TPostilTag::MoveTo || !lastOnPage;
       lastOnPage = onPage(p);
       if (!lastOnPage) continue;
-      const TPoint at{device[i].X + left,
-                      top + ToDevice(Clamp32(int64_t{p.Y} - viewAnchor), ppiY)};
+      const TPoint at{p.X + left, top + ToDevice(Clamp32(int64_t{p.Y} - viewAnchor), ppiY)};
       if (p.Tag == TPostilTag::Seal) {
         // Over the lines before it; a line after it goes on from where they ended.
         flush(true);
-        if (TBitmap* bmp = p.Seal >= 0 ? GetBmp(printSeals_[static_cast<size_t>(p.Seal)]) : nullptr)
+        const int32_t seal = printPoints_[i].Seal;
+        if (TBitmap* bmp = seal >= 0 ? GetBmp(printSeals_[static_cast<size_t>(seal)]) : nullptr)
           DrawTuzhang(*bmp, canvas, at.X, at.Y, MulDiv(bmp->Width(), ppiX, kScreenPpi),
                       MulDiv(bmp->Height(), ppiY, kScreenPpi));
         continue;
@@ -207,7 +225,7 @@ void TQvPostil::PrintPaint(TCanvas& canvas, const TRect& PrintAreaRect, const TP
       if (run.back() == at) continue;
       // A segment is drawn in the pen of its end point.
       const TColor color = p.Color;
-      const float width = device[i].Width;
+      const float width = p.Width;
       if (run.size() >= 2 && (color != runColor || width != runWidth)) flush(true);
       runColor = color;
       runWidth = width;

@@ -14,11 +14,11 @@ namespace {
 
 // The font at the canvas's resolution, keeping its size in points.
 void UseFont(TCanvas& canvas, const TFont& font) {
-  TFont scaled = font;
-  const int32_t points = font.GetSize();
-  scaled.PixelsPerInch = canvas.Font().PixelsPerInch;
-  scaled.SetSize(points);
-  canvas.Font() = scaled;
+  const int32_t ppi = canvas.Font().PixelsPerInch, points = font.GetSize();
+  TFont& used = canvas.Font();
+  used = font;
+  used.PixelsPerInch = ppi;
+  used.SetSize(points);
 }
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
@@ -64,11 +64,7 @@ void BindPageEvents(TDVPrint& print, TPostilBinding& annotations, const TDVStyle
   print.OnPagePrepaint = [&sheet, &options](TDVPrint& sender, int pageNo, TCanvas& canvas, bool, const TRect&,
                                             const TRect& printArea) {
     canvas.Brush().Style = bsClear;
-    if (sheet.TextStyles().Count() > 0) {
-      TFont font = canvas.Font();
-      sheet.TextStyles()[0].AssignTo(font);
-      canvas.Font() = font;
-    }
+    if (sheet.TextStyles().Count() > 0) sheet.TextStyles()[0].AssignTo(canvas.Font());
     DrawPageTexts(canvas, options, pageNo, sender.PagesCount(), printArea);
   };
   annotations.BindPrint(print);

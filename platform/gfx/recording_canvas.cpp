@@ -18,6 +18,11 @@ namespace quillet {
 
 namespace {
 
+bool IsSurrogatePair(std::u16string_view text, size_t i) {
+  return i + 1 < text.size() && text[i] >= 0xD800 && text[i] <= 0xDBFF && text[i + 1] >= 0xDC00 &&
+         text[i + 1] <= 0xDFFF;
+}
+
 bool FullWidthCode(std::u16string_view units) {
   if (units.size() == 2) return true;  // a surrogate pair
   const char16_t u = units.empty() ? 0 : units[0];
@@ -253,10 +258,18 @@ TSize TRecordingCanvas::TextExtentA(std::string_view text) {
   return {ends.empty() ? 0 : ends.back(), PixelHeight(Font())};
 }
 
-TSize TRecordingCanvas::TextExtentW(std::u16string_view text) {
-  const std::vector<int32_t> ends = CharEnds(SplitText16(text), true);
-  return {ends.empty() ? 0 : ends.back(), PixelHeight(Font())};
+int32_t TRecordingCanvas::WidthW(std::u16string_view text) const {
+  const int32_t half = HalfWidth(), full = FullWidth(), extra = GetTextCharacterExtra();
+  int32_t x = 0;
+  for (size_t i = 0; i < text.size();) {
+    const size_t len = IsSurrogatePair(text, i) ? 2 : 1;
+    x += (FullWidthCode(text.substr(i, len)) ? full : half) + extra;
+    i += len;
+  }
+  return x;
 }
+
+TSize TRecordingCanvas::TextExtentW(std::u16string_view text) { return {WidthW(text), PixelHeight(Font())}; }
 
 std::vector<int32_t> TRecordingCanvas::TextExtentExA(std::string_view text) {
   const TTextChars chars = SplitText8(text, CharsetToCodePage(Font().Charset), false);
@@ -294,13 +307,20 @@ void TRecordingCanvas::CharAdvancesW(std::u16string_view text, std::vector<int32
   advances.resize(text.size());
   const int64_t half = int64_t{HalfWidth()} * 64, full = int64_t{FullWidth()} * 64;
   for (size_t i = 0; i < text.size();) {
-    const bool pair = i + 1 < text.size() && text[i] >= 0xD800 && text[i] <= 0xDBFF && text[i + 1] >= 0xDC00 &&
-                      text[i + 1] <= 0xDFFF;
+    const bool pair = IsSurrogatePair(text, i);
     const size_t len = pair ? 2 : 1;
     advances[i] = static_cast<int32_t>(std::min<int64_t>(FullWidthCode(text.substr(i, len)) ? full : half, INT32_MAX));
     if (pair) advances[i + 1] = -1;
     i += len;
   }
+}
+
+std::vector<TCanvasRecord> TRecordingCanvas::TakeLog() {
+  std::vector<TCanvasRecord> taken = std::exchange(log_, {});
+  // A page that outgrew the room moved all its records at the growth,
+  // which fell on the last calls of a page, its annotations.
+  log_.reserve(taken.size() + taken.size() / 2);
+  return taken;
 }
 
 TCanvasRecord& TRecordingCanvas::Add(TCanvasOp kind) {
@@ -318,25 +338,26 @@ TCanvasRecord& TRecordingCanvas::Add(TCanvasOp kind) {
   return r;
 }
 
-void TRecordingCanvas::AddText(TCanvasOp kind, int32_t x, int32_t y, const TTextChars& chars, bool utf16,
-                               std::string raw, const std::vector<int32_t>* advances) {
+int32_t TRecordingCanvas::Width(const TTextChars& chars, bool utf16, size_t srcLength,
+                                const std::vector<int32_t>* advances) const {
+  const std::vector<int32_t> natural = CharEnds(chars, utf16);
+  if (!advances) return natural.empty() ? 0 : natural.back();
+  std::vector<int32_t> adv;
+  std::vector<bool> have;
+  AdvancesPerChar(chars, srcLength, *advances, adv, have);
   int32_t width = 0;
-  if (advances) {
-    std::vector<int32_t> adv;
-    std::vector<bool> have;
-    AdvancesPerChar(chars, utf16 ? raw.size() / 2 : raw.size(), *advances, adv, have);
-    const std::vector<int32_t> natural = CharEnds(chars, utf16);
-    for (size_t k = 0; k < chars.Count(); ++k) width += have[k] ? adv[k] : natural[k] - (k ? natural[k - 1] : 0);
-  } else {
-    const std::vector<int32_t> ends = CharEnds(chars, utf16);
-    width = ends.empty() ? 0 : ends.back();
-  }
+  for (size_t k = 0; k < chars.Count(); ++k) width += have[k] ? adv[k] : natural[k] - (k ? natural[k - 1] : 0);
+  return width;
+}
+
+void TRecordingCanvas::AddText(TCanvasOp kind, int32_t x, int32_t y, int32_t width, std::u16string_view wide,
+                               std::string raw, const std::vector<int32_t>* advances) {
   const TPoint reference = (GetTextAlign() & TA_UPDATECP) ? PenPos() : TPoint{x, y};
   const TPoint topLeft = PlaceText(x, y, width, GetTextMetrics());
   TCanvasRecord& r = Add(kind);
   r.Points = {reference};
   r.Rect = {topLeft.X, topLeft.Y, topLeft.X + width, topLeft.Y + PixelHeight(Font())};
-  r.Text = Utf16ToUtf8(chars.wide);
+  r.Text = Utf16ToUtf8(wide);
   r.Raw = std::move(raw);
   if (advances) r.Advances = *advances;
 }
@@ -344,11 +365,10 @@ void TRecordingCanvas::AddText(TCanvasOp kind, int32_t x, int32_t y, const TText
 namespace {
 
 std::string Utf16LeBytes(std::u16string_view text) {
-  std::string raw;
-  raw.reserve(text.size() * 2);
-  for (char16_t u : text) {
-    raw.push_back(static_cast<char>(u & 0xFF));
-    raw.push_back(static_cast<char>(u >> 8));
+  std::string raw(text.size() * 2, '\0');
+  for (size_t i = 0; i < text.size(); ++i) {
+    raw[2 * i] = static_cast<char>(text[i] & 0xFF);
+    raw[2 * i + 1] = static_cast<char>(text[i] >> 8);
   }
   return raw;
 }
@@ -357,22 +377,24 @@ std::string Utf16LeBytes(std::u16string_view text) {
 
 void TRecordingCanvas::TextOutA(int32_t x, int32_t y, std::string_view text) {
   const TTextChars chars = SplitText8(text, CharsetToCodePage(Font().Charset), true);
-  AddText(TCanvasOp::Text, x, y, chars, false, std::string(text), nullptr);
+  AddText(TCanvasOp::Text, x, y, Width(chars, false, text.size(), nullptr), chars.wide, std::string(text), nullptr);
 }
 
 void TRecordingCanvas::TextOutW(int32_t x, int32_t y, std::u16string_view text) {
-  AddText(TCanvasOp::TextW, x, y, SplitText16(text), true, Utf16LeBytes(text), nullptr);
+  AddText(TCanvasOp::TextW, x, y, WidthW(text), text, Utf16LeBytes(text), nullptr);
 }
 
 void TRecordingCanvas::TextOutWithAdvancesA(int32_t x, int32_t y, std::string_view text,
                                             const std::vector<int32_t>& advances) {
   const TTextChars chars = SplitText8(text, CharsetToCodePage(Font().Charset), true);
-  AddText(TCanvasOp::TextWithAdvances, x, y, chars, false, std::string(text), &advances);
+  AddText(TCanvasOp::TextWithAdvances, x, y, Width(chars, false, text.size(), &advances), chars.wide,
+          std::string(text), &advances);
 }
 
 void TRecordingCanvas::TextOutWithAdvancesW(int32_t x, int32_t y, std::u16string_view text,
                                             const std::vector<int32_t>& advances) {
-  AddText(TCanvasOp::TextWithAdvancesW, x, y, SplitText16(text), true, Utf16LeBytes(text), &advances);
+  AddText(TCanvasOp::TextWithAdvancesW, x, y, Width(SplitText16(text), true, text.size(), &advances), text,
+          Utf16LeBytes(text), &advances);
 }
 
 void TRecordingCanvas::DrawLine(TPoint from, TPoint to) { Add(TCanvasOp::Line).Points = {from, to}; }

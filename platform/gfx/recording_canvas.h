@@ -107,8 +107,9 @@ class TRecordingCanvas : public TCanvas {
   std::vector<std::string> Strings() const;
   std::vector<std::string> Strings(TCanvasOp kind) const;
   void ClearLog() { log_.clear(); }
-  // The records so far, leaving the log empty.
-  std::vector<TCanvasRecord> TakeLog() { return std::exchange(log_, {}); }
+  // The records so far, leaving the log empty with room for half as many
+  // again: a printer's pages take about as many records each.
+  std::vector<TCanvasRecord> TakeLog();
 
   // The fixed widths of the current font.
   int32_t HalfWidth() const;
@@ -159,7 +160,13 @@ class TRecordingCanvas : public TCanvas {
   TCanvasRecord& Add(TCanvasOp kind);
   int32_t AspectHeight() const;
   std::vector<int32_t> CharEnds(const TTextChars& chars, bool utf16) const;
-  void AddText(TCanvasOp kind, int32_t x, int32_t y, const TTextChars& chars, bool utf16, std::string raw,
+  // The width the text is drawn in: its characters' own widths, or the
+  // advances given for those that have one (`srcLength` bytes or code units).
+  int32_t Width(const TTextChars& chars, bool utf16, size_t srcLength, const std::vector<int32_t>* advances) const;
+  // CharEnds' last end for UTF-16 text, without the tables.
+  int32_t WidthW(std::u16string_view text) const;
+  // `wide` is the text as read back (UTF-16), `raw` as given.
+  void AddText(TCanvasOp kind, int32_t x, int32_t y, int32_t width, std::u16string_view wide, std::string raw,
                const std::vector<int32_t>* advances);
 
   int32_t ppiX_, ppiY_;
