@@ -24,11 +24,15 @@
 //   BM_FormPrint100Pages  through the form's print component, whose page
 //                         event prints 1,000 annotation strokes, the page
 //                         number, a header and a footer
+//   BM_FormPrint100PagesUnannotated
+//                         the same pages without the strokes: what the
+//                         annotations cost is the first over this one
 //   BM_BarePrint100Pages  a print component on the same device and document
 //                         without the page event
-//   BM_FormPrint100PagesPdf, BM_BarePrint100PagesPdf
-//                         the same pair printed into a PDF file, where every
-//                         call becomes output
+//   BM_FormPrint100PagesPdf, BM_FormPrint100PagesUnannotatedPdf,
+//   BM_BarePrint100PagesPdf
+//                         the same printed into a PDF file, where every call
+//                         becomes output
 // Run:
 //   build/release/bench/main_form_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 //       --benchmark_report_aggregates_only=true
@@ -237,10 +241,11 @@ void CountRecords(benchmark::State& state, const TFakePrinterDevice& printer) {
 }
 
 // The form's page event gets its work: the strokes over the first hundred
-// pages' worth of the document, a header, a footer and page numbers.
-TTextOptions& LoadPageEventWork(Form& f) {
+// pages' worth of the document (unless `annotated` is false), a header, a
+// footer and page numbers.
+TTextOptions& LoadPageEventWork(Form& f, bool annotated = true) {
   const TSize page = f.form.PageTextSize();
-  f.form.qvPostil().loadPostil(StrokeRecords(page.cx, page.cy * kPages));
+  if (annotated) f.form.qvPostil().loadPostil(StrokeRecords(page.cx, page.cy * kPages));
   TTextOptions& options = f.form.PageOptions();
   options.Header = "Quarterly report";
   options.Footer = "Internal use";
@@ -248,10 +253,10 @@ TTextOptions& LoadPageEventWork(Form& f) {
   return options;
 }
 
-void BM_FormPrint100Pages(benchmark::State& state) {
+void FormPrint100Pages(benchmark::State& state, bool annotated) {
   TFakePrinterDevice printer;
   Form f(printer);
-  const TTextOptions& options = LoadPageEventWork(f);
+  const TTextOptions& options = LoadPageEventWork(f, annotated);
   TDVPrint& print = f.form.DVPrint();
   Paginate(print, f.Editor(), f.form);
   PrintPages(state, print, [&] { return printer.Pages().size() == kPages; });
@@ -265,7 +270,12 @@ void BM_FormPrint100Pages(benchmark::State& state) {
     if (!found) state.SkipWithError("the second page lacks a page text");
   }
 }
+
+void BM_FormPrint100Pages(benchmark::State& state) { FormPrint100Pages(state, true); }
 BENCHMARK(BM_FormPrint100Pages)->Unit(benchmark::kMillisecond);
+
+void BM_FormPrint100PagesUnannotated(benchmark::State& state) { FormPrint100Pages(state, false); }
+BENCHMARK(BM_FormPrint100PagesUnannotated)->Unit(benchmark::kMillisecond);
 
 void BM_BarePrint100Pages(benchmark::State& state) {
   TFakePrinterDevice printer;
@@ -290,15 +300,20 @@ struct PdfFile {
   }
 };
 
-void BM_FormPrint100PagesPdf(benchmark::State& state) {
+void FormPrint100PagesPdf(benchmark::State& state, bool annotated) {
   PdfFile pdf;
   Form f(pdf.printer);
-  LoadPageEventWork(f);
+  LoadPageEventWork(f, annotated);
   TDVPrint& print = f.form.DVPrint();
   Paginate(print, f.Editor(), f.form);
   PrintPages(state, print, [&] { return pdf.Written(); });
 }
+
+void BM_FormPrint100PagesPdf(benchmark::State& state) { FormPrint100PagesPdf(state, true); }
 BENCHMARK(BM_FormPrint100PagesPdf)->Unit(benchmark::kMillisecond);
+
+void BM_FormPrint100PagesUnannotatedPdf(benchmark::State& state) { FormPrint100PagesPdf(state, false); }
+BENCHMARK(BM_FormPrint100PagesUnannotatedPdf)->Unit(benchmark::kMillisecond);
 
 void BM_BarePrint100PagesPdf(benchmark::State& state) {
   PdfFile pdf;
