@@ -102,9 +102,16 @@ void DVFWriteLine(TStream& stream, std::string_view s) {
   DVFWrite(stream, "\r\n");
 }
 
+void DVFAppendSafeLine(std::string& out, std::string_view s) {
+  const size_t at = out.size();
+  out += s;
+  std::replace_if(out.begin() + static_cast<std::ptrdiff_t>(at), out.end(),
+                  [](char c) { return c == '\r' || c == '\n'; }, ' ');
+}
+
 std::string DVFSafeLine(std::string_view s) {
-  std::string line(s);
-  std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  std::string line;
+  DVFAppendSafeLine(line, s);
   return line;
 }
 

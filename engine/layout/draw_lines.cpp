@@ -26,14 +26,18 @@ void TDVDrawLines::CheckIndex(int index) const {
   if (index < 0 || index >= Count()) ThrowListIndexError(index);
 }
 
+void TDVDrawLines::MoveSlots(size_t first, int64_t dy, int32_t dItemNo) const {
+  const size_t end = std::min(items_.size(), ((first >> kBlockBits) + 1) << kBlockBits);
+  for (size_t s = first; s < end; ++s)
+    if (TDVDrawLineInfo* info = items_[s].get()) {
+      info->Top = Clamp32(info->Top + dy);
+      info->ItemNo += dItemNo;
+    }
+}
+
 void TDVDrawLines::Settle(size_t block) const {
   TPending& pending = pending_[block];
-  const size_t end = std::min(items_.size(), (block + 1) << kBlockBits);
-  for (size_t s = block << kBlockBits; s < end; ++s)
-    if (TDVDrawLineInfo* info = items_[s].get()) {
-      info->Top = Clamp32(int64_t{info->Top} + pending.Dy);
-      info->ItemNo += pending.DItemNo;
-    }
+  MoveSlots(block << kBlockBits, pending.Dy, pending.DItemNo);
   pending = TPending{};
 }
 
@@ -80,14 +84,8 @@ void TDVDrawLines::ShiftFrom(int index, int32_t dy, int32_t dItemNo) {
   // The block of the first slot is adjusted item by item from that slot,
   // every later block as a whole (gap slots hold no item and get nothing).
   const size_t first = Slot(index);
-  const size_t block = first >> kBlockBits;
-  const size_t end = std::min(items_.size(), (block + 1) << kBlockBits);
-  for (size_t s = first; s < end; ++s)
-    if (TDVDrawLineInfo* info = items_[s].get()) {
-      info->Top = Clamp32(int64_t{info->Top} + dy);
-      info->ItemNo += dItemNo;
-    }
-  for (size_t b = block + 1; b < pending_.size(); ++b) {
+  MoveSlots(first, dy, dItemNo);
+  for (size_t b = (first >> kBlockBits) + 1; b < pending_.size(); ++b) {
     pending_[b].Dy += dy;
     pending_[b].DItemNo += dItemNo;
   }

@@ -134,6 +134,9 @@ class TDVDrawLines {
     int32_t DItemNo = 0;
     bool Any() const { return (Dy | DItemNo) != 0; }
   };
+  // Adds to the Top and ItemNo of the items from slot `first` to the end
+  // of its block.
+  void MoveSlots(size_t first, int64_t dy, int32_t dItemNo) const;
   // Adds a block's pending adjustment to its items and clears it.
   void Settle(size_t block) const;
   // Settles every block holding a slot of [first, last); a slot that gets

@@ -33,13 +33,11 @@ std::string JoinNumbers(std::initializer_list<int64_t> numbers) {
 // would split the record on reading and could let document text stand where
 // a header (or a host line) is expected. They are written as spaces.
 void AppendSafeTextLine(std::string& out, std::string_view text, bool unicode) {
-  const size_t at = out.size();
   if (!unicode) {
-    out += text;
-    std::replace_if(out.begin() + static_cast<std::ptrdiff_t>(at), out.end(),
-                    [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    DVFAppendSafeLine(out, text);
     return;
   }
+  const size_t at = out.size();
   out.append(text.substr(0, text.size() & ~size_t{1}));
   for (size_t i = at; i < out.size(); i += 2) {
     const auto unit = static_cast<char16_t>(static_cast<uint8_t>(out[i]) | (static_cast<uint8_t>(out[i + 1]) << 8));

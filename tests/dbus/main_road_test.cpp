@@ -148,6 +148,16 @@ struct XProgram {
 
 class MainRoad : public testing::Test {
  protected:
+  // Every case starts the program on the test bus under xvfb-run and drives
+  // its window with xdotool.
+  void SetUp() override {
+    QUILLET_REQUIRE_TEST_BUS(address_);
+    QUILLET_REQUIRE_TOOL(xvfbRun, "xvfb-run");
+    QUILLET_REQUIRE_TOOL(xdotool, "xdotool");
+    xvfbRun_ = xvfbRun;
+    xdotool_ = xdotool;
+    ASSERT_TRUE(home_.isValid());
+  }
   RunResult Bus(const QStringList& args) {
     return RunProgram(QUILLET_BUS_CLIENT, QStringList{"--address", address_} + args);
   }
@@ -212,16 +222,11 @@ class MainRoad : public testing::Test {
   }
 
   QString address_ = test::TestBusAddress();
-  QString xdotool_;
+  QString xvfbRun_, xdotool_;
   QTemporaryDir home_;
 };
 
 TEST_F(MainRoad, TrackedTypedAnnotatedSavedAndLoadedAfterARestart) {
-  QUILLET_REQUIRE_TEST_BUS(address_);
-  QUILLET_REQUIRE_TOOL(xvfbRun, "xvfb-run");
-  QUILLET_REQUIRE_TOOL(xdotool, "xdotool");
-  xdotool_ = xdotool;
-  ASSERT_TRUE(home_.isValid());
   const QString tracker = QStringLiteral("张三"), reviewer = QStringLiteral("李四");
   const int width = 800, height = 600;
   const QString cx = QString::number(width / 2), cy = QString::number(height / 2);
@@ -229,7 +234,7 @@ TEST_F(MainRoad, TrackedTypedAnnotatedSavedAndLoadedAfterARestart) {
   std::string saved;
   {
     XProgram program;
-    ASSERT_TRUE(program.Start(xvfbRun, home_.path(), address_)) << program.process.readAllStandardError().toStdString();
+    ASSERT_TRUE(program.Start(xvfbRun_, home_.path(), address_)) << program.process.readAllStandardError().toStdString();
     ASSERT_TRUE(WaitForName(program)) << program.process.readAllStandardError().toStdString();
     Call({"SetBorderSize", QString::number(height), QString::number(width)});
     const QString window = WaitForWindow(program, width, height);
@@ -297,7 +302,7 @@ TEST_F(MainRoad, TrackedTypedAnnotatedSavedAndLoadedAfterARestart) {
   EXPECT_FALSE(LinesTagged(saved, "QPT;").empty());
 
   XProgram again;
-  ASSERT_TRUE(again.Start(xvfbRun, home_.path(), address_)) << again.process.readAllStandardError().toStdString();
+  ASSERT_TRUE(again.Start(xvfbRun_, home_.path(), address_)) << again.process.readAllStandardError().toStdString();
   ASSERT_TRUE(WaitForName(again)) << again.process.readAllStandardError().toStdString();
   Call({"LoadFromDB"});
   EXPECT_EQ(Document(), saved);
@@ -308,16 +313,11 @@ TEST_F(MainRoad, TrackedTypedAnnotatedSavedAndLoadedAfterARestart) {
 // "/", where a user cannot write: the dialog opens in the user's documents
 // folder, so a plain name is saved there.
 TEST_F(MainRoad, SaveAsFromTheBusProgramsWindowSavesIntoTheDocumentsFolder) {
-  QUILLET_REQUIRE_TEST_BUS(address_);
-  QUILLET_REQUIRE_TOOL(xvfbRun, "xvfb-run");
-  QUILLET_REQUIRE_TOOL(xdotool, "xdotool");
-  xdotool_ = xdotool;
-  ASSERT_TRUE(home_.isValid());
   ASSERT_TRUE(QDir(home_.path()).mkpath("Documents"));
   const QString saved = home_.filePath("Documents/saved-as.esf");
   const int width = 800, height = 600;
   XProgram program;
-  ASSERT_TRUE(program.Start(xvfbRun, home_.path(), address_, {}, "/"))
+  ASSERT_TRUE(program.Start(xvfbRun_, home_.path(), address_, {}, "/"))
       << program.process.readAllStandardError().toStdString();
   ASSERT_TRUE(WaitForName(program)) << program.process.readAllStandardError().toStdString();
   Call({"SetBorderSize", QString::number(height), QString::number(width)});
@@ -348,14 +348,9 @@ TEST_F(MainRoad, SaveAsFromTheBusProgramsWindowSavesIntoTheDocumentsFolder) {
 // comes up, Escape keeps the window and the words; answering No ends the
 // program.
 TEST_F(MainRoad, ClosingTheWindowWithUnsavedWordsAsksFirst) {
-  QUILLET_REQUIRE_TEST_BUS(address_);
-  QUILLET_REQUIRE_TOOL(xvfbRun, "xvfb-run");
-  QUILLET_REQUIRE_TOOL(xdotool, "xdotool");
   QUILLET_REQUIRE_TOOL(openbox, "openbox");
-  xdotool_ = xdotool;
-  ASSERT_TRUE(home_.isValid());
   XProgram program;
-  ASSERT_TRUE(program.Start(xvfbRun, home_.path(), address_, openbox))
+  ASSERT_TRUE(program.Start(xvfbRun_, home_.path(), address_, openbox))
       << program.process.readAllStandardError().toStdString();
   ASSERT_TRUE(WaitForName(program)) << program.process.readAllStandardError().toStdString();
   Call({"SetBorderSize", "600", "800"});

@@ -471,7 +471,6 @@ TEST(DrawPage, ABitmapPrintedItemShowsThePagePictureUnderIt) {
   EXPECT_EQ(image.pixel(3, 27), qRgb(255, 255, 0));
 }
 
-
 // Each drawing item as "offs+len@left,top/height", from the first one's place.
 std::vector<std::string> LaidOutPieces(const TCustomDVFormattedData& data) {
   std::vector<std::string> out;
@@ -485,16 +484,23 @@ std::vector<std::string> LaidOutPieces(const TCustomDVFormattedData& data) {
   return out;
 }
 
+// A viewer `width` pixels wide on a sheet whose paragraph style 1 is centred.
+struct CentredSheetView {
+  TDVStyle sheet;
+  TDocView view{nullptr};
+  explicit CentredSheetView(int32_t width) {
+    sheet.ParaStyles().Add().Alignment = dvaCenter;
+    view.SetStyle(&sheet);
+    view.SetBounds(0, 0, width, 400);
+  }
+};
+
 // Paper at the screen's resolution and the viewer's width: the printed
 // copy is laid out with the viewer's options, so its lines break at the
 // same places, drop the same spaces and are as high as on screen.
 TEST(PrintedLayout, LinesAsOnScreen) {
-  TDVStyle sheet;
-  TParaInfo& centred = sheet.ParaStyles().Add();
-  centred.Alignment = dvaCenter;
-  TDocView view(nullptr);
-  view.SetStyle(&sheet);
-  view.SetBounds(0, 0, 120, 400);
+  CentredSheetView shown(120);
+  TDocView& view = shown.view;
   view.Show();  // a hidden window keeps its first client size
   view.AddNL("words that wrap  at two spaces and one", 0, 0);
   view.AddNL("a centred line that wraps", 0, 1);
@@ -517,12 +523,8 @@ TEST(PrintedLayout, LinesAsOnScreen) {
 // less 20 mm margins: 4017 device pixels, 643 screen pixels). The lines are
 // the viewer's to the pixel, and each sheet is scaled onto the paper.
 TEST(PrintedLayout, LaidOutAsTheSourceIsTheViewersLayoutScaledOntoThePaper) {
-  TDVStyle sheet;
-  TParaInfo& centred = sheet.ParaStyles().Add();
-  centred.Alignment = dvaCenter;
-  TDocView view(nullptr);
-  view.SetStyle(&sheet);
-  view.SetBounds(0, 0, 300, 400);
+  CentredSheetView source(300);
+  TDocView& view = source.view;
   // The page's width, wider than the window, with no margins beside it (as
   // the main form's page, whose gutters do not print).
   view.MinTextWidth = 643;
