@@ -67,15 +67,12 @@ void TdvActionPaste::ExecuteTarget(TCustomControl* target) {
 }
 
 bool PasteAs(TCustomDocViewEdit& editor, int code) {
-  TCustomDocViewEdit& top = *editor.GetTopLevelEditor();
-  if (!top.BeforeChange(false)) return false;
   switch (code) {
-    case pfDVF: return top.PasteDVF();
-    case pfRTF: return top.PasteRTF();
-    case pfText: return top.PasteText();
-    case pfUnicodeText: return top.PasteTextW();
-    case pfBitmap: return top.PasteBitmap(false);
-    case pfMetafile: return top.PasteMetafile(false);
+    case pfDVF: return editor.PasteAs(TPasteFormatKind::DocView);
+    case pfRTF: return editor.PasteAs(TPasteFormatKind::Rtf);
+    case pfText: case pfUnicodeText: return editor.PasteAs(TPasteFormatKind::Text);
+    case pfBitmap: return editor.PasteAs(TPasteFormatKind::Bitmap);
+    case pfMetafile: return editor.PasteAs(TPasteFormatKind::Metafile);
     default: return false;
   }
 }

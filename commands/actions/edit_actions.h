@@ -63,8 +63,9 @@ class TdvActionSelectAll : public TdvAction {
 };
 
 // Pastes the clipboard's content in the format of a paste-special code
-// (TPasteAsFormat) at the caret, in the innermost open cell too; false
-// when the editor refused or the format could not be read.
+// (TPasteAsFormat) at the caret, in the innermost open cell too, as Paste
+// does (with tracking marked); false when the editor refused or the format
+// could not be read.
 bool PasteAs(TCustomDocViewEdit& editor, int code);
 
 }  // namespace quillet

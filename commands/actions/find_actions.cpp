@@ -215,7 +215,7 @@ bool TdvActionReplace::ReplaceSelection(TCustomDocViewEdit& editor) const {
   if (with.empty()) {
     replaced = editor.DeleteSelection();
   } else {
-    replaced = editor.InsertTextAsTyped(with, !down);
+    replaced = editor.InsertTextW(with, !down);
   }
   if (!replaced || down || startNo < 0) return replaced;
   // With revision tracking the old text stays, struck out, before the new:

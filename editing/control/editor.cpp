@@ -203,7 +203,8 @@ void TCustomDocViewEdit::RestartCaretBlink() {
 void TCustomDocViewEdit::Paint(TCanvas& canvas) {
   TCustomDocView::Paint(canvas);
   PaintPreedit(canvas);
-  if (!CaretVisible() || !EditData().CaretShown()) return;
+  // While composing the composition draws its own caret.
+  if (!preedit_.empty() || !CaretVisible() || !EditData().CaretShown()) return;
   paintedCaret_ = CaretClientRect();
   canvas.Brush() = TBrush{ColorToRGB(clWindowText), bsSolid};
   canvas.FillRect(paintedCaret_);

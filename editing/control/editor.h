@@ -141,13 +141,12 @@ class TCustomDocViewEdit : public TCustomDocView {
   bool InsertStringTag(const std::string& s, const TDVTag& tag);
   // 8-bit text in the current style's code page; line ends start paragraphs.
   bool InsertText(const std::string& s, bool caretBefore = false);
+  // Unicode text as every road brings it in (typing, input method, paste,
+  // replace): in the current style when it holds every character, else in
+  // that style's Unicode twin (TakeStyleFor); marked while tracking.
   bool InsertTextW(std::u16string_view s, bool caretBefore = false);
-  // UTF-16LE bytes.
+  // The same from UTF-16LE bytes.
   bool InsertTextW_(const std::string& s);
-  // Text as typing and paste put it in: in the current 8-bit style when its
-  // code page holds every character, else in the sheet's Unicode style;
-  // marked while tracking.
-  bool InsertTextAsTyped(std::u16string_view s, bool caretBefore = false);
   bool InsertTextFromFile(const std::string& fileName);
   bool InsertTextFromFileW(const std::string& fileName);
   bool InsertDVFFromStreamEd(TStream& stream);
@@ -242,7 +241,12 @@ class TCustomDocViewEdit : public TCustomDocView {
   // first, before OnPaste may cancel. With no usable format nothing happens
   // but a beep.
   void Paste();
-  // One format at the caret; false when it is not there or cannot be read.
+  // Paste in the format given (paste special): the same frame, so that
+  // tracking marks what went in whatever format it came in; false when
+  // nothing went in.
+  bool PasteAs(TPasteFormatKind format);
+  // One format at the caret, without Paste's frame (no marks, no picture
+  // names); false when it is not there or cannot be read.
   bool PasteDVF();
   bool PasteRTF();
   // Text is one on this platform: both read the clipboard's plain text.
@@ -300,17 +304,18 @@ class TCustomDocViewEdit : public TCustomDocView {
                   const std::string& caption = std::string());
   void SetPictureInfo(int itemNo, const std::string& name, std::unique_ptr<TGraphic> graphic, TDVVAlign vAlign,
                       const TDVTag& tag, TDVUndoType undoType, const std::string& caption);
-  // Unicode text goes in the sheet's Unicode style when the current style
-  // is an 8-bit one.
-  void BeforeUnicode();
   void ParaChange(int32_t value, bool convertMode);
   // The focus goes where the caret is after an undo or redo.
   void FocusAfterUndo();
   // A picture exchanged for its converted copy.
   void ReplacePicture(int itemNo, std::unique_ptr<TCustomDVItemInfo> picture);
   int CurrentItemNo(int itemNo) const { return itemNo < 0 ? GetCurItemNo() : itemNo; }
-  // The text being composed, over the document at the caret.
+  // The text being composed, at the caret, with the rest of the caret's
+  // line moved right past it.
   void PaintPreedit(TCanvas& canvas);
+  // From the caret to the window's right edge, over the caret's whole line
+  // (client coordinates): what the composition repaints.
+  TRect PreeditBand();
   std::u16string preedit_;
   int32_t preeditCaret_ = 0;
   TRect preeditRect_;
@@ -319,18 +324,17 @@ class TCustomDocViewEdit : public TCustomDocView {
   TRect CaretClientRect() const;
   // Text typed through the data's typing path, one character at a time.
   void TypeCharacter(std::u16string_view character);
-  // The one text path of keys, input method and paste (editor_tracking.cpp):
-  // with tracking the caret takes the "inserted" style; text goes into an
-  // 8-bit style only when its code page holds every character, else into
-  // the sheet's Unicode style. bytes: the text in the current style's
-  // form. False (a beep) when no style can hold it.
-  bool PrepareTextInput(std::u16string_view text, std::string& bytes);
+  // The one place where text that comes in at the caret gets its style
+  // (editor_tracking.cpp): with tracking the caret takes the "inserted"
+  // style; then, when that style cannot hold the text, its Unicode twin,
+  // named with a family that has the text's glyphs (FindOrAddStyleForText).
+  void TakeStyleFor(std::u16string_view text);
   // While tracking, the current text style becomes the reviewer's
   // "inserted" one, so that text inserted now is marked; without tracking,
   // a current style that is a revision mark gives way to the host's plain
   // style for it.
   void MarkTracedInsertion();
-  // PrepareTextInput, then the text inserted in the style it chose.
+  // TakeStyleFor, then the text inserted in the style it chose.
   bool InsertPreparedText(std::u16string_view text, bool caretBefore);
   // The conversion handler asked for code on the selection, or on the
   // caret's style without one.

@@ -1,7 +1,9 @@
-// Input methods: the text being composed is drawn at the caret and never
-// stored; the composed result goes in as one insertion of typed text.
+// Input methods: the text being composed is drawn at the caret, the rest of
+// the line pushed aside for it, and never stored; the composed result goes
+// in as one insertion of typed text.
 #include "editing/control/editor.h"
 #include "engine/style/style_sheet.h"
+#include "platform/gfx/graphic.h"
 
 namespace quillet {
 
@@ -9,13 +11,29 @@ void TCustomDocViewEdit::ImeComposition(std::u16string_view composing, int32_t c
   InvalidateRect(preeditRect_);
   preedit_.assign(composing);
   preeditCaret_ = caret;
-  preeditRect_ = {};
-  if (!preedit_.empty()) {
-    const TRect at = ImeCompositionRect();
-    // Wide enough for the text in any style; painting measures it exactly.
-    preeditRect_ = TRect{at.Left, at.Top, ClientWidth(), at.Bottom + 2};
-  }
+  // The rest of the caret's line moves with the text.
+  preeditRect_ = preedit_.empty() ? TRect{} : PreeditBand();
   InvalidateRect(preeditRect_);
+}
+
+TRect TCustomDocViewEdit::PreeditBand() {
+  TDVEditDVData& data = EditData();
+  const TRect at = ImeCompositionRect();
+  int32_t top = at.Top, bottom = at.Bottom;
+  const int count = data.DrawItems.Count();
+  const int caretItem = data.CaretDrawItemNo;
+  if (caretItem >= 0 && caretItem < count) {
+    int first = caretItem, last = caretItem;
+    while (first > 0 && !data.DrawItems[first]->FromNewLine) --first;
+    while (last + 1 < count && !data.DrawItems[last + 1]->FromNewLine) ++last;
+    const int64_t vOffs = data.GetVOffs();
+    for (int i = first; i <= last; ++i) {
+      const TDVDrawLineInfo& d = *data.DrawItems[i];
+      top = std::min<int64_t>(top, d.Top - vOffs);
+      bottom = std::max<int64_t>(bottom, int64_t{d.Top} + d.Height - vOffs);
+    }
+  }
+  return TRect{at.Left, top, std::max(ClientWidth(), at.Left), bottom};
 }
 
 void TCustomDocViewEdit::ImeResult(std::u16string_view text) {
@@ -47,7 +65,7 @@ void TCustomDocViewEdit::ImeResult(std::u16string_view text) {
   }
   // One commit is one insertion, undone in one step; it replaces (with
   // tracking, marks) a selection as a typed key does.
-  InsertTextAsTyped(result);
+  InsertTextW(result);
   UpdateImePosition();
 }
 
@@ -61,12 +79,21 @@ TRect TCustomDocViewEdit::ImeCompositionRect() {
 
 void TCustomDocViewEdit::PaintPreedit(TCanvas& canvas) {
   if (preedit_.empty() || !Style()) return;
-  Style()->ApplyStyle(canvas, CurTextStyleNo(), BiDiMode());
+  TDVEditDVData& data = EditData();
   const TRect at = ImeCompositionRect();
+  const TRect band = PreeditBand();
+  Style()->ApplyStyle(canvas, CurTextStyleNo(), BiDiMode());
   const TSize size = canvas.TextExtentW(preedit_);
+  // What follows the caret on its line is drawn again after the composed
+  // text, as it will stand once the text is in; the window's edge cuts it.
+  if (band.Width() > 0 && band.Height() > 0) {
+    TBitmap rest(band.Width(), band.Height());
+    data.PaintRegion(rest.Canvas(), band);
+    canvas.Draw(band.Left + size.cx, band.Top, rest);
+    canvas.Brush() = TBrush{ColorToRGB(data.GetColor()), bsSolid};
+    canvas.FillRect(TRect{band.Left, band.Top, band.Left + size.cx, band.Bottom});
+  }
   const TRect box{at.Left, at.Top, at.Left + size.cx, at.Top + size.cy};
-  canvas.Brush() = TBrush{ColorToRGB(clWindow), bsSolid};
-  canvas.FillRect(box);
   canvas.Brush().Style = bsClear;
   canvas.TextOutW(box.Left, box.Top, preedit_);
   // Composed text is underlined, with the composition's own caret.
@@ -78,7 +105,6 @@ void TCustomDocViewEdit::PaintPreedit(TCanvas& canvas) {
                                         0, static_cast<size_t>(std::clamp<int32_t>(preeditCaret_, 0, preedit_.size())))).cx;
   canvas.MoveTo(caretX, box.Top);
   canvas.LineTo(caretX, box.Bottom);
-  preeditRect_ = TRect{box.Left, box.Top, std::max(box.Right, preeditRect_.Right), box.Bottom + 1};
 }
 
 }  // namespace quillet

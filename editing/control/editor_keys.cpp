@@ -232,8 +232,11 @@ void TCustomDocViewEdit::TypeCharacter(std::u16string_view character) {
     data.Beep();
     return;
   }
-  std::string bytes;
-  if (PrepareTextInput(character, bytes)) data.InsertTextTyping(bytes);
+  TakeStyleFor(character);
+  const std::string units = DVU_UnitBytes(character);
+  const int32_t styleNo = data.FCurTextStyleNo;
+  data.InsertTextTyping(data.IsUnicodeStyle(styleNo) ? units
+                                                     : DVU_UnicodeToAnsi(data.GetStyleCodePage(styleNo), units));
 }
 
 }  // namespace quillet

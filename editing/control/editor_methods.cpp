@@ -65,31 +65,13 @@ bool TCustomDocViewEdit::InsertText(const std::string& s, bool caretBefore) {
 
 bool TCustomDocViewEdit::InsertTextW(std::u16string_view s, bool caretBefore) {
   if (TCustomDocViewEdit* top = InplaceTarget()) return top->InsertTextW(s, caretBefore);
-  return Inserting([&] {
-    BeforeUnicode();
-    MarkTracedInsertion();
-    return EditData().InsertTextW_(DVU_UnitBytes(s), caretBefore);
-  });
-}
-
-bool TCustomDocViewEdit::InsertTextAsTyped(std::u16string_view s, bool caretBefore) {
-  if (TCustomDocViewEdit* top = InplaceTarget()) return top->InsertTextAsTyped(s, caretBefore);
   return Inserting([&] { return InsertPreparedText(s, caretBefore); });
 }
 
 bool TCustomDocViewEdit::InsertTextW_(const std::string& s) {
   if (TCustomDocViewEdit* top = InplaceTarget()) return top->InsertTextW_(s);
-  return Inserting([&] {
-    BeforeUnicode();
-    MarkTracedInsertion();
-    return EditData().InsertTextW_(s, false);
-  });
-}
-
-void TCustomDocViewEdit::BeforeUnicode() {
-  const TDVStyle* sheet = Style();
-  if (!sheet || EditData().IsUnicodeStyle(CurTextStyleNo())) return;
-  if (sheet->TextStyles().IsValidIndex(sheet->DefUnicodeStyle)) SetCurTextStyleNo(sheet->DefUnicodeStyle);
+  DVCheckUni(s.size());
+  return InsertTextW(DVU_Units(s));
 }
 
 bool TCustomDocViewEdit::InsertTextFromFile(const std::string& fileName) {

@@ -125,25 +125,29 @@ bool TCustomDocViewEdit::InsertPastedPicture(std::unique_ptr<TGraphic> picture, 
 
 void TCustomDocViewEdit::Paste() {
   if (TCustomDocViewEdit* top = InplaceTarget()) return top->Paste();
+  PasteAs(ReadOnly ? TPasteFormatKind::None : BestFormat());
+}
+
+bool TCustomDocViewEdit::PasteAs(TPasteFormatKind format) {
+  if (TCustomDocViewEdit* top = InplaceTarget()) return top->PasteAs(format);
   TDVEditDVData& data = EditData();
-  const TPasteFormatKind format = ReadOnly ? TPasteFormatKind::None : BestFormat();
   // Nothing usable: the selection stays.
-  if (format == TPasteFormatKind::None) {
+  if (format == TPasteFormatKind::None || ReadOnly) {
     data.Beep();
-    return;
+    return false;
   }
   // Pasted over selected cells, it goes into the first of them.
   if (ItemPartlySelected()) {
-    if (TCustomDocViewEdit* cell = OpenForInput()) cell->Paste();
-    return;
+    TCustomDocViewEdit* cell = OpenForInput();
+    return cell && cell->PasteAs(format);
   }
   // Deleted (or marked) before the host may cancel: a host that pastes
   // itself relies on it.
-  if (data.SelectionExists(false, false) && (!DeleteSelection() || data.SelectionExists(false, false))) return;
-  if (!BeforeChange(false)) return;
+  if (data.SelectionExists(false, false) && (!DeleteSelection() || data.SelectionExists(false, false))) return false;
+  if (!BeforeChange(false)) return false;
   bool doDefault = true;
   if (OnPaste) OnPaste(*this, doDefault);
-  if (!doDefault) return;
+  if (!doDefault) return false;
 
   // The paste's start as a position that stays put while the paste goes in
   // after it: the previous item's end rather than an item's start.
@@ -157,13 +161,16 @@ void TCustomDocViewEdit::Paste() {
 
   TDVEditOperation operation(data);
   data.BeginUndoSequence(dvutInsert, true);
+  bool pasted;
   {
     // The insertion, its marks and its names: one group.
     TDVUndoGroupMode group(data);
-    if (PasteFormat(format)) MarkPasted(startNo, startOffs, atDocStart);
+    pasted = PasteFormat(format);
+    if (pasted) MarkPasted(startNo, startOffs, atDocStart);
   }
   data.UndoList->PopIfEmpty();
   Refresh();
+  return pasted;
 }
 
 bool TCustomDocViewEdit::PasteFormat(TPasteFormatKind format) {

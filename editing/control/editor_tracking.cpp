@@ -6,10 +6,12 @@
 
 #include "editing/control/editor.h"
 #include "editing/table/table_types.h"
+#include "engine/style/style_for_text.h"
 #include "engine/style/style_sheet.h"
 #include "engine/text/charsets.h"
 #include "engine/text/item_text.h"
 #include "platform/core/code_page.h"
+#include "platform/gfx/font_glyphs.h"
 
 namespace quillet {
 
@@ -41,40 +43,25 @@ void TCustomDocViewEdit::MarkTracedInsertion() {
     ApplyTraceConversion(Orvane_UntrackedInsert);
 }
 
-bool TCustomDocViewEdit::PrepareTextInput(std::u16string_view text, std::string& bytes) {
-  TDVEditDVData& data = EditData();
+void TCustomDocViewEdit::TakeStyleFor(std::u16string_view text) {
   MarkTracedInsertion();
-  const std::string units = DVU_UnitBytes(text);
-  if (data.IsUnicodeStyle(data.FCurTextStyleNo)) {
-    bytes = units;
-    return true;
-  }
-  const int codePage = data.GetStyleCodePage(data.FCurTextStyleNo);
-  bytes = DVU_UnicodeToAnsi(codePage, units);
-  if (DVU_AnsiToUnicode(codePage, bytes) == units) return true;
-  // Rather than "?", the text goes in the sheet's Unicode style (marked
-  // again: the handler answers per style).
-  const int32_t unicodeStyle = Style()->DefUnicodeStyle;
-  if (!Style()->TextStyles().IsValidIndex(unicodeStyle)) {
-    data.Beep();
-    return false;
-  }
-  SetCurTextStyleNo(unicodeStyle);
-  MarkTracedInsertion();
-  if (data.IsUnicodeStyle(data.FCurTextStyleNo)) {
-    bytes = units;
-    return true;
-  }
-  data.Beep();
-  return false;
+  TDVStyle* sheet = Style();
+  if (!sheet) return;
+  TFontInfos& styles = sheet->TextStyles();
+  // Where the caret's family lacks the text's glyphs, a family the document
+  // already names is preferred to one the screen would fall back to.
+  const auto familyFor = [&styles](const TFontInfo& like, std::u16string_view t) {
+    std::vector<std::string> families;
+    for (int i = 0; i < styles.Count(); ++i) families.push_back(styles[i].FontName);
+    return FamilyWithGlyphs(like.FontName, families, t);
+  };
+  SetCurTextStyleNo(FindOrAddStyleForText(styles, CurTextStyleNo(), text, familyFor));
 }
 
 bool TCustomDocViewEdit::InsertPreparedText(std::u16string_view text, bool caretBefore) {
-  std::string bytes;
-  if (!PrepareTextInput(text, bytes)) return false;
-  TDVEditDVData& data = EditData();
-  return data.IsUnicodeStyle(data.FCurTextStyleNo) ? data.InsertTextW_(bytes, caretBefore)
-                                                   : data.InsertText_(bytes, caretBefore);
+  TakeStyleFor(text);
+  // The data converts each piece to the style's form.
+  return EditData().InsertTextW_(DVU_UnitBytes(text), caretBefore);
 }
 
 bool TCustomDocViewEdit::DeleteSelectionTraced() {

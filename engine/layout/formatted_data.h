@@ -406,6 +406,8 @@ class TCustomDVFormattedData : public TCustomDVData {
   // Paints the part of the document in clipRect (client coordinates) with
   // the canvas origin at clipRect's top-left corner.
   void PaintTo(TCanvas& canvas, const TRect& clipRect);
+  // The background, then PaintTo: what the window shows in clipRect.
+  void PaintRegion(TCanvas& canvas, const TRect& clipRect);
   // Paints the canvas's clip rectangle: the background and the document into
   // a buffer of that size, then the buffer onto the canvas. A failure while
   // painting never propagates: the buffer is still copied and "Error:" with

@@ -277,6 +277,16 @@ void TCustomDVFormattedData::PaintNonTextItem(TDVPaintState& ps, int drawItemNo)
   if (item->GetBoolValue(dvbpDrawingChangesFont)) ps.LastDrawnStyle = -1;
 }
 
+void TCustomDVFormattedData::PaintRegion(TCanvas& canvas, const TRect& clip) {
+  if (const TDVBackground* background = GetBackground()) {
+    background->Draw(canvas, clip, GetHOffs(), GetVOffs(), GetWidth(), GetHeight(), GetColor());
+  } else {
+    canvas.Brush() = TBrush{ColorToRGB(GetColor()), bsSolid};
+    canvas.FillRect(Rect(0, 0, clip.Width(), clip.Height()));
+  }
+  PaintTo(canvas, clip);
+}
+
 void TCustomDVFormattedData::PaintBuffered(TCanvas& canvas) {
   const TRect clip = canvas.ClipRect();
   if (clip.IsEmpty()) return;
@@ -285,14 +295,7 @@ void TCustomDVFormattedData::PaintBuffered(TCanvas& canvas) {
   std::string message;
   try {
     buffer = std::make_unique<TBitmap>(clip.Width(), clip.Height());
-    TCanvas& memory = buffer->Canvas();
-    if (const TDVBackground* background = GetBackground()) {
-      background->Draw(memory, clip, GetHOffs(), GetVOffs(), GetWidth(), GetHeight(), GetColor());
-    } else {
-      memory.Brush() = TBrush{ColorToRGB(GetColor()), bsSolid};
-      memory.FillRect(Rect(0, 0, clip.Width(), clip.Height()));
-    }
-    PaintTo(memory, clip);
+    PaintRegion(buffer->Canvas(), clip);
   } catch (const std::exception& e) {
     failed = true;
     message = e.what();

@@ -2,8 +2,8 @@
 
 namespace quillet {
 
-int FindOrAddTextStyle(TFontInfos& styles, int baseStyle, const TFontInfo& sample) {
-  const int found = styles.FindSuchStyle(baseStyle, sample, DVAllFontInfoProperties);
+int FindOrAddTextStyle(TFontInfos& styles, int baseStyle, const TFontInfo& sample, TDVFontInfoProperties mask) {
+  const int found = styles.FindSuchStyle(baseStyle, sample, mask);
   if (found >= 0) return found;
   TFontInfo& added = styles.Add();
   added.Assign(sample);

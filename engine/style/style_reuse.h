@@ -7,9 +7,11 @@
 
 namespace quillet {
 
-// The index of a style equal to the sample in every property, baseStyle
-// first; else the sample's, appended as a style of its own (not standard).
-int FindOrAddTextStyle(TFontInfos& styles, int baseStyle, const TFontInfo& sample);
+// The index of a style equal to the sample in every property (of mask),
+// baseStyle first; else the sample's, appended as a style of its own (not
+// standard).
+int FindOrAddTextStyle(TFontInfos& styles, int baseStyle, const TFontInfo& sample,
+                       TDVFontInfoProperties mask = DVAllFontInfoProperties);
 // The same for paragraphs; the sample's NextParaNo is taken as an index of
 // this collection.
 int FindOrAddParaStyle(TParaInfos& styles, int baseStyle, const TParaInfo& sample);

@@ -495,7 +495,7 @@ std::function<void()> TMainForm::Handler(std::string_view name) {
     };
   if (item == "EditDelete") return [this] { editor_->DeleteSelection(); };
   if (item == "InsertDate") return [this] {
-      editor_->InsertTextAsTyped(QDateTime::currentDateTime().toString("yyyy-M-d H:mm:ss").toStdU16String());
+      editor_->InsertTextW(QDateTime::currentDateTime().toString("yyyy-M-d H:mm:ss").toStdU16String());
     };
   if (item == "BackPic") return [this] {
       TFileQuestion question;

@@ -42,6 +42,33 @@ TEST_F(EditorIme, PreeditIsDrawnAtTheCaretAndNeverStored) {
   EXPECT_EQ(DvfBytes(Data()), before);
 }
 
+// While composing, what follows the caret on its line stands after the
+// composed text, whole, as it will once the text is in.
+TEST_F(EditorIme, PreeditPushesTheRestOfTheLineAside) {
+  LoadAt("P0 0\"ab\" 1\"cdefgh\" P0 0\"next line\"", 0, 2);
+  const QImage plain = Picture();
+  const QRect caret = editor->Widget()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  // From just past the caret (which the plain picture may show), short of
+  // the window's frame.
+  const int width = 200;
+  ASSERT_GT(plain.width(), caret.left() + 3 + width);
+  const QRect rest(caret.left() + 3, caret.top(), width, caret.height());
+  const QImage after = plain.copy(rest);
+  Compose("zhong", 5);
+  const QImage composed = Picture();
+  int shift = 0;
+  for (int dx = 1; dx < width / 2 && !shift; ++dx)
+    if (composed.copy(rest.translated(dx, 0)).copy(0, 0, width - dx, rest.height()) ==
+        after.copy(0, 0, width - dx, rest.height()))
+      shift = dx;
+  EXPECT_GT(shift, 10) << "the text after the caret moved right by the composed text";
+  // The line below stays where it was.
+  const QRect below(0, caret.bottom() + 2, plain.width(), 10);
+  EXPECT_EQ(composed.copy(below), plain.copy(below));
+  Compose("", 0);
+  EXPECT_EQ(Picture(), plain);
+}
+
 struct CommitCase {
   const char* name;
   const char* doc;

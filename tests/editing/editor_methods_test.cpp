@@ -149,11 +149,17 @@ TEST_F(EditorMethods, CorruptCompressedFileRaisesAndChangesNothing) {
   EXPECT_EQ(Data().UndoList->Count(), 0);
 }
 
-TEST_F(EditorMethods, UnicodeTextTakesTheSheetsUnicodeStyle) {
-  sheet.DefUnicodeStyle = kUni;
+// Unicode text stays in a style whose code page holds it; what the code
+// page lacks goes in the style's Unicode twin, whatever the sheet's
+// default Unicode style is.
+TEST_F(EditorMethods, UnicodeTextTakesAStyleThatHoldsIt) {
+  sheet.DefUnicodeStyle = -1;
   LoadAt("P0 0\"ab\"", 0, 2);
   ASSERT_TRUE(editor->InsertTextW(u"中"));
-  EXPECT_EQ(Doc(), "P0 0\"a\" 1\"中\" 0\"b\"");
+  EXPECT_EQ(Doc(), "P0 0\"a中b\"");
+  EXPECT_EQ(editor->CurTextStyleNo(), kGbk);
+  ASSERT_TRUE(editor->InsertTextW_(ItemText("😀", true)));
+  EXPECT_EQ(Doc(), "P0 0\"a中\" 1\"😀\" 0\"b\"");
   EXPECT_EQ(editor->CurTextStyleNo(), kUni);
 }
 
