@@ -128,7 +128,10 @@ TActionDM::TActionDM(TCustomDocViewEdit& editor, TQvPostil& postil, TReviewerTab
   };
 }
 
-TActionDM::~TActionDM() = default;
+// The dispatcher goes first: destroying a find dialog that has the keys
+// moves the focus, and the dispatcher would then update actions, and run
+// handlers, of a module half destroyed.
+TActionDM::~TActionDM() { delete dispatcher_; }
 
 QAction* TActionDM::Action(std::string_view name) const {
   for (QAction* action : actions_)

@@ -11,9 +11,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 #include <fstream>
 #include <set>
@@ -21,6 +23,8 @@
 #include "../../editing/edit_test_util.h"
 #include "../../editing/table/table_test_util.h"
 #include "commands/actions/file_actions.h"
+#include "commands/actions/find_actions.h"
+#include "commands/dialogs/find_dialog.h"
 #include "editing/control/editor.h"
 #include "editing/table/table_item.h"
 #include "engine/style/style_sheet.h"
@@ -144,6 +148,21 @@ TEST_F(ActionDM, PasteGoesIntoAnOpenCellEditor) {
   QApplication::clipboard()->setText("pasted");
   Act("dvActionPaste1").trigger();
   EXPECT_NE(cell->GetItemText(0).find("pasted"), std::string::npos);
+}
+
+// Closing the program while the replace dialog has the keys: the focus
+// leaves the dialog as it goes, and nothing may answer that on the module
+// being destroyed (the sanitizers catch it).
+TEST_F(ActionDM, GoesWhileItsReplaceDialogHasTheKeys) {
+  Act("dvActionReplace1").trigger();
+  TdvaReplaceDialog* dialog = static_cast<TdvActionReplace*>(module->Action("dvActionReplace1"))->ReplaceDialog();
+  ASSERT_NE(dialog, nullptr);
+  dialog->Dialog()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog->Dialog()));
+  dialog->edtFind()->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), dialog->edtFind());
+  module.reset();
+  EXPECT_EQ(QApplication::focusWidget(), nullptr);
 }
 
 // ---- the file commands ----
