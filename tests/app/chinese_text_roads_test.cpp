@@ -20,6 +20,7 @@
 #include <QRawFont>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -38,6 +39,7 @@
 #include "host/form/main_form.h"
 #include "interchange/rtf/rtf_document_reader.h"
 #include "platform/core/code_page.h"
+#include "platform/core/process.h"
 #include "platform/core/stream.h"
 #include "platform/gfx/qt_code_page.h"
 #include "platform/ui/clipboard.h"
@@ -285,6 +287,56 @@ class ChineseTextRoads : public testing::Test {
   }
   void Track(bool on) { Form().MenuItem(on ? "StartTrace" : "StopTrace")->trigger(); }
 
+  // The caret back in the document's own editor, before its first
+  // character. Offscreen, no window manager gives the window the focus back
+  // when a dialog closes, and the window counts as active while a dialog it
+  // owns is, hidden or not.
+  void ToTheTop() {
+    if (TDVTableItemInfo* table = TableIn(Form().DVEditor().EditData())) table->DestroyInplace();
+    window.Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.Widget(); }));
+    Form().DVEditor().SetFocus();
+    QTest::keyClick(Keys(), Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_EQ(Form().DVEditor().EditData().GetCurItemNo(), 0) << "Ctrl+Home went to the top";
+  }
+
+  // 替换 (the next match) or 全部替换 through the replace dialog; what
+  // 全部替换 told the user.
+  std::string Replace(const std::u16string& what, const std::u16string& with, bool all) {
+    auto* replace = dynamic_cast<TdvActionReplace*>(Form().Commands().Action("dvActionReplace1"));
+    if (!replace) {
+      ADD_FAILURE() << "no replace action";
+      return {};
+    }
+    dialogs.Asked.clear();
+    Form().MenuItem("EditReplace")->trigger();
+    TdvaReplaceDialog* dialog = replace->ReplaceDialog();
+    if (!dialog) {
+      ADD_FAILURE() << "no replace dialog";
+      return {};
+    }
+    dialog->edtFind()->setText(QString::fromStdU16String(what));
+    dialog->edtReplace()->setText(QString::fromStdU16String(with));
+    std::string told;
+    if (all) {
+      QTest::mouseClick(dialog->btnReplaceAll(), Qt::LeftButton);
+      EXPECT_EQ(dialogs.Asked.size(), 1u);
+      if (const auto* message = dialogs.Asked.empty() ? nullptr : std::get_if<TMessageQuestion>(&dialogs.Asked[0].Question))
+        told = message->Text;
+    } else {
+      QTest::mouseClick(dialog->btnFindNext(), Qt::LeftButton);
+      QTest::mouseClick(dialog->btnReplace(), Qt::LeftButton);
+    }
+    dialog->CloseDialog();
+    return told;
+  }
+
+  // Undo, through the menu, down to that many steps.
+  void UndoTo(int steps) {
+    while (Form().DVEditor().EditData().UndoList->Count() > steps) Form().MenuItem("EditUndo")->trigger();
+    QApplication::processEvents();
+  }
+
   // Every road into every place, with tracking off and on.
   void EveryRoadInto(std::span<const Place> places) {
     for (const Place& place : places)
@@ -372,8 +424,6 @@ TEST_F(ChineseTextRoads, EveryRoadKeepsTheTextInALibreOfficeDocument) {
 // match replaced, the message counts them, Undo takes them all back.
 TEST_F(ChineseTextRoads, ReplaceKeepsWhatItPutsInAndCountsIt) {
   Import("review.rtf", 1);
-  auto* replace = dynamic_cast<TdvActionReplace*>(Form().Commands().Action("dvActionReplace1"));
-  ASSERT_NE(replace, nullptr);
   struct Case {
     const char16_t* what;
     const char16_t* with;
@@ -390,28 +440,14 @@ TEST_F(ChineseTextRoads, ReplaceKeepsWhatItPutsInAndCountsIt) {
     SCOPED_TRACE(Utf16ToUtf8(c.what) + " -> " + Utf16ToUtf8(c.with) + (c.all ? " all" : "") +
                  (c.tracked ? ", tracked" : ""));
     Track(c.tracked);
-    Form().DVEditor().SetFocus();
-    QTest::keyClick(Keys(), Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_NO_FATAL_FAILURE(ToTheTop());
     const std::string before = ItemBytes(Form().DVEditor());
     const std::u16string exported = ExportedText(Form());
     const int steps = Form().DVEditor().EditData().UndoList->Count();
-    dialogs.Asked.clear();
-    Form().MenuItem("EditReplace")->trigger();
-    TdvaReplaceDialog* dialog = replace->ReplaceDialog();
-    ASSERT_NE(dialog, nullptr);
-    dialog->edtFind()->setText(QString::fromStdU16String(c.what));
-    dialog->edtReplace()->setText(QString::fromStdU16String(c.with));
+    const std::string told = Replace(c.what, c.with, c.all);
     if (c.all) {
-      QTest::mouseClick(dialog->btnReplaceAll(), Qt::LeftButton);
-      ASSERT_EQ(dialogs.Asked.size(), 1u);
-      const auto* message = std::get_if<TMessageQuestion>(&dialogs.Asked[0].Question);
-      ASSERT_NE(message, nullptr);
-      EXPECT_EQ(message->Text, std::to_string(c.count) + " 个字符串被替换");
-    } else {
-      QTest::mouseClick(dialog->btnFindNext(), Qt::LeftButton);
-      QTest::mouseClick(dialog->btnReplace(), Qt::LeftButton);
+      EXPECT_EQ(told, std::to_string(c.count) + " 个字符串被替换");
     }
-    dialog->CloseDialog();
     // Every match gave way to the new text (tracked: it stays, struck out,
     // before it).
     const std::u16string after = ExportedText(Form());
@@ -428,11 +464,57 @@ TEST_F(ChineseTextRoads, ReplaceKeepsWhatItPutsInAndCountsIt) {
     }
     EXPECT_TRUE(SameText(after, expected));
     EXPECT_NE(Utf16ToUtf8(HostText(Form())).find(Utf16ToUtf8(c.with)), std::string::npos);
-    // Undo, as often as there were replacements, gives the text back.
-    while (Form().DVEditor().EditData().UndoList->Count() > steps) Form().MenuItem("EditUndo")->trigger();
+    UndoTo(steps);
     EXPECT_TRUE(ItemBytes(Form().DVEditor()) == before) << "Undo gave the items back";
   }
   Track(false);
+}
+
+// The suite's own .docx, as a reviewer gets it: imported through the menu
+// (LibreOffice converts it, from a profile of its own), Chinese typed into
+// the Latin body and pasted into the Latin cell, then 全部替换 of the Latin
+// word that comes three times with Chinese. Without soffice it is skipped,
+// except under CI, where it fails.
+class ChineseTextRoadsPeer : public ChineseTextRoads {
+ protected:
+  void SetUp() override {
+    if (FindProgramOnPath("soffice").empty()) {
+      if (const char* ci = std::getenv("CI"); ci && *ci) FAIL() << "soffice is not installed";
+      GTEST_SKIP() << "soffice is not installed";
+    }
+    ChineseTextRoads::SetUp();
+  }
+};
+
+TEST_F(ChineseTextRoadsPeer, ReplaceAllInAnImportedDocxKeepsTheChinese) {
+  Import("review.docx", 1);
+  ASSERT_TRUE(ClickInto(Form(), u"The zephyrwood grows"));
+  TypeText(Form(), u"汉字");
+  ASSERT_TRUE(ClickInto(Form(), u"cell text"));
+  PasteText(Form(), u"粘贴中文");
+  ASSERT_NO_FATAL_FAILURE(ToTheTop());
+  const std::u16string typed = ExportedText(Form());
+  EXPECT_NE(typed.find(u"汉字The zephyrwood grows"), std::u16string::npos) << Utf16ToUtf8(typed);
+  EXPECT_NE(typed.find(u"粘贴中文cell text"), std::u16string::npos) << Utf16ToUtf8(typed);
+  const std::string before = ItemBytes(Form().DVEditor());
+  const int steps = Form().DVEditor().EditData().UndoList->Count();
+
+  EXPECT_EQ(Replace(u"zephyrwood", u"海风木", true), "3 个字符串被替换");
+  std::u16string expected = typed;
+  for (size_t at = 0; (at = expected.find(u"zephyrwood", at)) != std::u16string::npos; at += 3)
+    expected.replace(at, 10, u"海风木");
+  const std::u16string replaced = ExportedText(Form());
+  EXPECT_TRUE(SameText(replaced, expected));
+  int count = 0;
+  for (size_t at = 0; (at = replaced.find(u"海风木", at)) != std::u16string::npos; at += 3) ++count;
+  EXPECT_EQ(count, 3);
+  EXPECT_NE(replaced.find(u"汉字The 海风木 grows"), std::u16string::npos);
+  EXPECT_NE(replaced.find(u"粘贴中文cell text"), std::u16string::npos);
+  EXPECT_NE(Utf16ToUtf8(HostText(Form())).find("海风木"), std::string::npos);
+
+  UndoTo(steps);
+  EXPECT_TRUE(ItemBytes(Form().DVEditor()) == before) << "Undo gave the items back";
+  EXPECT_TRUE(SameText(ExportedText(Form()), typed));
 }
 
 }  // namespace
