@@ -192,7 +192,8 @@ TEST_F(FormImportedLook, TheColourTableColoursTheText) {
 
 // The .docx and .odt of the review page through LibreOffice, after red bold
 // text. Skipped without soffice, except under CI, where it fails.
-TEST_F(FormImportedLook, TheReviewPageFromWordProcessorFilesKeepsItsLook) {
+using FormImportedLookPeer = FormImportedLook;
+TEST_F(FormImportedLookPeer, TheReviewPageFromWordProcessorFilesKeepsItsLook) {
   if (FindProgramOnPath("soffice").empty()) {
     if (const char* ci = std::getenv("CI"); ci && *ci) FAIL() << "soffice is not installed";
     GTEST_SKIP() << "soffice is not installed";
