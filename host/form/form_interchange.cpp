@@ -302,7 +302,7 @@ void TFormInterchange::LoadXML(const std::string& fileName) {
     DVXML.LoadFromFile(fileName);
   } catch (const EXMLEncodingError& e) {
     throw EInterchangeError(Quoted(fileName) + "的编码“" + AnsiToUtf8(e.Encoding) +
-                            "”无法读取：XML 文档只能是 UTF-8、UTF-16 或 GBK（GB2312）编码的");
+                            "”无法读取：XML 文档只能是 UTF-8、带字节顺序标记的 UTF-16 或 GBK（GB2312）编码的");
   } catch (const EXMLUnheldTextError& e) {
     throw EInterchangeError("无法把" + Quoted(fileName) + "作为 XML 文档读入：其中的名称“" + e.Text +
                             "”含有系统代码页没有的字符");
