@@ -1,13 +1,15 @@
-// Arbitrary bytes as an XML import file. Beyond not crashing or recursing:
-// every tag knows its parent, level and tree, decoding makes no NUL that the
-// input did not hold, and parsing into a used tree gives the same tree as
-// parsing into a new one.
+// Arbitrary bytes as an XML import file, in the system code page and as
+// UTF-8. Beyond not crashing or recursing: every tag knows its parent, level
+// and tree, decoding makes no NUL that the input did not hold, and parsing
+// into a used tree gives the same tree as parsing into a new one. Telling
+// the encoding from the bytes refuses or answers, never crashes.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "interchange/xml/xml_source.h"
 #include "interchange/xml/xml_text.h"
 #include "interchange/xml/xml_tree.h"
 
@@ -67,5 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   used.Parse("<book><document><text a=\"1\">x</text><utext>&#20013;</utext></document>stray");
   used.Parse(text);
   if (Flatten(used, hasNul) != expected || used.Encoding != fresh.Encoding) std::abort();
+
+  TXMLTree utf8("windows-1250");
+  utf8.AddUnicodeElement("utext");
+  utf8.Utf8 = true;
+  utf8.Parse(text);
+  Flatten(utf8, hasNul);
+  try {
+    ReadXMLSource(std::string(text), "windows-1250");
+  } catch (const EXMLEncodingError&) {
+  }
   return 0;
 }

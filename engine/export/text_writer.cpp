@@ -6,6 +6,7 @@
 #include "engine/model/dv_data.h"
 #include "engine/text/charsets.h"
 #include "engine/text/item_text.h"
+#include "platform/core/code_page.h"
 #include "platform/core/stream.h"
 
 namespace quillet {
@@ -16,7 +17,13 @@ class TTextWriter {
  public:
   TTextWriter(TCustomDVData& data, TStream& stream, const std::string& path, int lineWidth, bool textOnly,
               bool unicode)
-      : data_(data), stream_(stream), path_(path), lineWidth_(lineWidth), textOnly_(textOnly), unicode_(unicode) {}
+      : data_(data),
+        stream_(stream),
+        path_(path),
+        lineWidth_(lineWidth),
+        textOnly_(textOnly),
+        unicode_(unicode),
+        targetCodePage_(data.GetDefaultCodePage()) {}
 
   // Characters from..to (caret offsets) of item itemNo; a non-text item
   // only when the range covers it.
@@ -26,10 +33,15 @@ class TTextWriter {
     if (item.StyleNo >= 0) {
       const int codePage = data_.GetStyleCodePage(item.StyleNo);
       std::string piece = DVU_Copy(text, from, to - from, item.ItemOptions, codePage);
-      if (unicode_ && !item.IsUnicode())
-        piece = DVU_AnsiToUnicode(codePage, piece);
-      else if (!unicode_ && item.IsUnicode())
-        piece = DVU_UnicodeToAnsi(data_.GetDefaultCodePage(), piece);
+      if (unicode_) {
+        if (!item.IsUnicode()) piece = DVU_AnsiToUnicode(codePage, piece);
+      } else if (item.IsUnicode()) {
+        piece = DVU_UnicodeToPlainText(targetCodePage_, DVU_Units(piece));
+      } else if (ResolveCodePage(codePage) != ResolveCodePage(targetCodePage_)) {
+        // 8-bit text of another code page (a Western or a symbol font's
+        // style) would read as other characters in the target's.
+        piece = DVU_UnicodeToPlainText(targetCodePage_, MultiByteToWideChar(codePage, piece));
+      }
       stream_.WriteString(piece);
       return;
     }
@@ -37,7 +49,7 @@ class TTextWriter {
     if (textOnly_ && !item.GetBoolValue(dvbpAlwaysInText)) return;
     const bool itemUnicode = unicode_ && item.GetBoolValue(dvbpCanSaveUnicode);
     std::string piece = item.AsText(lineWidth_, &data_, text, path_, textOnly_, itemUnicode);
-    if (unicode_ && !itemUnicode) piece = DVU_AnsiToUnicode(data_.GetDefaultCodePage(), piece);
+    if (unicode_ && !itemUnicode) piece = DVU_AnsiToUnicode(targetCodePage_, piece);
     stream_.WriteString(piece);
   }
 
@@ -49,6 +61,8 @@ class TTextWriter {
   const std::string& path_;
   int lineWidth_;
   bool textOnly_, unicode_;
+  // The code page of 8-bit output (and of non-text items' 8-bit text).
+  int targetCodePage_;
 };
 
 }  // namespace

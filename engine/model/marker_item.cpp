@@ -7,6 +7,8 @@
 #include "engine/model/list_numbering.h"
 #include "engine/base/dvf_tokens.h"
 #include "engine/style/style_sheet.h"
+#include "engine/text/charsets.h"
+#include "engine/text/item_text.h"
 #include "platform/core/arith.h"
 #include "platform/core/code_page.h"
 #include "platform/gfx/graphic.h"
@@ -67,7 +69,23 @@ TDVListLevel* TDVMarkerItemInfo::GetLevelInfoEx(const TDVStyle* dvStyle, int32_t
 }
 
 bool TDVMarkerItemInfo::GetBoolValue(TDVItemBoolProperty prop) const {
-  return prop == dvbpDrawingChangesFont || TDVRectItemInfo::GetBoolValue(prop);
+  return prop == dvbpDrawingChangesFont || prop == dvbpAlwaysInText || prop == dvbpCanSaveUnicode ||
+         TDVRectItemInfo::GetBoolValue(prop);
+}
+
+std::string TDVMarkerItemInfo::AsText(int, TCustomDVData* dvData, const std::string&, const std::string&, bool,
+                                      bool unicode) const {
+  TDVListLevel* level = dvData ? GetLevelInfo(dvData->GetDVStyle()) : nullptr;
+  if (!level) return {};
+  std::u16string text;
+  if (level->ListType == dvlstPicture || UsesImageList(level->ListType))
+    text = u"\u2022";
+  else
+    text = DVMarkerTextToUnicode(DisplayString,
+                                 CharsetToCodePage(level->HasFont() ? level->Font().Charset : DEFAULT_CHARSET));
+  if (text.empty()) return {};
+  text += u' ';
+  return unicode ? DVU_UnitBytes(text) : DVU_UnicodeToPlainText(dvData->GetDefaultCodePage(), text);
 }
 
 bool TDVMarkerItemInfo::GetBoolValueEx(TDVItemBoolPropertyEx prop, TDVStyle* dvStyle) const {

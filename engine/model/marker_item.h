@@ -55,6 +55,15 @@ class TDVMarkerItemInfo : public TDVRectItemInfo {
   // ListNo, Level, StartFrom, Reset, then the rect item's fields.
   void Assign(const TCustomDVItemInfo& source) override;
 
+  // ---- plain text ----
+  // What the marker shows, then a blank: its bullet or number text, a bullet
+  // for a picture or image; nothing without a level. Markers are always in
+  // the text (a list reads as a list), and write UTF-16 where asked; 8-bit
+  // text is in the document's code page, a bullet it lacks becoming one it
+  // holds.
+  std::string AsText(int lineWidth, TCustomDVData* dvData, const std::string& text, const std::string& path,
+                     bool textOnly, bool unicode) const override;
+
   // ---- stream ----
   // "ListNo Level StartFrom Reset" (Reset as 1 or 0).
   std::string SaveDVFHeaderTail(TCustomDVData* dvData) const override;

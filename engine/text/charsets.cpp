@@ -52,6 +52,50 @@ std::string DVU_UnicodeToAnsi(int codePage, std::string_view s) {
   return out;
 }
 
+namespace {
+
+// The bullets lists are written with: the word processors' (the Symbol and
+// Wingdings glyphs the RTF reader reads them as) and Unicode's own.
+bool IsListBullet(char16_t c) {
+  switch (c) {
+    case 0x2022: case 0x2023: case 0x2043: case 0x25A0: case 0x25AA: case 0x25CB: case 0x25CF:
+    case 0x25E6: case 0x2714: case 0x2751: case 0x2756: case 0x27A2:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Holds(int codePage, char16_t c) {
+  bool lost = false;
+  return !WideCharToMultiByte(codePage, std::u16string_view(&c, 1), &lost).empty() && !lost;
+}
+
+}  // namespace
+
+std::string DVU_UnicodeToPlainText(int codePage, std::u16string_view units) {
+  if (units.empty()) return {};
+  if (!IsValidCodePage(ResolveCodePage(codePage))) codePage = CP_ACP;
+  bool lost = false;
+  std::string out = WideCharToMultiByte(codePage, units, &lost);
+  if (!lost) return out;
+  std::u16string text(units);
+  char16_t bullet = 0;  // the code page's, found at the first bullet it lacks
+  for (char16_t& c : text) {
+    if (!IsListBullet(c) || Holds(codePage, c)) continue;
+    if (!bullet) {
+      bullet = u'*';
+      for (char16_t candidate : {u'\u2022', u'\u25CF', u'\u00B7'})
+        if (Holds(codePage, candidate)) {
+          bullet = candidate;
+          break;
+        }
+    }
+    c = bullet;
+  }
+  return WideCharToMultiByte(codePage, text);
+}
+
 int DVU_GetKeyboardCodePage() { return GetACP(); }
 
 std::string DVU_KeyToUnicode(std::string_view s) { return DVU_AnsiToUnicode(DVU_GetKeyboardCodePage(), s); }

@@ -21,6 +21,11 @@ std::string DVU_AnsiToUnicode(int codePage, std::string_view s);
 // machine cannot convert is replaced by the system code page.
 std::string DVU_UnicodeToAnsi(int codePage, std::string_view s);
 
+// UTF-16 text as plain text in the code page: as DVU_UnicodeToAnsi, except
+// that a list bullet (•, ●, ■ and their kind) the code page lacks becomes the
+// first of •, ●, · and * that it holds, so a list reads as a list.
+std::string DVU_UnicodeToPlainText(int codePage, std::u16string_view units);
+
 // The code page of the keyboard's language. Typed text reaches the engine as
 // Unicode from the input method on this platform and the keyboard has no
 // 8-bit code page of its own, so this is the system code page.

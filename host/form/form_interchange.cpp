@@ -17,6 +17,7 @@
 #include "commands/actions/file_messages.h"
 #include "host/form/main_style_sheet.h"
 #include "host/review/document_record.h"
+#include "interchange/xml/xml_source.h"
 #include "platform/core/abort.h"
 #include "platform/core/code_page.h"
 #include "platform/ui/application.h"
@@ -38,7 +39,7 @@ class EInterchangeError : public std::runtime_error {
 std::string Quoted(const std::string& fileName) { return "“" + fileName + "”"; }
 
 // What a file's first bytes say it is. Text formats may start with line
-// breaks and blanks, XML with a UTF-8 byte order mark too.
+// breaks and blanks, XML with a byte order mark too.
 enum class TFileSignature : uint8_t { Unreadable, RTF, XML, OfficePackage, Other };
 
 TFileSignature SignatureOf(const std::string& fileName) {
@@ -56,6 +57,9 @@ TFileSignature SignatureOf(const std::string& fileName) {
   if (trimmed(bytes).starts_with("{\\rtf")) return TFileSignature::RTF;
   std::string_view text = bytes;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  // UTF-16 either way, by its byte order mark.
+  if (text.starts_with(std::string_view("\xFF\xFE<\0", 4)) || text.starts_with(std::string_view("\xFE\xFF\0<", 4)))
+    return TFileSignature::XML;
   return trimmed(text).starts_with("<") ? TFileSignature::XML : TFileSignature::Other;
 }
 
@@ -296,6 +300,12 @@ void TFormInterchange::LoadXML(const std::string& fileName) {
   editor_.SetStyle(&DVStyle1);
   try {
     DVXML.LoadFromFile(fileName);
+  } catch (const EXMLEncodingError& e) {
+    throw EInterchangeError(Quoted(fileName) + "的编码“" + AnsiToUtf8(e.Encoding) +
+                            "”无法读取：XML 文档只能是 UTF-8、带字节顺序标记的 UTF-16 或 GBK（GB2312）编码的");
+  } catch (const EXMLUnheldTextError& e) {
+    throw EInterchangeError("无法把" + Quoted(fileName) + "作为 XML 文档读入：其中的名称“" + e.Text +
+                            "”含有系统代码页没有的字符");
   } catch (const std::exception& e) {
     throw EInterchangeError("无法把" + Quoted(fileName) + "作为 XML 文档读入：" + e.what());
   }

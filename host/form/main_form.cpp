@@ -26,6 +26,7 @@
 #include "editing/control/editor.h"
 #include "editing/undo/undo_types.h"
 #include "engine/model/host_lines.h"
+#include "engine/model/rtf_read_properties.h"
 #include "engine/print/print_component.h"
 #include "engine/style/style_sheet.h"
 #include "host/annotation/pen_dialog.h"
@@ -161,6 +162,16 @@ void TMainForm::CreateComponents(TPrinterDevice* printer) {
   editor_->RightMargin = 0;
   editor_->EditorOptions = dvoClearTagOnStyleApp | dvoCtrlJumps | dvoWantTabs;
   editor_->SetDVFOptions(TDocumentRecord::kRecordDVFOptions | dvfoSaveBack);
+  // RTF read, pasted and imported keeps its own look: each run takes a style
+  // equal to its formatting, added when the sheet has none, and all text is
+  // read as Unicode. Highlights are the file's colour table entries, as word
+  // processors write them. (Without the RTF reader installed the editor
+  // reads no RTF at all.)
+  if (TDVRTFReaderProperties* rtf = editor_->GetRTFReadProperties()) {
+    rtf->TextStyleMode = rtf->ParaStyleMode = dvrsAddIfNeeded;
+    rtf->UnicodeMode = dvruOnlyUnicode;
+    rtf->ConvertHighlight = rtfhlColorTable;
+  }
 
   binding_ = std::make_unique<TPostilBinding>(*postil_, *editor_);
   // Strokes and seals are the document's too: the close question asks for them.

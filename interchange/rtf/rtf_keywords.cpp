@@ -259,7 +259,10 @@ constexpr TDVRTFsymbol rgsymRtf[] = {
     // the paragraph) is read as \page.
     {"shppict", 0, false, rtf_kwd_Dest, idestShpPict, rtf_af_None},
     {"nonshppict", 0, false, rtf_kwd_Dest, idestSkip, rtf_af_None},
-    {"pagebb", 0, false, rtf_kwd_Prop, ipropPage, rtf_af_None}};
+    {"pagebb", 0, false, rtf_kwd_Prop, ipropPage, rtf_af_None},
+    // \cb, the character background of other writers (RichEdit among them),
+    // is \chcbpat.
+    {"cb", 0, false, rtf_kwd_Prop, ipropTextBackColor, rtf_af_CharProp}};
 
 // Open addressing over a power-of-two table at most a quarter full: a
 // keyword is found in about one probe, without allocating or hashing into

@@ -8,8 +8,10 @@
 #include "engine/print/print_component.h"
 #include "engine/style/style_sheet.h"
 #include "engine/view/docview.h"
+#include "interchange/xml/xml_source.h"
 #include "interchange/xml/xml_tree.h"
 #include "interchange/xml/xml_view_settings.h"
+#include "platform/core/code_page.h"
 #include "platform/core/control.h"
 #include "platform/core/stream.h"
 #include "platform/gfx/image_list.h"
@@ -56,6 +58,25 @@ void ListCellMarkers(TCustomDVData& data) {
           for (int k = 0; k < cell->ItemCount(); ++k) cell->AddMarkerInList(k);
           ListCellMarkers(*cell);
         }
+  }
+}
+
+// In a document read from UTF-8, what the import keeps in the system code
+// page (names, tags, captions, the text of non-text items) must fit it
+// whole; text elements keep their text in UTF-16 where it does not.
+// EXMLUnheldTextError otherwise, before anything is read. The walk keeps
+// its own list: elements nest as deep as the file says.
+void CheckHeldInCodePage(const TXMLTree& tree, const TXMLTag& root) {
+  std::vector<const TXMLTag*> pending{&root};
+  while (!pending.empty()) {
+    const TXMLTag& tag = *pending.back();
+    pending.pop_back();
+    for (int i = 0; i < tag.Attributes().Count(); ++i)
+      if (const TXMLAttr* attr = tag.Attributes().Get(i); !attr->InCodePage)
+        throw EXMLUnheldTextError(Utf16ToUtf8(attr->WValue));
+    if (!tag.ValueInCodePage && !SameName(tag.Name, "text") && !tree.IsUnicodeElement(tag.Name))
+      throw EXMLUnheldTextError(Utf16ToUtf8(tag.WValue));
+    for (int i = 0; i < tag.Children().Count(); ++i) pending.push_back(tag.Children().Get(i));
   }
 }
 
@@ -137,6 +158,7 @@ void TDocViewXML::LoadFromStream(TStream& stream) {
   tree.LoadFromStream(stream);
   const TXMLTag* root = tree.Children().FindTagOfName(RootElement);
   if (!root) throw EDocViewXMLError("No root element");
+  if (tree.Utf8) CheckHeldInCodePage(tree, *root);
   LoadFromXML(*root);
 }
 

@@ -57,7 +57,8 @@ class TDocViewXML {
   TCustomDocView* DocView = nullptr;  // the target; nothing loads without it
   TDVPrint* DVPrint = nullptr;        // the target of "print"
   std::string RootElement = "dvxml";
-  // The parse tree's initial encoding; recorded, never applied.
+  // The encoding the format's files declare whatever they hold: a file that
+  // declares it, or none, is read in the system code page.
   std::string Encoding = "windows-1250";
   // The absolute folder picture file names are resolved against, ending in
   // "/"; set by LoadFromFile.
@@ -72,7 +73,10 @@ class TDocViewXML {
   // EFOpenError when the file cannot be opened.
   void LoadFromFile(const std::string& fileName);
   // EDocViewXMLError "No root element" when no top-level element is named
-  // RootElement (without regard to case).
+  // RootElement (without regard to case); EXMLEncodingError for an encoding
+  // the import does not read (xml_source.h); EXMLUnheldTextError for a
+  // document in UTF-8 or UTF-16 whose names the system code page cannot
+  // hold. Each before the viewer is touched.
   void LoadFromStream(TStream& stream);
   // Loads from an element that plays the root's part.
   void LoadFromXML(const TXMLTag& node);

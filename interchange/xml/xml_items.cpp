@@ -9,8 +9,10 @@
 #include "engine/model/item_registry.h"
 #include "engine/model/picture_item.h"
 #include "engine/style/style_sheet.h"
+#include "engine/text/item_text.h"
 #include "interchange/xml/xml_item_reader.h"
 #include "interchange/xml/xml_tag.h"
+#include "interchange/xml/xml_tree.h"
 #include "interchange/xml/xml_values.h"
 #include "platform/core/arith.h"
 #include "platform/core/code_page.h"
@@ -163,15 +165,19 @@ void TXMLItemReader::ReadText(const TXMLTag& node, bool unicode) {
   item->StyleNo = TranslateStyle(style);
   item->ParaNo = TranslatePara(para);
   std::string text;
+  if (!unicode && node.Root() && node.Root()->Utf8) {
+    // Text read from UTF-8 goes into the style's code page where that holds
+    // all of it, else it stays UTF-16, as "utext" does.
+    bool lost = true;
+    if (!dvData_.IsUnicodeStyle(item->StyleNo))
+      text = WideCharToMultiByte(dvData_.GetStyleCodePage(item->StyleNo), node.WValue, &lost);
+    unicode = lost || (text.empty() && !node.WValue.empty());
+  } else if (!unicode) {
+    text = node.Value;
+  }
   if (unicode) {
     item->ItemOptions |= dvioUnicode;
-    text.reserve(node.WValue.size() * 2);
-    for (char16_t unit : node.WValue) {
-      text.push_back(static_cast<char>(unit & 0xFF));
-      text.push_back(static_cast<char>(unit >> 8));
-    }
-  } else {
-    text = node.Value;
+    text = DVU_UnitBytes(node.WValue);
   }
   InsertItem(std::move(text), std::move(item));
 }

@@ -2,6 +2,7 @@
 
 #include "engine/base/dv_lists.h"
 #include "interchange/xml/xml_text.h"
+#include "interchange/xml/xml_tree.h"
 #include "platform/core/code_page.h"
 
 namespace quillet {
@@ -85,7 +86,16 @@ TXMLTag::TXMLTag(std::string_view markup, TXMLTag* parent, TXMLTree* root)
     const size_t close = markup.find('"', open + 1);
     if (close == std::string_view::npos) break;
     const std::string_view name = p + 1 < equals ? TrimBlanks(markup.substr(p + 1, equals - p - 1)) : std::string_view();
-    attributes_.AddAttr(std::string(name), CleanSpec(Clean(markup.substr(open + 1, close - open - 1))));
+    const std::string_view value = markup.substr(open + 1, close - open - 1);
+    if (root && root->Utf8) {
+      std::u16string whole = MultiByteToWideChar(CP_UTF8, CleanSpec(Clean(value, CP_UTF8)));
+      bool lost = false;
+      TXMLAttr* attr = attributes_.AddAttr(std::string(name), WideCharToMultiByte(GetACP(), whole, &lost));
+      attr->WValue = std::move(whole);
+      attr->InCodePage = !lost;
+    } else {
+      attributes_.AddAttr(std::string(name), CleanSpec(Clean(value)));
+    }
     p = close + 1;
   }
 }

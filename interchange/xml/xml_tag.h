@@ -1,6 +1,7 @@
 #pragma once
 // The elements of the XML import's parse tree: tags with their attributes,
-// text and children. Names and values are 8-bit text in the system code page.
+// text and children. Names and values are 8-bit text in the system code page;
+// a tree read from UTF-8 keeps every element's text in UTF-16 as well.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,10 @@ class TXMLAttr {
   TXMLAttr(std::string name, std::string value) : Name(std::move(name)), Value(std::move(value)) {}
   std::string Name;
   std::string Value;  // decoded
+  // In a tree read from UTF-8: the value whole, and whether the system code
+  // page holds all of it (else "?" stands for what it lacks in Value).
+  std::u16string WValue;
+  bool InCodePage = true;
 };
 
 // Attributes in document order, duplicates kept; owns them.
@@ -68,7 +73,12 @@ class TXMLTag {
 
   std::string Name;      // as written
   std::string Value;     // the text, decoded
-  std::u16string WValue; // the text of a Unicode element, decoded, instead of Value
+  // The text of a Unicode element, decoded, instead of Value; in a tree read
+  // from UTF-8 every element's text, whole, beside Value.
+  std::u16string WValue;
+  // False when the text was read from UTF-8 and the system code page lacks
+  // one of its characters ("?" stands for it in Value).
+  bool ValueInCodePage = true;
   TXMLValueType ValueType = TXMLValueType::vtText;
 
   int Level() const { return level_; }

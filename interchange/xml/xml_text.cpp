@@ -54,8 +54,8 @@ void AppendUtf16(std::u16string& out, char32_t c) {
   }
 }
 
-// One character in the system code page; "?" for what it cannot hold.
-void AppendInCodePage(std::string& out, char32_t c) {
+// One character in the code page; "?" for what it cannot hold.
+void AppendInCodePage(std::string& out, char32_t c, int codePage) {
   if (c == 0 || c >= kNoCharacter || IsSurrogate(c)) {
     out.push_back('?');
   } else if (c < 0x80) {
@@ -63,15 +63,15 @@ void AppendInCodePage(std::string& out, char32_t c) {
   } else {
     std::u16string units;
     AppendUtf16(units, c);
-    const std::string bytes = WideCharToMultiByte(GetACP(), units);
+    const std::string bytes = WideCharToMultiByte(ResolveCodePage(codePage), units);
     out += bytes.empty() ? std::string("?") : bytes;
   }
 }
 
-// The numeric reference at s[at] as one character in the system code page:
-// the index after it, or std::string_view::npos when there is none. A reference pair written
-// for a surrogate pair is one character.
-size_t AppendCharRef(std::string& out, std::string_view s, size_t at) {
+// The numeric reference at s[at] as one character in the code page: the
+// index after it, or std::string_view::npos when there is none. A reference
+// pair written for a surrogate pair is one character.
+size_t AppendCharRef(std::string& out, std::string_view s, size_t at, int codePage) {
   char32_t c, low;
   size_t end = ReadCharRef(s, at, c);
   if (end == std::string_view::npos) return std::string_view::npos;
@@ -80,7 +80,7 @@ size_t AppendCharRef(std::string& out, std::string_view s, size_t at) {
     c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
     end = next;
   }
-  AppendInCodePage(out, c);
+  AppendInCodePage(out, c, codePage);
   return end;
 }
 
@@ -103,7 +103,7 @@ const Entity* EntityAt(std::string_view s, size_t at) {
 }
 
 // Clean and CleanUni: the same pass, with or without numeric references.
-std::string Decode(std::string_view s, bool references) {
+std::string Decode(std::string_view s, bool references, int codePage) {
   std::string out;
   out.reserve(s.size());
   size_t i = 0;
@@ -125,7 +125,7 @@ std::string Decode(std::string_view s, bool references) {
     } else if (const Entity* e = EntityAt(s, i)) {
       out.push_back(e->character);
       i += e->text.size();
-    } else if (references && StartsWith(s, i, "&#") && (run = AppendCharRef(out, s, i)) != std::string_view::npos) {
+    } else if (references && StartsWith(s, i, "&#") && (run = AppendCharRef(out, s, i, codePage)) != std::string_view::npos) {
       i = run;
     } else {
       out.push_back('&');
@@ -143,9 +143,9 @@ std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
-std::string Clean(std::string_view s) { return Decode(s, true); }
+std::string Clean(std::string_view s, int codePage) { return Decode(s, true, codePage); }
 
-std::string CleanUni(std::string_view s) { return Decode(s, false); }
+std::string CleanUni(std::string_view s) { return Decode(s, false, CP_ACP); }
 
 std::string CleanSpec(std::string s) {
   size_t from = s.find("&quot;");
@@ -163,10 +163,10 @@ std::string CleanSpec(std::string s) {
   return s;
 }
 
-std::u16string CleanUnicode(std::string_view s) {
+std::u16string CleanUnicode(std::string_view s, int codePage) {
   std::u16string out;
   out.reserve(s.size());
-  const int codePage = GetACP();
+  codePage = ResolveCodePage(codePage);
   const auto appendText = [&](std::string_view text) {
     if (!text.empty()) out += MultiByteToWideChar(codePage, text);
   };

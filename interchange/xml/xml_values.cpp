@@ -49,7 +49,8 @@ std::unique_ptr<TMemoryStream> ReadPictureData(std::string_view s) {
 
 std::string FileReference(const TXMLTag& tag, std::string_view fileName) {
   const TXMLTree* tree = tag.Root();
-  return (tree ? tree->BaseFilePath : std::string()) + std::string(fileName);
+  // Names are text in the system code page; the file system's are UTF-8.
+  return (tree ? tree->BaseFilePath : std::string()) + AnsiToUtf8(fileName);
 }
 
 bool FileExists(const std::string& fileName) {

@@ -79,7 +79,8 @@ void ReadKeyword(std::string_view s, const TXMLKeyword<T> (&keywords)[N], T& val
 // Picture data: hexadecimal text, two digits per byte, up to the first
 // character that is no digit.
 std::unique_ptr<TMemoryStream> ReadPictureData(std::string_view s);
-// A file reference: the name after the tree's base file path.
+// A file reference: the name (text in the system code page) in UTF-8 after
+// the tree's base file path.
 std::string FileReference(const TXMLTag& tag, std::string_view fileName);
 // Whether a regular file of that name is there.
 bool FileExists(const std::string& fileName);

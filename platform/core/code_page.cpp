@@ -16,7 +16,7 @@ static_assert(std::endian::native == std::endian::little, "UTF-16 text is handed
 
 namespace {
 
-constexpr int kUtf8 = 65001, kAscii = 20127, kWestern = 1252, kOem = 437, kMac = 10000;
+constexpr int kUtf8 = CP_UTF8, kAscii = 20127, kWestern = 1252, kOem = 437, kMac = 10000;
 constexpr char16_t kReplacement = 0xFFFD;
 
 std::atomic<int> g_acp{936};

@@ -14,6 +14,8 @@ namespace quillet {
 // Code pages that stand for another wherever a code page is asked for: the
 // system code page, the OEM code page (437) and the Macintosh one (10000).
 constexpr int CP_ACP = 0, CP_OEMCP = 1, CP_MACCP = 2;
+// UTF-8 as a code page: text read from files written in UTF-8 or UTF-16.
+constexpr int CP_UTF8 = 65001;
 
 // Font character sets.
 constexpr int ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, SYMBOL_CHARSET = 2, MAC_CHARSET = 77,

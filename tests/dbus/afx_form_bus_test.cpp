@@ -18,6 +18,12 @@
 #include <utility>
 
 #include "bus_peer.h"
+#include "editing/table/table_item.h"
+#include "host/control/afx_form.h"
+#include "host/form/main_form.h"
+#include "interchange/rtf/rtf_document_reader.h"
+#include "platform/ui/common_dialogs.h"
+#include "support/dialog_answers.h"
 
 namespace quillet {
 namespace {
@@ -427,6 +433,31 @@ TEST_F(ControlOnTheBus, SigtermEndsTheProgramWithoutQuestions) {
   // The next test of the suite starts its own program.
   program_->Start(*address_);
   ready_ = WaitForName(*program_);
+}
+
+// LibreOffice's page with a bulleted list, put over the bus: its text reads
+// the bullets as a bullet of the system code page, never as U+FFFD.
+TEST_F(ControlOnTheBus, ExportedTextReadsListBulletsAsBullets) {
+  InstallRTFReader();
+  RegisterTableItem();
+  TScriptedCommonDialogs dialogs;
+  TScopedCommonDialogs scoped{dialogs};
+  std::string hex;
+  {
+    TafxForm source;
+    dialogs.Answers = {test::File(QUILLET_FIXTURES_DIR "/import/page.rtf", 1)};
+    source.MainForm().MenuItem("FileImport")->trigger();
+    hex = source.GetAsciiData();
+  }
+  QTemporaryDir dir;
+  QFile file(dir.filePath("page.txt"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray::fromStdString(hex));
+  file.close();
+  ASSERT_EQ(Bus({"PutAsciiData", "@" + file.fileName()}).exitCode, 0);
+  const QString text = Bus({"ExportToText"}).out;
+  EXPECT_TRUE(text.contains(QStringLiteral("●        第一项\r\n●        second item"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QChar(0xFFFD))) << text.toStdString();
 }
 
 }  // namespace

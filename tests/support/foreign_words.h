@@ -16,7 +16,7 @@ inline const std::set<QString>& KeptNames() {
     std::set<QString> kept = {
         // formats, their files and encodings
         "DVF", "DocView", "RTF", "HTML", "XML", "MS", "Word", "OpenDocument", "Unicode", "BMP", "JPEG", "PNG", "GIF",
-        "EMF", "WMF", "PDF", "ODT", "DOC", "DOCX", "GB", "Big", "Mac", "UTF", "zlib",
+        "EMF", "WMF", "PDF", "ODT", "DOC", "DOCX", "GB", "GBK", "Big", "Mac", "UTF", "zlib",
         // the program, its default store's record, colours by number, system parts
         "afxQuillet", "Quillet", "DOCS", "ID", "RGB", "COMCTL", "DLL", "SQL", "SQLite", "PostgreSQL",
         // units

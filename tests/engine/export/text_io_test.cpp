@@ -5,6 +5,7 @@
 
 #include "engine/export/export_test_util.h"
 #include "engine/base/doc_view_error.h"
+#include "engine/model/marker_item.h"
 #include "engine/style/style_sheet.h"
 #include "engine/text/charsets.h"
 #include "platform/core/code_page.h"
@@ -311,6 +312,38 @@ TEST_F(TextSaveTest, Selections) {
     EXPECT_EQ(Save(true, false, false), c.eightBit);
     EXPECT_EQ(Save(true, false, true), test::U16(Utf8ToUtf16(AnsiToUtf8(c.eightBit))));
   }
+}
+
+// 8-bit text of a Western and of a symbol font's style, a Unicode bullet and
+// list markers (the default bullet, a number, a picture) read in the target
+// as they show: in code page 936, which lacks "•", bullets are "●".
+TEST_F(TextSaveTest, OtherCodePagesAndListBulletsReadAsTheyShow) {
+  data.Clear();
+  const int32_t western = style.TextStyles().Count(), symbol = western + 1;
+  style.TextStyles().Add().Charset = ANSI_CHARSET;
+  style.TextStyles().Add().Charset = SYMBOL_CHARSET;
+  style.ListStyles().Clear();
+  for (TDVListType type : {dvlstBullet, dvlstDecimal, dvlstPicture}) {
+    TDVListLevel& level = style.ListStyles().Add().Levels().Add();
+    level.ListType = type;
+    if (type == dvlstDecimal) level.FormatString = "%0:s.";
+  }
+  data.AddNL("caf\xE9", western, 0);
+  data.AddNL("\x95", symbol, 0);
+  data.AddNL(" item", 0, -1);
+  data.AddNL(test::U16(u"\u2022x"), 1, 0);
+  for (int32_t list : {0, 1, 2}) {
+    data.AddItem("", std::make_unique<TDVMarkerItemInfo>(&data, list, 0, 1, false));
+    data.AddNL(list == 0 ? "dot" : list == 1 ? "one" : "pic", 0, -1);
+  }
+  const std::string eightBit = "caf" + Gbk("é") + "\r\n" + Gbk("●") + " item\r\n" + Gbk("●") + "x\r\n" + Gbk("·") +
+                               " dot\r\n1. one\r\n" + Gbk("●") + " pic";
+  EXPECT_EQ(Save(false, true, false), eightBit);
+  EXPECT_EQ(Save(false, false, false), eightBit);
+  EXPECT_EQ(Save(false, true, true), test::U16(u"café\r\n• item\r\n•x\r\n· dot\r\n1. one\r\n• pic"));
+  // A Western target holds the bullet itself.
+  style.DefCodePage = 1252;
+  EXPECT_EQ(Save(false, true, false), "caf\xE9\r\n\x95 item\r\n\x95x\r\n\xB7 dot\r\n1. one\r\n\x95 pic");
 }
 
 TEST_F(TextSaveTest, FileKeepsOldContentWhenTheWriteFails) {

@@ -18,9 +18,9 @@ TEST(RTFKeywordTest, TableHasEveryRecordOnce) {
     ++kinds[symbol.Kind];
     EXPECT_EQ(FindKeyword(symbol.Keyword), &symbol) << symbol.Keyword;
   }
-  // The word processors' picture groups, \pagebb and the pictures' goal
-  // sizes come on top.
-  EXPECT_EQ(kinds[rtf_kwd_Prop], 188 + 3);
+  // The word processors' picture groups, \pagebb, \cb and the pictures'
+  // goal sizes come on top.
+  EXPECT_EQ(kinds[rtf_kwd_Prop], 188 + 4);
   EXPECT_EQ(kinds[rtf_kwd_Dest], 38 + 2);
   EXPECT_EQ(kinds[rtf_kwd_Char], 8);
   EXPECT_EQ(kinds[rtf_kwd_WideChar], 6);
@@ -41,6 +41,7 @@ TEST(RTFKeywordTest, PropertyKeywords) {
       {"\\fs21 ", [](TDVRTFReader& r) { return r.RTFState().CharProps.Size == 10; }},
       {"{\\colortbl;\\red1;\\red2;}\\cf1\\cf5 ", [](TDVRTFReader& r) { return r.RTFState().CharProps.Color == 1; }},
       {"{\\colortbl;}\\chcbpat0 ", [](TDVRTFReader& r) { return r.RTFState().CharProps.BackColor == clNone; }},
+      {"{\\colortbl;\\red255\\green255;}\\cb1 ", [](TDVRTFReader& r) { return r.RTFState().CharProps.BackColor == 0xFFFF; }},
       {"\\ul\\ulnone ", [](TDVRTFReader& r) { return r.RTFState().CharProps.Style == 0; }},
       {"\\ul\\ulnone1 ", [](TDVRTFReader& r) { return r.RTFState().CharProps.Style == 0; }},
       {"\\ul\\ul0 ", [](TDVRTFReader& r) { return r.RTFState().CharProps.Style == 0; }},
