@@ -42,9 +42,11 @@
 #include "host/annotation/postil_binding.h"
 #include "host/db/db_module.h"
 #include "host/form/table_cells.h"
+#include "host/review/document_record.h"
 #include "host/review/reviewer_table.h"
 #include "platform/core/beep.h"
 #include "platform/core/code_page.h"
+#include "platform/core/stream.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/fake_printer_device.h"
 #include "platform/gfx/qt_printer_device.h"
@@ -643,6 +645,42 @@ TEST_F(MainFormTest, MarginsAreMillimetresAndAlwaysLeaveTheTextRoom) {
   dialogs.Answers = {{true, TPrintQuestion{}}};
   restarted.MenuItem("FilePrint")->trigger();
   EXPECT_EQ(printer.Pages().size(), 1u);
+}
+
+// A document read from a record belongs to no file: 另存为 and the close
+// question offer it as "新文件.esf", the name the file commands give a new
+// document, under the form's own filter.
+TEST_F(MainFormTest, ADocumentFromARecordIsOfferedAsANewFile) {
+  Show();
+  LoadDoc(Data(), R"(P0 0"from the record")");
+  TMemoryStream stored;
+  form->Record().SaveToStream(stored);
+  stored.SetPosition(0);
+  form->Record().LoadFromStream(stored, "记录");
+  Editor().SetFocus();
+  QTest::keyClicks(QApplication::focusWidget(), "x");
+  ASSERT_TRUE(Editor().Modified);
+  TScriptedCommonDialogs dialogs;
+  TScopedCommonDialogs scoped(dialogs);
+  const auto offered = [&](size_t k) {
+    EXPECT_EQ(dialogs.Asked.at(k).Kind, TScriptedCommonDialogs::dkSave);
+    const auto& question = std::get<TFileQuestion>(dialogs.Asked.at(k).Question);
+    EXPECT_NE(question.Filter.find("*.esf"), std::string::npos) << question.Filter;
+    EXPECT_EQ(question.DefaultExt, "esf");
+    return question.FileName;
+  };
+  dialogs.Answers = {Cancel()};
+  form->MenuItem("FileSaveAs")->trigger();
+  ASSERT_EQ(dialogs.Asked.size(), 1u);
+  EXPECT_EQ(offered(0), "新文件.esf");
+
+  dialogs.Asked.clear();
+  dialogs.Answers = {Button(IDYES), Cancel()};
+  EXPECT_FALSE(form->FormCloseQuery());
+  ASSERT_EQ(dialogs.Asked.size(), 2u);
+  EXPECT_EQ(std::get<TMessageQuestion>(dialogs.Asked[0].Question).Text, "是否保存对 新文件.esf 的修改?");
+  EXPECT_EQ(offered(1), "新文件.esf");
+  EXPECT_TRUE(Editor().Modified);
 }
 
 // 横向 chosen in page setup turns the page the editor lays out, the
