@@ -2,6 +2,7 @@
 
 #include "engine/text/item_text.h"
 #include "platform/core/code_page.h"
+#include "platform/ui/control.h"
 
 namespace quillet {
 
@@ -52,7 +53,10 @@ std::string DVU_UnicodeToAnsi(int codePage, std::string_view s) {
   return out;
 }
 
-int DVU_GetKeyboardCodePage() { return GetACP(); }
+int DVU_GetKeyboardCodePage() {
+  const int codePage = InputLocaleCodePage();
+  return codePage == CP_ACP ? GetACP() : codePage;
+}
 
 std::string DVU_KeyToUnicode(std::string_view s) { return DVU_AnsiToUnicode(DVU_GetKeyboardCodePage(), s); }
 
