@@ -43,9 +43,9 @@ std::optional<TSize> ScreenPageSize(const TPrinterDevice& printer, const TRect& 
 TPaperSize UprightPaper(const TPrinterDevice& printer) {
   const int32_t ppiX = printer.PixelsPerInchX(), ppiY = printer.PixelsPerInchY();
   if (ppiX <= 0 || ppiY <= 0 || printer.PhysicalWidth() <= 0 || printer.PhysicalHeight() <= 0) return {};
-  // Paper sizes are whole tenths of millimetres (A4 210 x 297, Letter
-  // 215.9 x 279.4); the device's whole pixels are a little off them.
-  const auto mm = [](int32_t pixels, int32_t ppi) { return std::round(pixels * 254.0 / ppi) / 10; };
+  // In whole millimetres, as paper is named (A4 210 x 297): the device's
+  // whole pixels, and a PDF page's whole points, are a little off it.
+  const auto mm = [](int32_t pixels, int32_t ppi) { return std::round(pixels * 25.4 / ppi); };
   const double width = mm(printer.PhysicalWidth(), ppiX), height = mm(printer.PhysicalHeight(), ppiY);
   return {std::min(width, height), std::max(width, height)};
 }

@@ -25,6 +25,7 @@
 #include <functional>
 #include <random>
 
+#include "commands/dialogs/page_setup.h"
 #include "commands/dialogs/text_options.h"
 #include "commands/settings_file.h"
 #include "editing/control/editor.h"
@@ -718,6 +719,9 @@ TEST_F(MainFormTest, LandscapeReachesTheEditorThePreviewAndThePdf) {
   };
   EXPECT_FALSE(pageSetup("LandBut"));
   EXPECT_TRUE(pdf.Landscape());
+  // The sheet the margins must leave room on, as it is named, turned or not.
+  EXPECT_EQ(UprightPaper(pdf).WidthMM, 210);
+  EXPECT_EQ(UprightPaper(pdf).HeightMM, 297);
   // 297 - 40 mm across, where there were 210 - 40.
   const TSize across = turned.PageTextSize();
   EXPECT_NEAR(across.cx * 1.0 / portrait.cx, 257.0 / 170, 0.01);
