@@ -97,6 +97,9 @@ class TdvActionSave : public TdvAction {
   TDVFileChangeEvent OnDocumentFileChange;
   // Saving in these formats asks first, every time.
   TdvFileSaveFilterSet LostFormatWarning{ffeRTF, ffeTextANSI, ffeTextUnicode};
+  // The name the close question and save as give a document that belongs
+  // to no file yet (one a host put in, or read from a record).
+  std::string DefaultFileName = DefaultDocumentName();
 
   void ExecuteTarget(TCustomControl* target) override;
 

@@ -96,7 +96,7 @@ bool TdvActionSave::SaveDoc(int index, bool suppressLFWarn) {
 
 bool TdvActionSave::CanCloseDoc(TCustomDocViewEdit& editor) {
   int index = FindDoc(&editor);
-  if (index < 0) index = AddDoc(editor, DefaultDocumentName(), false, false, false, ffeDVF);
+  if (index < 0) index = AddDoc(editor, DefaultFileName, false, false, false, ffeDVF);
   if (!editor.Modified) return true;
   const std::string text =
       ReplacePlaceholder(LoadResString(dvrsSaveChanges), "%s", FileNameWithoutFolder(Doc(index).FileName));
@@ -144,6 +144,10 @@ void TdvActionSaveAs::ExecuteTarget(TCustomControl* target) {
     question.FileName = doc.FileName;
     const auto entry = std::find(formats.begin(), formats.end(), doc.FileFormat);
     if (entry != formats.end()) question.FilterIndex = static_cast<int>(entry - formats.begin()) + 1;
+  } else {
+    // A document of no file yet is offered the name the close question
+    // would give it.
+    question.FileName = save->DefaultFileName;
   }
   if (!CommonDialogs().SaveFile(question)) return;
   RepaintActiveWindow();

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -22,8 +23,11 @@ namespace {
 
 constexpr const char* kIniName = "PageSetup.ini";
 constexpr const char* kTagProperty = "Tag";
-// Millimetres in the units of the unit buttons' tags: inches, centimetres.
-constexpr double kMMPerUnit[] = {25.4, 10};
+// Millimetres in the units of the unit buttons' tags: inches, centimetres,
+// millimetres; and the units' names in messages.
+constexpr double kMMPerUnit[] = {25.4, 10, 1};
+constexpr const char* kUnitNames[] = {"英寸", "厘米", "毫米"};
+constexpr int kMillimetres = 2;
 constexpr double kDefaultMarginMM = 20, kDefaultHeaderMargin = 0.5, kDefaultFooterMargin = 0.75;
 // Point sizes a stored font may have.
 constexpr int32_t kMinFontSize = 1, kMaxFontSize = 1638;
@@ -91,7 +95,9 @@ void ReadIniFont(const TDVSettingsFile& ini, TFont& font, const std::string& sec
   const TColor color = ini.ReadInteger(section, name + "Color", 0);
   const bool known = (color >= 0 && color <= 0xFFFFFF) || (IsSystemColor(color) && (color & 0x7FFFFF00) == 0);
   font.Color = known ? color : clBlack;
-  if (const auto styles = FontStylesFromText(ini.ReadString(section, name + "Style", ""))) font.Style = *styles;
+  // The font the file names starts plain, as a new font does; a style text
+  // that names no style set leaves it so.
+  font.Style = FontStylesFromText(ini.ReadString(section, name + "Style", "")).value_or(TFontStyles{0});
 }
 
 void WriteIniFont(TDVSettingsFile& ini, const TFont& font, const std::string& section, const std::string& name) {
@@ -108,6 +114,19 @@ TAlignment ReadAlignment(const TDVSettingsFile& ini, const std::string& section)
   const bool right = ini.ReadBool(section, section + "RightAlign", false);
   if (left + center + right != 1 || center) return taCenter;
   return left ? taLeftJustify : taRightJustify;
+}
+
+// The paper as it lies for the orientation.
+TPaperSize Laid(const TPaperSize& paper, TPrinterOrientation orientation) {
+  if (orientation == poLandscape) return {paper.HeightMM, paper.WidthMM};
+  return paper;
+}
+
+// What two margins across a side of the paper leave the text beyond the
+// least it needs; below 0 they leave it no room. A negative margin counts as
+// none, as printing takes it.
+double SpareRoom(double side, double margin1, double margin2) {
+  return side - std::max(margin1, 0.0) - std::max(margin2, 0.0) - kMinTextMM;
 }
 
 // Every radio button of the container whose tag is the value gets checked.
@@ -137,12 +156,24 @@ std::optional<TFontStyles> FontStylesFromText(std::string_view text) {
 
 std::string FontButtonCaption(const TFont& font) { return font.Name + " " + std::to_string(font.GetSize()) + " pt"; }
 
-void ReadPageSetupDefaults(TTextOptions& options) {
+void ReadPageSetupDefaults(TTextOptions& options, const TPaperSize& paper) {
   const TDVSettingsFile ini(kIniName);
-  options.MarginLeft = ReadNumber(ini, "Margin", "MarginLeft", kDefaultMarginMM);
-  options.MarginRight = ReadNumber(ini, "Margin", "MarginRight", kDefaultMarginMM);
-  options.MarginTop = ReadNumber(ini, "Margin", "MarginTop", kDefaultMarginMM);
-  options.MarginBottom = ReadNumber(ini, "Margin", "MarginBot", kDefaultMarginMM);
+  const double left = ReadNumber(ini, "Margin", "MarginLeft", kDefaultMarginMM);
+  const double right = ReadNumber(ini, "Margin", "MarginRight", kDefaultMarginMM);
+  const double top = ReadNumber(ini, "Margin", "MarginTop", kDefaultMarginMM);
+  const double bottom = ReadNumber(ini, "Margin", "MarginBot", kDefaultMarginMM);
+  // The dialog never saves margins that leave the text no room; the file
+  // may still hold them, edited by hand or saved by a version that took
+  // margins typed in millimetres for inches (508 for 20). Such a pair would
+  // leave a column a few characters wide and pages that do not print, so it
+  // keeps its defaults.
+  const TPaperSize sheet = Laid(paper, options.Orientation);
+  const bool across = SpareRoom(sheet.WidthMM, left, right) >= 0;
+  const bool down = SpareRoom(sheet.HeightMM, top, bottom) >= 0;
+  options.MarginLeft = across ? left : kDefaultMarginMM;
+  options.MarginRight = across ? right : kDefaultMarginMM;
+  options.MarginTop = down ? top : kDefaultMarginMM;
+  options.MarginBottom = down ? bottom : kDefaultMarginMM;
   options.Header = ini.ReadString("Header", "HeaderText", "");
   options.HeaderMargin = ReadNumber(ini, "Header", "HeaderMargin", kDefaultHeaderMargin);
   options.HeaderAlign = ReadAlignment(ini, "Header");
@@ -175,10 +206,10 @@ struct TMarginField {
 struct TPageSetupForm::Impl {
   // Left, top, right, bottom: the options' order.
   std::array<TMarginField, 4> margins;
-  QRadioButton* inchBut = nullptr;
-  QRadioButton* centBut = nullptr;
-  int unit = 0;  // the tag of the unit the margins are shown in
+  std::array<QRadioButton*, 3> unitButs{};  // by their tags
+  int unit = kMillimetres;  // the tag of the unit the margins are shown in
   QRadioButton* portBut = nullptr;
+  QRadioButton* landBut = nullptr;
   QFrame* portShape = nullptr;
   QFrame* landShape = nullptr;
   TBandControls header, footer;
@@ -248,15 +279,17 @@ TPageSetupForm::TPageSetupForm() : d_(std::make_unique<Impl>()) {
   d_->margins[2].edit = LabeledEdit(margins, "RightEdit", "(&R)右", 125, 20, 45, 55);
   d_->margins[1].edit = LabeledEdit(margins, "TopEdit", "(&T)上", 10, 50, 45, 55);
   d_->margins[3].edit = LabeledEdit(margins, "BotEdit", "(&B)下", 125, 50, 45, 55);
-  d_->inchBut = Radio(margins, "InchBut", "(&I)英尺", 0, 10, 82, 90);
-  d_->inchBut->setChecked(true);
-  d_->centBut = Radio(margins, "CentBut", "(&C)厘米", 1, 125, 82, 90);
+  d_->unitButs[0] = Radio(margins, "InchBut", "(&I)英尺", 0, 10, 82, 75);
+  d_->unitButs[1] = Radio(margins, "CentBut", "(&C)厘米", 1, 85, 82, 75);
+  // Millimetres, the unit the figures are in, is shown first.
+  d_->unitButs[kMillimetres] = Radio(margins, "MMBut", "(&U)毫米", kMillimetres, 160, 82, 75);
+  d_->unitButs[kMillimetres]->setChecked(true);
 
   auto* orient = Named(new QGroupBox(Q("方向"), dialog), "PageOrientGroup");
   orient->setGeometry(256, 8, 144, 110);
   d_->portBut = Radio(orient, "PortBut", "(&S)纵向", 0, 10, 25, 80);
   d_->portBut->setChecked(true);
-  QRadioButton* landBut = Radio(orient, "LandBut", "(&P)横向", 1, 10, 60, 80);
+  d_->landBut = Radio(orient, "LandBut", "(&P)横向", 1, 10, 60, 80);
   auto shape = [orient](const char* name, int w, int h) {
     auto* frame = Named(new QFrame(orient), name);
     frame->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -299,9 +332,12 @@ TPageSetupForm::TPageSetupForm() : d_(std::make_unique<Impl>()) {
   QObject::connect(cancel, &QPushButton::clicked, dialog, [this] { CancelButClick(); });
   QObject::connect(printerSetup, &QPushButton::clicked, dialog, [this] { PrinterSetupButClick(); });
   QObject::connect(setDefault, &QPushButton::clicked, dialog, [this] { SetDefaultButClick(); });
-  QObject::connect(d_->centBut, &QRadioButton::toggled, dialog, [this] { UnitButClick(); });
+  for (QRadioButton* unit : d_->unitButs)
+    QObject::connect(unit, &QRadioButton::toggled, dialog, [this](bool checked) {
+      if (checked) UnitButClick();
+    });
   QObject::connect(d_->portBut, &QRadioButton::toggled, dialog, [this] { PortButClick(); });
-  QObject::connect(landBut, &QRadioButton::toggled, dialog, [this] { PortButClick(); });
+  QObject::connect(d_->landBut, &QRadioButton::toggled, dialog, [this] { PortButClick(); });
   QObject::connect(d_->header.font, &QPushButton::clicked, dialog, [this] { HdrFontButClick(); });
   QObject::connect(d_->footer.font, &QPushButton::clicked, dialog, [this] { FtrFontButClick(); });
   QObject::connect(d_->pageNumFontBut, &QPushButton::clicked, dialog, [this] { PageNumFontButClick(); });
@@ -331,13 +367,14 @@ int TPageSetupForm::Execute() {
 void TPageSetupForm::FormShow() {
   const double margins[] = {TextOptions.MarginLeft, TextOptions.MarginTop, TextOptions.MarginRight,
                             TextOptions.MarginBottom};
-  d_->unit = d_->centBut->isChecked() ? 1 : 0;
+  d_->unit = ChkBoxToEnum(d_->unitButs[0]->parentWidget(), kMillimetres);
   for (size_t i = 0; i < d_->margins.size(); ++i) {
     TMarginField& field = d_->margins[i];
     field.mm = margins[i];
     field.shown = NumberText(field.mm / kMMPerUnit[d_->unit], 2);
     field.edit->setText(field.shown);
   }
+  (TextOptions.Orientation == poLandscape ? d_->landBut : d_->portBut)->setChecked(true);
   PortButClick();
   EnumToChkBox(TextOptions.PrintPageNumber, d_->panel1);
   EnumToChkBox(TextOptions.PageNumAlign, d_->panel2);
@@ -357,7 +394,7 @@ void TPageSetupForm::FormShow() {
 }
 
 void TPageSetupForm::UnitButClick() {
-  const int unit = d_->centBut->isChecked() ? 1 : 0;
+  const int unit = ChkBoxToEnum(d_->unitButs[0]->parentWidget(), kMillimetres);
   if (unit == d_->unit) return;
   for (TMarginField& field : d_->margins) {
     // A number typed in the old unit is converted too; anything else stays
@@ -403,7 +440,39 @@ std::optional<std::array<double, 6>> TPageSetupForm::ReadNumbers() {
     }
     values[4 + i] = *value;
   }
+  if (!MarginsLeaveRoom(values)) return std::nullopt;
   return values;
+}
+
+bool TPageSetupForm::MarginsLeaveRoom(const std::array<double, 6>& values) {
+  const bool landscape = d_->landBut->isChecked();
+  const TPaperSize sheet = Laid(Paper, landscape ? poLandscape : poPortrait);
+  struct Side {
+    double length, first, second;
+    const char *pair, *side;
+    QLineEdit* edit;
+  } const sides[] = {
+      {sheet.WidthMM, values[0], values[2], "左右", "纸宽", d_->margins[0].edit},
+      {sheet.HeightMM, values[1], values[3], "上下", "纸高", d_->margins[1].edit},
+  };
+  for (const Side& side : sides) {
+    if (SpareRoom(side.length, side.first, side.second) >= 0) continue;
+    // In the unit the fields show.
+    const auto shown = [this](double mm) {
+      return NumberText(mm / kMMPerUnit[d_->unit], 2).toStdString() + " " + kUnitNames[d_->unit];
+    };
+    const std::string pair = side.pair;
+    CommonDialogs().MessageBox(
+        {"页边距太大，纸上没有留下正文的位置：" + pair + "页边距合计 " +
+             shown(std::max(side.first, 0.0) + std::max(side.second, 0.0)) + "，而" + side.side + "只有 " +
+             shown(side.length) + "（" + (landscape ? "横向" : "纵向") + "）。" + pair + "页边距合计不能超过 " +
+             shown(side.length - kMinTextMM) + "。",
+         "页面设置", MB_OK, MB_ICONERROR});
+    side.edit->setFocus();
+    side.edit->selectAll();
+    return false;
+  }
+  return true;
 }
 
 bool TPageSetupForm::Form_To_Data() {
@@ -426,6 +495,7 @@ bool TPageSetupForm::Form_To_Data() {
   TextOptions.Footer = d_->footer.text->text().toStdString();
   TextOptions.FooterAlign = static_cast<TAlignment>(ChkBoxToEnum(d_->footer.group, taCenter));
   TextOptions.FooterFont = FooterFontDialog;
+  TextOptions.Orientation = d_->landBut->isChecked() ? poLandscape : poPortrait;
   return true;
 }
 
@@ -467,8 +537,9 @@ void TPageSetupForm::PrinterSetupButClick() {
     return;
   }
   TPageSetupQuestion question;
-  question.Landscape = !d_->portBut->isChecked();
-  CommonDialogs().PageSetup(question);
+  question.Landscape = d_->landBut->isChecked();
+  // The sheet turned there is the one the orientation buttons show.
+  if (CommonDialogs().PageSetup(question)) (question.Landscape ? d_->landBut : d_->portBut)->setChecked(true);
 }
 
 void TPageSetupForm::PortButClick() {

@@ -6,9 +6,10 @@
 // that cannot be used gives that key's default. The page-number options
 // never go to the file.
 //
-// Margins are millimetres in the options and in the file; the dialog shows
-// them in the unit chosen with its unit buttons (inches or centimetres) and
-// converts them when the unit changes.
+// Margins are millimetres in the options and in the file; the dialog opens
+// showing them so and converts them when another unit (inches,
+// centimetres) is chosen with its unit buttons. Margins that leave the text
+// no room on the paper are refused, and not taken from the file.
 //
 // Controls are found by their object names (LeftEdit, HdrCenterBut, ...);
 // a radio button's "Tag" property is the value it stands for.
@@ -37,9 +38,18 @@ class TDVSettingsFile;
 std::string FontStyleText(TFontStyles styles);
 std::optional<TFontStyles> FontStylesFromText(std::string_view text);
 
+// A sheet of paper in millimetres, standing upright.
+struct TPaperSize {
+  double WidthMM = 210, HeightMM = 297;  // A4
+};
+// The least room, across and down, that the margins must leave the text.
+inline constexpr double kMinTextMM = 10;
+
 // The defaults of "PageSetup.ini" into the options: margins, header and
-// footer texts, margins, alignments and fonts; the rest stays.
-void ReadPageSetupDefaults(TTextOptions& options);
+// footer texts, margins, alignments and fonts; the rest stays. A pair of
+// margins (left and right, top and bottom) that leaves the text no room on
+// the paper, in the options' orientation, keeps its default.
+void ReadPageSetupDefaults(TTextOptions& options, const TPaperSize& paper = {});
 
 class TPageSetupForm : public TfrmDVBase {
  public:
@@ -48,6 +58,8 @@ class TPageSetupForm : public TfrmDVBase {
   ~TPageSetupForm() override;
 
   TTextOptions TextOptions;
+  // The printer's paper, which the margins must leave room on.
+  TPaperSize Paper;
   // What the font dialogs show and answer.
   TFont HeaderFontDialog, FooterFontDialog, PageNumFontDialog;
 
@@ -57,12 +69,13 @@ class TPageSetupForm : public TfrmDVBase {
   void FormCreate() override;
   // Runs as the dialog shows: the options.
   void FormShow();
-  // Reads every field first; a margin that is no number is reported, its
-  // field selected and the dialog stays open with the options untouched.
+  // Reads every field first; a margin that is no number, or margins that
+  // leave the text no room on the paper, are reported, the field selected
+  // and the dialog stays open with the options untouched.
   void OKButClick();
   void CancelButClick();
-  // After confirmation, writes the fields as they stand to the file (a
-  // margin that is no number is reported as OK does, and nothing written).
+  // After confirmation, writes the fields as they stand to the file
+  // (margins OK refuses are reported as OK does, and nothing written).
   void SetDefaultButClick();
   // The margins shown in the unit now chosen.
   void UnitButClick();
@@ -86,8 +99,11 @@ class TPageSetupForm : public TfrmDVBase {
   void SaveDefault();
   // The six numbers of the fields in the options' terms: the page margins in
   // millimetres, the header and footer margins; none, reported, when a
-  // field holds no number.
+  // field holds no number or the margins leave the text no room.
   std::optional<std::array<double, 6>> ReadNumbers();
+  // Margins (millimetres, the options' order) that leave the text room on
+  // the paper as the orientation buttons lay it; otherwise reported.
+  bool MarginsLeaveRoom(const std::array<double, 6>& values);
   void DoFontDlg(QPushButton* button, TFont& font);
 
   std::unique_ptr<Impl> d_;

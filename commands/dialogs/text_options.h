@@ -1,9 +1,10 @@
 #pragma once
 // What is printed around the document: header and footer texts with their
 // fonts and alignment, and the page number with its text, font, position and
-// alignment. The margins, header and footer margins and draw style are kept
-// and edited with the rest but printing does not use them. A plain value:
-// copying copies every field, fonts included.
+// alignment; with them the page's margins (millimetres) and orientation,
+// which the main form gives its printer. The header and footer margins and
+// the draw style are kept and edited with the rest but printing does not use
+// them. A plain value: copying copies every field, fonts included.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@ namespace quillet {
 enum TDrawStyle : uint8_t { dsStandard, dsOwnerDrawFixed, dsOwnerDrawVariable };
 enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 enum TPrintPageNumber : uint8_t { pnBottom, pnTop, pnNone };
+enum TPrinterOrientation : uint8_t { poPortrait, poLandscape };
 
 // The page-number text as the options start with it.
 inline constexpr std::string_view kDefaultPageNumText = "第 %d 页 共 %d 页";
@@ -39,6 +41,7 @@ struct TTextOptions {
   TPrintPageNumber PrintPageNumber = pnBottom;
   TAlignment PageNumAlign = taRightJustify;
   std::string PageNumText{kDefaultPageNumText};
+  TPrinterOrientation Orientation = poPortrait;
 
   TTextOptions();
   friend bool operator==(const TTextOptions&, const TTextOptions&) = default;

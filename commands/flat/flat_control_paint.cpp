@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kDropDown = 13;   // the arrow part of a drop-down tool button
 constexpr int kThumb = 16;      // the combo box button's width less 1
-constexpr int kSpacing = 4;     // between a button's glyph and caption
 
 TColor BackgroundOf(const QWidget* w) { return FromQColor(w->palette().color(w->backgroundRole())); }
 
@@ -77,20 +76,13 @@ void RoundedFace(QPainter& p, const QRect& r, TColor face, TColor outline) {
   p.restore();
 }
 
-// The glyph left of the caption, the pair centred in the rectangle.
-void GlyphAndCaption(QPainter& p, const TFlatPainter& k, const TFlatScheme& s, const QRect& r, const QImage& glyph,
-                     const QString& text, TIconState icon, TTextState st, TColor textColor) {
-  const QFontMetrics fm(p.font());
-  const int tw = text.isEmpty() ? 0 : fm.horizontalAdvance(QString(text).remove(u'&'));
-  const int th = text.isEmpty() ? 0 : fm.height();
-  const int gw = glyph.isNull() ? 0 : glyph.width(), gh = glyph.isNull() ? 0 : glyph.height();
-  const int space = text.isEmpty() || glyph.isNull() ? 0 : kSpacing;
-  const int x = r.left() + (r.width() - (space + gw + tw)) / 2;
-  if (!glyph.isNull())
-    DrawIcon(p, k, s, glyph, QRect(x, r.top() + (r.height() - gh) / 2 - 2, gw, gh), TIconPlace::Button, icon,
-             st.RightToLeft);
+// The caption centred in the rectangle.
+void CentredCaption(QPainter& p, const TFlatPainter& k, const TFlatScheme& s, const QRect& r, const QString& text,
+                    TTextState st, TColor textColor) {
   if (text.isEmpty()) return;
-  const QRect tr(x + gw + space, r.top() + (r.height() - th) / 2, tw + 2, th);
+  const QFontMetrics fm(p.font());
+  const int tw = fm.horizontalAdvance(QString(text).remove(u'&')), th = fm.height();
+  const QRect tr(r.left() + (r.width() - tw) / 2, r.top() + (r.height() - th) / 2, tw + 2, th);
   DrawTheText(p, k, s, text, QString(), tr, st, p.font(), textColor, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
@@ -111,7 +103,7 @@ QImage GlyphSlice(const QImage& strip, int n, const QStyleOption& o) {
   return strip.copy(slice * width, 0, width, strip.height());
 }
 
-// A speed button's glyph and caption placed by its layout in the client
+// A speed or bitmap button's glyph and caption placed by its layout in the client
 // rectangle: the glyph left, right, above or below the caption, the pair
 // centred, `spacing` between them when there is a caption; right to left
 // swaps left and right.
@@ -369,7 +361,13 @@ void PaintRadio(QPainter& p, const TFlatPainter& k, const QStyleOption& o) {
 
 void PaintButton(QPainter& p, const TFlatPainter& k, const QStyleOptionButton& o, const QWidget* w) {
   const TFlatScheme s = k.Scheme();
-  const TFace f = ButtonFace(s, o, w);
+  // A button with a glyph (a bitmap button) counts as highlighted also while
+  // the space bar holds it down; held by the mouse, it is under the mouse.
+  const bool bitmap = !o.icon.isNull();
+  const bool held = o.state & QStyle::State_Sunken;
+  QStyleOptionButton face = o;
+  if (bitmap && held && Enabled(o)) face.state |= QStyle::State_MouseOver;
+  const TFace f = ButtonFace(s, face, w);
   const QRect r = o.rect;
   FillRect(p, r, ParentColor(o, w));
   RoundedFace(p, r, f.Face, NewColor(f.Border, 30));
@@ -386,12 +384,26 @@ void PaintButton(QPainter& p, const TFlatPainter& k, const QStyleOptionButton& o
   }
   TTextState st;
   st.Enabled = Enabled(o);
-  st.Default = o.features & QStyleOptionButton::DefaultButton;
   st.RightToLeft = o.direction == Qt::RightToLeft;
   st.Background = f.Face;
   p.setFont(w ? w->font() : p.font());
-  GlyphAndCaption(p, k, s, r, IconImage(o.icon, o.iconSize), o.text, {Hot(o), Focused(o), Enabled(o), false}, st,
-                  FromQColor(o.palette.color(QPalette::ButtonText)));
+  const TColor textColor = FromQColor(o.palette.color(QPalette::ButtonText));
+  if (!bitmap) {
+    st.Default = o.features & QStyleOptionButton::DefaultButton;
+    CentredCaption(p, k, s, r, o.text, st, textColor);
+    return;
+  }
+  // The glyph is the first of the strip's slices, whatever the state, placed
+  // by the button's layout; the spacing counts only beside a caption that
+  // is more than blanks.
+  const int slices = NumGlyphsOf(w);
+  const QImage strip =
+      slices > 1 ? IconImage(o.icon, o.icon.actualSize(QSize(o.iconSize.width() * 64, o.iconSize.height())))
+                 : IconImage(o.icon, o.iconSize);
+  const QImage glyph = slices > 1 ? strip.copy(0, 0, strip.width() / slices, strip.height()) : strip;
+  const int spacing = o.text.trimmed().isEmpty() ? 0 : GlyphSpacingOf(w);
+  LaidOutGlyphAndCaption(p, k, s, r, glyph, o.text, GlyphLayoutOf(w), spacing,
+                         {Hot(face), Focused(o), Enabled(o), held && Hot(o)}, st, textColor);
 }
 
 void PaintSpeedButton(QPainter& p, const TFlatPainter& k, const QStyleOptionToolButton& o, const QWidget* w) {

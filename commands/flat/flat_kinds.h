@@ -35,13 +35,14 @@ bool IsFlatOff(const QObject* object);
 bool IsFlatExcluded(const QWidget* widget);
 bool IsParentTint(const QWidget* widget);
 
-// What a speed button (a tool button outside a tool bar) says of itself in
-// dynamic properties: where its glyph stands ("glyphLayout": "left", the
-// default, "right", "top" or "bottom"), how many equal slices its icon holds
-// ("numGlyphs": normal, disabled, pressed, down), the room between glyph and
-// caption ("spacing", 4 by default) and whether it is transparent
-// ("transparent"). A tool bar may be transparent too, and its button
-// indeterminate ("indeterminate").
+// What a speed button (a tool button outside a tool bar) or a bitmap button
+// (a push button with an icon) says of itself in dynamic properties: where
+// its glyph stands ("glyphLayout": "left", the default, "right", "top" or
+// "bottom"), how many equal slices its icon holds ("numGlyphs": normal,
+// disabled, pressed, down; a bitmap button shows the first), the room
+// between glyph and caption ("spacing", 4 by default) and, for a speed
+// button, whether it is transparent ("transparent"). A tool bar may be
+// transparent too, and its button indeterminate ("indeterminate").
 enum class TGlyphLayout : uint8_t { Left, Right, Top, Bottom };
 TGlyphLayout GlyphLayoutOf(const QWidget* widget);
 int NumGlyphsOf(const QWidget* widget);

@@ -326,6 +326,10 @@ class TCustomDVData {
   // Replaces the document (and, with style records, its styles) by the
   // stream's; the document stays as it was when the stream is bad.
   bool LoadDVFFromStream(TStream& stream, TColor& color, TDVBackground* background, TDVLayoutInfo* layout);
+  // The same from a document file (the compressed form). A file that
+  // cannot be opened or read raises its file error (EFOpenError, or
+  // EDocumentReadError dfUnreadable with the system's error code), the
+  // document untouched; a file that holds no document answers false.
   bool LoadDVF(const std::string& fileName, TColor& color, TDVBackground* background, TDVLayoutInfo* layout);
   // A length-prefixed DVF stream as DataWriter writes it; a bad one raises
   // EReadError and leaves the document as it was.

@@ -22,10 +22,15 @@ bool TCustomDVData::SaveDVF(const std::string& fileName, bool selectionOnly, TCo
 
 bool TCustomDVData::LoadDVF(const std::string& fileName, TColor& color, TDVBackground* background,
                             TDVLayoutInfo* layout) {
+  // A file that cannot be opened or read raises its file error, so that a
+  // missing file is not taken for a damaged document; what the file holds
+  // answers false.
+  TFileStream file(fileName, fmOpenRead);
   TMemoryStream stream;
   try {
-    stream = ReadDocumentFile(fileName);
-  } catch (const EStreamError&) {
+    stream = UnCompressDocument(file);
+  } catch (const EDocumentReadError& e) {
+    if (e.Fault() == TDocumentFault::dfUnreadable) throw;
     return false;
   }
   return LoadDVFFromStream(stream, color, background, layout);

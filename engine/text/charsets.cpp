@@ -2,6 +2,7 @@
 
 #include "engine/text/item_text.h"
 #include "platform/core/code_page.h"
+#include "platform/ui/control.h"
 
 namespace quillet {
 
@@ -96,7 +97,10 @@ std::string DVU_UnicodeToPlainText(int codePage, std::u16string_view units) {
   return WideCharToMultiByte(codePage, text);
 }
 
-int DVU_GetKeyboardCodePage() { return GetACP(); }
+int DVU_GetKeyboardCodePage() {
+  const int codePage = InputLocaleCodePage();
+  return codePage == CP_ACP ? GetACP() : codePage;
+}
 
 std::string DVU_KeyToUnicode(std::string_view s) { return DVU_AnsiToUnicode(DVU_GetKeyboardCodePage(), s); }
 

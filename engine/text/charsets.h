@@ -26,9 +26,9 @@ std::string DVU_UnicodeToAnsi(int codePage, std::string_view s);
 // first of •, ●, · and * that it holds, so a list reads as a list.
 std::string DVU_UnicodeToPlainText(int codePage, std::u16string_view units);
 
-// The code page of the keyboard's language. Typed text reaches the engine as
-// Unicode from the input method on this platform and the keyboard has no
-// 8-bit code page of its own, so this is the system code page.
+// The code page of the keyboard's language: that of the input method's
+// language, which follows the keyboard layout; the system code page when
+// the language has none.
 int DVU_GetKeyboardCodePage();
 // Typed 8-bit characters to UTF-16, in the keyboard's code page.
 std::string DVU_KeyToUnicode(std::string_view s);

@@ -176,6 +176,7 @@ class TCustomDocView : public TDVScroller, public TDVPrintSource {
   }
 
   // ---- load and save; false when the data refused or the write failed ----
+  // A file that cannot be opened or read raises its file error.
   bool LoadDVF(const std::string& fileName);
   bool LoadDVFFromStream(TStream& stream);
   bool InsertDVFFromStream(TStream& stream, int index);

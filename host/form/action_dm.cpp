@@ -187,7 +187,8 @@ void TActionDM::Build() {
          a.DVFFilter = UiText(kDocumentFilter);
          a.DefaultExt = kDocumentExt;
        })},
-      {"dvActionSave1", kFile, "保存(&S)", QKeySequence("Ctrl+S"), H::Write, Make<TdvActionSave>()},
+      {"dvActionSave1", kFile, "保存(&S)", QKeySequence("Ctrl+S"), H::Write,
+       Make<TdvActionSave>([](TdvActionSave& a) { a.DefaultFileName = kNewDocumentName; })},
       {"dvActionSaveAs1", kFile, "保存为(&A)...", none, H::Write, Make<TdvActionSaveAs>(fileIO)},
       {"dvActionExport1", kFile, "导出(&E)...", none, H::Write, Make<TdvActionExport>(fileIO)},
       {"dvActionPrint1", kFile, "打印(&P)...", QKeySequence("Ctrl+P"), H::Pin, Make<TdvActionPrint>()},

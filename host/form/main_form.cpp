@@ -190,8 +190,8 @@ void TMainForm::CreateComponents(TPrinterDevice* printer) {
   // Paper shows the page as the editor does: the same lines, scaled.
   print.LayOutAsSource = true;
   // The page starts as the page-setup defaults keep it.
-  ReadPageSetupDefaults(ui_->pageOptions);
-  PrintMarginsFromOptions();
+  ReadPageSetupDefaults(ui_->pageOptions, UprightPaper(ui_->print->Printer()));
+  PrintPageFromOptions();
   BindPageEvents(print, *binding_, *style_, ui_->pageOptions);
   print.OnPrintComponent = DVPrintPrintComponent;
 

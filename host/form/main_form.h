@@ -44,6 +44,7 @@ class TReviewerTable;
 class TDocumentRecord;
 class TRevisionTracking;
 class TTableCells;
+struct TPaperSize;
 struct TTextOptions;
 
 // The page's text area in screen pixels: the printer's page less the print
@@ -54,6 +55,9 @@ std::optional<TSize> ScreenPageSize(const TPrinterDevice& printer, const TRect& 
                                     int32_t screenPpiY);
 // The text area used when no printer answers.
 constexpr TSize kFallbackPageSize{643, 971};
+// The printer's sheet standing upright, in millimetres; A4 when the device
+// does not answer.
+TPaperSize UprightPaper(const TPrinterDevice& printer);
 
 class TMainForm : public QObject {
  public:
@@ -176,8 +180,9 @@ class TMainForm : public QObject {
   void ApplyFontStyle(int32_t code);
   void PrintWithoutGutter(std::string_view actionName);
   void FilePageSetupClick();
-  // The print component's margins from the page options', whole millimetres.
-  void PrintMarginsFromOptions();
+  // The print component's margins from the page options', whole
+  // millimetres, and the printer's orientation.
+  void PrintPageFromOptions();
   void PopupMenu1Popup();
   void PaintPageGuides(TCanvas& canvas);
   void SaveLastFontChoice();

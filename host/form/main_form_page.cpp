@@ -40,6 +40,16 @@ std::optional<TSize> ScreenPageSize(const TPrinterDevice& printer, const TRect& 
   return TSize{MulDiv(width, screenPpiX, ppiX), MulDiv(height, screenPpiY, ppiY)};
 }
 
+TPaperSize UprightPaper(const TPrinterDevice& printer) {
+  const int32_t ppiX = printer.PixelsPerInchX(), ppiY = printer.PixelsPerInchY();
+  if (ppiX <= 0 || ppiY <= 0 || printer.PhysicalWidth() <= 0 || printer.PhysicalHeight() <= 0) return {};
+  // In whole millimetres, as paper is named (A4 210 x 297): the device's
+  // whole pixels, and a PDF page's whole points, are a little off it.
+  const auto mm = [](int32_t pixels, int32_t ppi) { return std::round(pixels * 25.4 / ppi); };
+  const double width = mm(printer.PhysicalWidth(), ppiX), height = mm(printer.PhysicalHeight(), ppiY);
+  return {std::min(width, height), std::max(width, height)};
+}
+
 void TMainForm::DVEditorResize() {
   const TDVPrint& print = DVPrint();
   const TRect margins{print.LeftMarginMM(), print.TopMarginMM(), print.RightMarginMM(), print.BottomMarginMM()};
@@ -96,13 +106,14 @@ void TMainForm::FilePageSetupClick() {
   InitPageSetup(ui_->pageOptions, DVPrint());
   if (!ui_->pageSetup) ui_->pageSetup = std::make_unique<TPageSetupForm>();
   ui_->pageSetup->TextOptions = ui_->pageOptions;
+  ui_->pageSetup->Paper = UprightPaper(ui_->print->Printer());
   if (ui_->pageSetup->Execute() != mrOk) return;
   ui_->pageOptions = ui_->pageSetup->TextOptions;
-  PrintMarginsFromOptions();
+  PrintPageFromOptions();
   DVEditorResize();
 }
 
-void TMainForm::PrintMarginsFromOptions() {
+void TMainForm::PrintPageFromOptions() {
   const TTextOptions& options = ui_->pageOptions;
   const auto mm = [](double margin) { return static_cast<int32_t>(std::lround(margin)); };
   TDVPrint& print = DVPrint();
@@ -110,6 +121,9 @@ void TMainForm::PrintMarginsFromOptions() {
   print.SetRightMarginMM(mm(options.MarginRight));
   print.SetTopMarginMM(mm(options.MarginTop));
   print.SetBottomMarginMM(mm(options.MarginBottom));
+  // The printer lays out and prints the page turned; the preview shows the
+  // sheet it prints.
+  print.Printer().SetLandscape(options.Orientation == poLandscape);
 }
 
 }  // namespace quillet

@@ -7,6 +7,7 @@
 #include "host/annotation/postil_binding.h"
 #include "platform/core/code_page.h"
 #include "platform/gfx/canvas.h"
+#include "platform/gfx/printer_device.h"
 
 namespace quillet {
 
@@ -80,6 +81,7 @@ void InitPageSetup(TTextOptions& options, const TDVPrint& print) {
   take(options.MarginRight, print.RightMarginMM());
   take(options.MarginTop, print.TopMarginMM());
   take(options.MarginBottom, print.BottomMarginMM());
+  options.Orientation = print.Printer().Landscape() ? poLandscape : poPortrait;
 }
 
 }  // namespace quillet

@@ -33,8 +33,9 @@ void DrawPageTexts(TCanvas& canvas, const TTextOptions& options, int32_t pageNo,
 void BindPageEvents(TDVPrint& print, TPostilBinding& annotations, const TDVStyle& sheet,
                     const TTextOptions& options);
 
-// The options' margins from the print component, which others may have
-// changed; the rest of the options is what is in force and stays.
+// The options' margins from the print component and their orientation from
+// its printer, which others may have changed; the rest of the options is
+// what is in force and stays.
 void InitPageSetup(TTextOptions& options, const TDVPrint& print);
 
 }  // namespace quillet

@@ -7,6 +7,13 @@ TFakePrinterDevice::TFakePrinterDevice(const TFakePrinterSetup& setup) : setup_(
   canvas_.SetSurface({0, 0, setup_.PageWidth, setup_.PageHeight});
 }
 
+void TFakePrinterDevice::SetLandscape(bool landscape) {
+  if (Printing()) throw EPrinterError("Printing in progress");
+  landscape_ = landscape;
+  canvas_.SetPixelsPerInch(PixelsPerInchX(), PixelsPerInchY());
+  canvas_.SetSurface({0, 0, PageWidth(), PageHeight()});
+}
+
 std::vector<std::vector<std::string>> TFakePrinterDevice::PageStrings() const {
   std::vector<std::vector<std::string>> out;
   for (const std::vector<TCanvasRecord>& page : pages_) {

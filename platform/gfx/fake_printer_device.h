@@ -25,14 +25,17 @@ class TFakePrinterDevice final : public TPrinterDevice {
  public:
   explicit TFakePrinterDevice(const TFakePrinterSetup& setup = {});
 
-  int32_t PixelsPerInchX() const override { return setup_.PixelsPerInchX; }
-  int32_t PixelsPerInchY() const override { return setup_.PixelsPerInchY; }
-  int32_t PageWidth() const override { return setup_.PageWidth; }
-  int32_t PageHeight() const override { return setup_.PageHeight; }
-  int32_t PhysicalWidth() const override { return setup_.PhysicalWidth; }
-  int32_t PhysicalHeight() const override { return setup_.PhysicalHeight; }
-  int32_t PhysicalOffsetX() const override { return setup_.PhysicalOffsetX; }
-  int32_t PhysicalOffsetY() const override { return setup_.PhysicalOffsetY; }
+  // The setup's sheet as it stands, turned when landscape.
+  int32_t PixelsPerInchX() const override { return landscape_ ? setup_.PixelsPerInchY : setup_.PixelsPerInchX; }
+  int32_t PixelsPerInchY() const override { return landscape_ ? setup_.PixelsPerInchX : setup_.PixelsPerInchY; }
+  int32_t PageWidth() const override { return landscape_ ? setup_.PageHeight : setup_.PageWidth; }
+  int32_t PageHeight() const override { return landscape_ ? setup_.PageWidth : setup_.PageHeight; }
+  int32_t PhysicalWidth() const override { return landscape_ ? setup_.PhysicalHeight : setup_.PhysicalWidth; }
+  int32_t PhysicalHeight() const override { return landscape_ ? setup_.PhysicalWidth : setup_.PhysicalHeight; }
+  int32_t PhysicalOffsetX() const override { return landscape_ ? setup_.PhysicalOffsetY : setup_.PhysicalOffsetX; }
+  int32_t PhysicalOffsetY() const override { return landscape_ ? setup_.PhysicalOffsetX : setup_.PhysicalOffsetY; }
+  bool Landscape() const override { return landscape_; }
+  void SetLandscape(bool landscape) override;
   bool CanCopy() const override { return setup_.CanCopy; }
   // The destination last set (none at first); jobs are recorded wherever it is.
   TPrintDestination Destination(const std::string&) const override { return destination_; }
@@ -59,6 +62,7 @@ class TFakePrinterDevice final : public TPrinterDevice {
 
  private:
   TFakePrinterSetup setup_;
+  bool landscape_ = false;
   TPrintDestination destination_;
   TRecordingCanvas canvas_;
   std::vector<std::string> calls_;

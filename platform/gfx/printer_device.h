@@ -52,6 +52,12 @@ class TPrinterDevice {
   virtual int32_t PhysicalOffsetX() const = 0;
   virtual int32_t PhysicalOffsetY() const = 0;
 
+  // The sheet turned on its side: its width and height, and the printable
+  // area's, swap. For the pages measured and the jobs begun from now on;
+  // refused during a job (EPrinterError "Printing in progress").
+  virtual bool Landscape() const = 0;
+  virtual void SetLandscape(bool landscape) = 0;
+
   // Copies and collation of the jobs begun from now on. A device that makes
   // copies itself (CanCopy) prints every page Copies times, collated or not;
   // on any other the caller repeats the pages and sets Copies to 1. A count

@@ -72,13 +72,26 @@ void TQtPrinterDevice::UseFile(bool toFile) {
   } else {
     printer_->setOutputFormat(QPrinter::NativeFormat);
   }
-  // The printable area as large as the device allows: a PDF page has no
-  // unprintable border; a printer keeps its own.
+  LayOutPage();
+}
+
+void TQtPrinterDevice::LayOutPage() {
+  // A new format or printer brings its own layout: the sheet is turned
+  // again. The printable area as large as the device allows: a PDF page has
+  // no unprintable border; a printer keeps its own (which turns with the
+  // sheet).
   QPageLayout layout = printer_->pageLayout();
+  layout.setOrientation(landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait);
   layout.setMargins(layout.minimumMargins());
   printer_->setPageLayout(layout);
   printer_->setFullPage(false);
   canvas_.reset();
+}
+
+void TQtPrinterDevice::SetLandscape(bool landscape) {
+  if (Printing()) throw EPrinterError("Printing in progress");
+  landscape_ = landscape;
+  LayOutPage();
 }
 
 void TQtPrinterDevice::SetOutputFileName(const std::string& fileName) {
@@ -115,6 +128,7 @@ void TQtPrinterDevice::SetDestination(const TPrintDestination& destination) {
   // A printer that has gone meanwhile: a PDF file, as on a machine without one.
   hasPrinter_ = printer_->isValid() && printer_->printerName() == Q(destination.PrinterName);
   if (!hasPrinter_) UseFile(true);
+  else LayOutPage();
 }
 
 int32_t TQtPrinterDevice::PixelsPerInchX() const { return printer_->logicalDpiX(); }

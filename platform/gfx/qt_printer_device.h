@@ -40,7 +40,7 @@ class TQtPrinterDevice final : public TPrinterDevice {
   std::string TargetFileName(const std::string& title) const;
 
   // For the print dialog and for settings this interface does not cover
-  // (page size, orientation). Changed settings take effect at the next job.
+  // (page size). Changed settings take effect at the next job.
   QPrinter& Printer() { return *printer_; }
 
   int32_t PixelsPerInchX() const override;
@@ -52,6 +52,8 @@ class TQtPrinterDevice final : public TPrinterDevice {
   int32_t PhysicalOffsetX() const override;
   int32_t PhysicalOffsetY() const override;
   bool CanCopy() const override;
+  bool Landscape() const override { return landscape_; }
+  void SetLandscape(bool landscape) override;
   // The output file a job titled so goes to, or the printer it goes to.
   TPrintDestination Destination(const std::string& title) const override;
   // A file name prints to that PDF file; else a printer's name to that
@@ -67,11 +69,13 @@ class TQtPrinterDevice final : public TPrinterDevice {
 
  private:
   void UseFile(bool toFile);
+  void LayOutPage();
   void RemovePartial() noexcept;
 
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<TQtCanvas> canvas_;
   bool hasPrinter_ = false;
+  bool landscape_ = false;
   std::string outputFileName_;
   std::string target_, partial_;  // of the running PDF job
 };

@@ -900,11 +900,13 @@ TShiftState GetShiftState() {
   return ShiftStateOf(QGuiApplication::queryKeyboardModifiers(), QGuiApplication::mouseButtons());
 }
 
-uint8_t InputLocaleCharset() {
+int InputLocaleCodePage() {
   const QInputMethod* method = QGuiApplication::inputMethod();
   const QLocale locale = method ? method->locale() : QLocale::system();
   int codePage = 1252;
   switch (locale.language()) {
+    // The C locale names no language, so no code page of its own.
+    case QLocale::C: case QLocale::AnyLanguage: codePage = CP_ACP; break;
     case QLocale::Chinese:
       codePage = locale.script() == QLocale::TraditionalChineseScript || locale.territory() == QLocale::Taiwan ||
                          locale.territory() == QLocale::HongKong || locale.territory() == QLocale::Macao
@@ -932,7 +934,12 @@ uint8_t InputLocaleCharset() {
       break;
     default: break;
   }
-  return static_cast<uint8_t>(CodePageToCharset(codePage));
+  return codePage;
+}
+
+uint8_t InputLocaleCharset() {
+  const int codePage = InputLocaleCodePage();
+  return static_cast<uint8_t>(CodePageToCharset(codePage == CP_ACP ? 1252 : codePage));
 }
 
 }  // namespace quillet

@@ -272,9 +272,11 @@ TCustomControl* ControlOfWidget(const QWidget* widget);
 template <class T>
 using TControlRef = TLifetimeRef<T>;
 
-// The character set of the input method's language: that of the 8-bit code
-// page the language is written in (ANSI_CHARSET for the western languages
-// and for those without one).
+// The 8-bit code page the input method's language is written in: 1252 for
+// the western languages and for those without one, CP_ACP (the system's)
+// for a locale that names no language (the C locale).
+int InputLocaleCodePage();
+// The character set of that code page (ANSI_CHARSET for CP_ACP).
 uint8_t InputLocaleCharset();
 
 // The cursor position on the screen and the keys and buttons held now.

@@ -58,6 +58,7 @@ TEST(FailedStart, TheMessageSaysWhyAndTheFontBoxNamesTheFont) {
   } files[] = {
       {write("empty.dvf", ""), "是空的（0 字节）"},
       {write("random.dvf", random), "不是本程序的文档"},
+      {dataHome.filePath("missing.dvf").toStdString(), "不存在"},
   };
   for (const auto& c : files) {
     SCOPED_TRACE(c.file);

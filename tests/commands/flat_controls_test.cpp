@@ -296,6 +296,109 @@ TEST(FlatControls, SpeedButtonGlyphLayoutsSlicesAndTransparency) {
             ColorToRGB(painter.Scheme().SelectColor));
 }
 
+// A bitmap button (a push button with a glyph): the glyph where its layout
+// puts it, with its spacing (right to left swaps left and right), always the
+// strip's first slice; without a caption, the glyph alone in the middle.
+TEST(FlatControls, BitmapButtonGlyphLayouts) {
+  QWidget form;
+  TFlatPainter painter(&form);
+  painter.ColorDepth = 32;
+  painter.DimLevel = 0;  // idle glyphs in their own colours
+  auto* button = new QPushButton(GlyphStrip(3), QStringLiteral("Ab"), &form);
+  button->setProperty("numGlyphs", 3);
+  button->setProperty("spacing", 7);
+  painter.SetActive(true);
+  QStyle* style = painter.Style();
+  constexpr int W = 90, H = 60, gw = 16, gh = 16, sp = 7;
+  const QFontMetrics fm(button->font());
+  const int tw = fm.horizontalAdvance(QStringLiteral("Ab")), th = fm.height();
+  const auto render = [&](QStyle::State state, const QString& text,
+                          Qt::LayoutDirection direction = Qt::LeftToRight) {
+    QImage image(W, H, QImage::Format_ARGB32);
+    image.fill(Qt::magenta);
+    QPainter p(&image);
+    QStyleOptionButton o;
+    o.initFrom(button);
+    o.rect = image.rect();
+    o.state = state;
+    o.direction = direction;
+    o.text = text;
+    o.icon = button->icon();
+    o.iconSize = QSize(16, 16);
+    style->drawControl(QStyle::CE_PushButton, &o, &p, button);
+    p.end();
+    return image;
+  };
+  const QStyle::State on = QStyle::State_Enabled;
+  struct Layout {
+    const char* name;
+    Qt::LayoutDirection direction;
+    QPoint glyph;  // top-left
+  } layouts[] = {
+      {"left", Qt::LeftToRight, {(W - (sp + gw + tw)) / 2, (H - gh) / 2 - 1}},
+      {"right", Qt::LeftToRight, {(sp + gw + tw + W) / 2 - gw, (H - gh) / 2}},
+      {"top", Qt::LeftToRight, {(W - gw) / 2, (H - (sp + gh + th)) / 2}},
+      {"bottom", Qt::LeftToRight, {(W - gw) / 2, (sp + gh + th + H) / 2 - gh}},
+      {"left", Qt::RightToLeft, {(sp + gw + tw + W) / 2 - gw, (H - gh) / 2}},
+      {"right", Qt::RightToLeft, {(W - (sp + gw + tw)) / 2, (H - gh) / 2 - 1}},
+  };
+  for (const Layout& l : layouts) {
+    SCOPED_TRACE(testing::Message() << l.name << (l.direction == Qt::RightToLeft ? " right to left" : ""));
+    button->setProperty("glyphLayout", QString::fromLatin1(l.name));
+    const QImage image = render(on, button->text(), l.direction);
+    EXPECT_EQ(Pixel(image, l.glyph), RGB(255, 0, 0));
+    EXPECT_EQ(Pixel(image, l.glyph + QPoint(15, 15)), RGB(255, 0, 0));
+    EXPECT_NE(Pixel(image, l.glyph + QPoint(-1, 8)), RGB(255, 0, 0));
+    EXPECT_NE(Pixel(image, l.glyph + QPoint(8, 16)), RGB(255, 0, 0));
+    EXPECT_NE(Pixel(image, l.glyph + QPoint(16, 8)), RGB(255, 0, 0));
+  }
+  // No caption: no spacing either, the glyph in the middle.
+  button->setProperty("glyphLayout", QStringLiteral("top"));
+  const QImage alone = render(on, QString());
+  const QPoint middle((W - gw) / 2, (H - gh) / 2);
+  EXPECT_EQ(Pixel(alone, middle), RGB(255, 0, 0));
+  EXPECT_EQ(Pixel(alone, middle + QPoint(15, 15)), RGB(255, 0, 0));
+  EXPECT_NE(Pixel(alone, middle + QPoint(8, 16)), RGB(255, 0, 0));
+  // Held down, still the first slice (not the strip's pressed, blue one).
+  const QImage held = render(on | QStyle::State_Sunken | QStyle::State_HasFocus, QString());
+  EXPECT_EQ(Pixel(held, middle + QPoint(8, 8)), RGB(255, 0, 0));
+}
+
+// While the space bar holds a bitmap button down it is drawn pressed and
+// highlighted; a plain push button held so keeps its idle face.
+TEST(FlatControls, BitmapButtonHeldBySpaceBarIsHighlighted) {
+  QWidget form;
+  TFlatPainter painter(&form);
+  painter.ColorDepth = 32;
+  form.resize(200, 60);
+  auto* bitmap = new QPushButton(SolidIcon(Qt::blue), QStringLiteral("Go"), &form);
+  bitmap->setGeometry(10, 10, 80, 30);
+  auto* plain = new QPushButton(QStringLiteral("Go"), &form);
+  plain->setGeometry(100, 10, 80, 30);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  painter.SetActive(true);
+  Settle();
+  const TFlatScheme s = Scheme32();
+  const TColor hotBorder = NewColor(s.SelectBorderColor, 60);
+  for (QPushButton* button : {bitmap, plain}) {
+    SCOPED_TRACE(button == bitmap ? "bitmap button" : "push button");
+    button->setFocus();
+    Settle();
+    const QPoint face(3, 15), left(0, 15), right(79, 15);
+    const QImage idle = button->grab().toImage();
+    EXPECT_EQ(Pixel(idle, face), s.IconBackColor);
+    EXPECT_EQ(Pixel(idle, right), GetShadeColor(hotBorder, 50)) << "raised: the edge at the right";
+    QTest::keyPress(button, Qt::Key_Space);
+    ASSERT_TRUE(button->isDown());
+    const QImage held = button->grab().toImage();
+    EXPECT_EQ(Pixel(held, face), button == bitmap ? ColorToRGB(NewColor(clBtnFace, 40)) : s.IconBackColor);
+    EXPECT_EQ(Pixel(held, left), GetShadeColor(hotBorder, 50)) << "pressed: the edge at the left";
+    QTest::keyRelease(button, Qt::Key_Space);
+    EXPECT_EQ(Pixel(button->grab().toImage(), face), s.IconBackColor);
+  }
+}
+
 // Tool-bar buttons on a transparent bar are not filled; an indeterminate
 // one shows the hover colour without a frame; a disabled caption stands on
 // the bar's colour, drawn through a bitmap.

@@ -12,6 +12,9 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "commands/settings_file.h"
 #include "controls/render_support.h"
@@ -61,9 +64,9 @@ std::string Text(QLineEdit* edit) { return edit->text().toStdString(); }
 TEST(PageSetup, DefaultsWithNoFile) {
   PageSetupFixture f;
   const int result = f.Run([&](TPageSetupForm& form) {
-    // 20 mm in inches, the unit checked first.
-    EXPECT_TRUE(f.Radio("InchBut")->isChecked());
-    for (const char* name : {"LeftEdit", "RightEdit", "TopEdit", "BotEdit"}) EXPECT_EQ(Text(f.Edit(name)), "0.79") << name;
+    // 20 mm, in millimetres, the unit checked first.
+    EXPECT_TRUE(f.Radio("MMBut")->isChecked());
+    for (const char* name : {"LeftEdit", "RightEdit", "TopEdit", "BotEdit"}) EXPECT_EQ(Text(f.Edit(name)), "20") << name;
     EXPECT_EQ(Text(f.Edit("HdrMarginEdit")), "0.5");
     EXPECT_EQ(Text(f.Edit("FtrMarginEdit")), "0.75");
     EXPECT_EQ(Text(f.Edit("HeaderEdit")), "");
@@ -88,6 +91,9 @@ TEST(PageSetup, DefaultsWithNoFile) {
     EXPECT_TRUE(form.Control<QWidget>("LandShape")->isVisible());
     f.Radio("CentBut")->setChecked(true);
     for (const char* name : {"LeftEdit", "RightEdit", "TopEdit", "BotEdit"}) EXPECT_EQ(Text(f.Edit(name)), "2") << name;
+    f.Radio("InchBut")->setChecked(true);
+    for (const char* name : {"LeftEdit", "RightEdit", "TopEdit", "BotEdit"})
+      EXPECT_EQ(Text(f.Edit(name)), "0.79") << name;
   });
   EXPECT_EQ(result, mrCancel);
   EXPECT_FALSE(QFile::exists(f.FilePath()));
@@ -123,8 +129,8 @@ TEST(PageSetup, ShowsTheOptionsInForce) {
   o.PrintPageNumber = pnTop;
   const TTextOptions given = o;
   const int result = f.Run([&](TPageSetupForm& form) {
-    EXPECT_EQ(Text(f.Edit("LeftEdit")), "1.18");
-    EXPECT_EQ(Text(f.Edit("TopEdit")), "1");
+    EXPECT_EQ(Text(f.Edit("LeftEdit")), "30");
+    EXPECT_EQ(Text(f.Edit("TopEdit")), "25.4");
     EXPECT_EQ(Text(f.Edit("HeaderEdit")), "机密");
     EXPECT_EQ(Text(f.Edit("HdrMarginEdit")), "0.3");
     EXPECT_TRUE(f.Radio("HdrRightBut")->isChecked());
@@ -140,11 +146,11 @@ TEST(PageSetup, ShowsTheOptionsInForce) {
 
 // Changing the unit converts what the margins show: shown numbers keep the
 // value they stand for, typed ones are read in the unit they were typed in.
-TEST(PageSetup, MarginsConvertBetweenInchesAndCentimetres) {
+TEST(PageSetup, MarginsConvertBetweenTheUnits) {
   PageSetupFixture f;
   f.form.TextOptions.MarginLeft = 30;
   const int result = f.Run([&](TPageSetupForm&) {
-    EXPECT_EQ(Text(f.Edit("LeftEdit")), "1.18");
+    EXPECT_EQ(Text(f.Edit("LeftEdit")), "30");
     f.Radio("CentBut")->setChecked(true);
     EXPECT_EQ(Text(f.Edit("LeftEdit")), "3");
     f.Edit("RightEdit")->setText("2.5");
@@ -155,6 +161,10 @@ TEST(PageSetup, MarginsConvertBetweenInchesAndCentimetres) {
     EXPECT_EQ(Text(f.Edit("RightEdit")), "0.98");
     EXPECT_EQ(Text(f.Edit("BotEdit")), "abc");
     f.Edit("BotEdit")->setText("1");
+    f.Radio("MMBut")->setChecked(true);
+    EXPECT_EQ(Text(f.Edit("LeftEdit")), "30");
+    EXPECT_EQ(Text(f.Edit("RightEdit")), "25");
+    EXPECT_EQ(Text(f.Edit("BotEdit")), "25.4");
     f.Click("OKBut");
   });
   EXPECT_EQ(result, mrOk);
@@ -365,11 +375,16 @@ TEST(PageSetup, HandEditedFileGivesDefaultsPerKey) {
          EXPECT_EQ(f.form.HeaderFontDialog.Color, clRed);
          EXPECT_EQ(f.form.FooterFontDialog.Color, clWindowText);
        }},
-      {"unknown style text, unquoted style list",
-       "[Header]\nHeaderFontStyle=fsBolder\n[Footer]\nFooterFontStyle=fsBold,fsItalic\n",
+      {"unknown style texts, unquoted style list",
+       "[Header]\nHeaderFontStyle=fsbold\n[Footer]\nFooterFontStyle=fsBold,fsItalic\n",
        [](PageSetupFixture& f) {
          EXPECT_EQ(f.form.HeaderFontDialog.Style, 0);
          EXPECT_EQ(f.form.FooterFontDialog.Style, fsBold | fsItalic);
+         // Read into options whose header font is bold, as a program's
+         // start with: a text the table lacks leaves the font plain.
+         TTextOptions started;
+         ReadPageSetupDefaults(started);
+         EXPECT_EQ(started.HeaderFont.Style, 0);
        }},
       {"font names with commas or empty", "[Header]\nHeaderFont=Arial,Bold\n[Footer]\nFooterFont=\n",
        [](PageSetupFixture& f) {
@@ -397,9 +412,28 @@ TEST(PageSetup, HandEditedFileGivesDefaultsPerKey) {
          EXPECT_EQ(f.form.TextOptions.MarginBottom, 30);
          EXPECT_EQ(Text(f.Edit("HdrMarginEdit")), "0.5");
        }},
+      {"margins that leave no room (inches taken for millimetres)",
+       "[Margin]\nMarginLeft=508\nMarginRight=508\nMarginTop=508\nMarginBot=508\n",
+       [](PageSetupFixture& f) {
+         const TTextOptions& o = f.form.TextOptions;
+         EXPECT_EQ(o.MarginLeft, 20);
+         EXPECT_EQ(o.MarginRight, 20);
+         EXPECT_EQ(o.MarginTop, 20);
+         EXPECT_EQ(o.MarginBottom, 20);
+         EXPECT_EQ(Text(f.Edit("LeftEdit")), "20");
+       }},
+      {"a pair that leaves no room beside one that does",
+       "[Margin]\nMarginLeft=150\nMarginRight=100\nMarginTop=30\nMarginBot=257\n",
+       [](PageSetupFixture& f) {
+         const TTextOptions& o = f.form.TextOptions;
+         EXPECT_EQ(o.MarginLeft, 20);
+         EXPECT_EQ(o.MarginRight, 20);
+         EXPECT_EQ(o.MarginTop, 30);
+         EXPECT_EQ(o.MarginBottom, 257);
+       }},
       {"not an INI file at all", "\x01\x02garbage[[[\n=\n[Header\nHeaderFontSize",
        [](PageSetupFixture& f) {
-         EXPECT_EQ(Text(f.Edit("LeftEdit")), "0.79");
+         EXPECT_EQ(Text(f.Edit("LeftEdit")), "20");
          EXPECT_EQ(f.form.HeaderFontDialog.GetSize(), 8);
          EXPECT_TRUE(f.Radio("HdrCenterBut")->isChecked());
        }},
@@ -412,6 +446,103 @@ TEST(PageSetup, HandEditedFileGivesDefaultsPerKey) {
     ReadPageSetupDefaults(f.form.TextOptions);
     f.Run([&](TPageSetupForm&) { c.check(f); });
   }
+}
+
+// Margins that leave the text no room on the paper, as the orientation
+// lays it, are refused in the unit shown, the dialog kept open with nothing
+// assigned or saved; margins that leave just the least room go through.
+TEST(PageSetup, MarginsThatLeaveNoRoomAreRefused) {
+  struct Case {
+    const char* what;
+    const char* unit;
+    std::vector<std::pair<const char*, const char*>> typed;
+    bool landscape;
+    const char* field;  // selected; none: accepted
+    std::string message;
+  } cases[] = {
+      {"20 typed in inches", "InchBut", {{"LeftEdit", "20"}}, false, "LeftEdit",
+       "页边距太大，纸上没有留下正文的位置：左右页边距合计 20.79 英寸，而纸宽只有 8.27 英寸（纵向）。"
+       "左右页边距合计不能超过 7.87 英寸。"},
+      {"left and right past the width", "MMBut", {{"LeftEdit", "100"}, {"RightEdit", "100.5"}}, false, "LeftEdit",
+       "页边距太大，纸上没有留下正文的位置：左右页边距合计 200.5 毫米，而纸宽只有 210 毫米（纵向）。"
+       "左右页边距合计不能超过 200 毫米。"},
+      {"room down in portrait, none in landscape", "CentBut", {{"TopEdit", "10"}, {"BotEdit", "10.1"}}, true,
+       "TopEdit",
+       "页边距太大，纸上没有留下正文的位置：上下页边距合计 20.1 厘米，而纸高只有 21 厘米（横向）。"
+       "上下页边距合计不能超过 20 厘米。"},
+      {"a negative margin gives no room", "MMBut", {{"LeftEdit", "-50"}, {"RightEdit", "201"}}, false, "LeftEdit",
+       "页边距太大，纸上没有留下正文的位置：左右页边距合计 201 毫米，而纸宽只有 210 毫米（纵向）。"
+       "左右页边距合计不能超过 200 毫米。"},
+      {"just the least room", "MMBut", {{"LeftEdit", "100"}, {"RightEdit", "100"}, {"TopEdit", "267"}}, false,
+       nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool saving : {false, true}) {
+      PageSetupFixture f;
+      if (saving) f.dialogs.Answers.push_back({true, {}, IDYES});
+      const TTextOptions before = f.form.TextOptions;
+      const int result = f.Run([&](TPageSetupForm& form) {
+        f.Radio(c.unit)->setChecked(true);
+        if (c.landscape) f.Radio("LandBut")->setChecked(true);
+        for (const auto& [field, text] : c.typed) f.Edit(field)->setText(text);
+        f.Edit("HeaderEdit")->setText("changed");
+        f.Click(saving ? "SetDefaultBut" : "OKBut");
+        if (!c.field) return;
+        EXPECT_TRUE(form.Dialog()->isVisible());
+        EXPECT_EQ(form.TextOptions, before);
+        EXPECT_EQ(f.Edit(c.field)->selectedText(), f.Edit(c.field)->text());
+        ASSERT_EQ(f.dialogs.Asked.size(), saving ? 2u : 1u);
+        const auto& message = std::get<TMessageQuestion>(f.dialogs.Asked.back().Question);
+        EXPECT_EQ(message.Text, c.message);
+        EXPECT_EQ(message.Caption, "页面设置");
+        EXPECT_EQ(message.Icon, MB_ICONERROR);
+      });
+      EXPECT_EQ(QFile::exists(f.FilePath()), saving && !c.field);
+      if (saving) continue;
+      EXPECT_EQ(result, c.field ? mrCancel : mrOk);
+      EXPECT_EQ(f.form.TextOptions.MarginTop, c.field ? 20 : 267);
+    }
+  }
+
+  // The paper is the printer's: on a smaller sheet 20 mm a side is too much.
+  PageSetupFixture small;
+  small.form.Paper = {30, 40};
+  small.Run([&](TPageSetupForm& form) {
+    small.Click("OKBut");
+    EXPECT_TRUE(form.Dialog()->isVisible());
+    ASSERT_EQ(small.dialogs.Asked.size(), 1u);
+    EXPECT_EQ(std::get<TMessageQuestion>(small.dialogs.Asked[0].Question).Text,
+              "页边距太大，纸上没有留下正文的位置：左右页边距合计 40 毫米，而纸宽只有 30 毫米（纵向）。"
+              "左右页边距合计不能超过 20 毫米。");
+  });
+}
+
+// The orientation buttons show the options' orientation and OK gives the
+// one checked back; the printer set-up dialog's choice checks its button.
+TEST(PageSetup, OrientationIsShownAndAssigned) {
+  PageSetupFixture f;
+  f.form.TextOptions.Orientation = poLandscape;
+  EXPECT_EQ(f.Run([&](TPageSetupForm& form) {
+    EXPECT_TRUE(f.Radio("LandBut")->isChecked());
+    EXPECT_TRUE(form.Control<QWidget>("LandShape")->isVisible());
+    f.Radio("PortBut")->setChecked(true);
+    f.Click("OKBut");
+  }),
+            mrOk);
+  EXPECT_EQ(f.form.TextOptions.Orientation, poPortrait);
+
+  f.dialogs.Printers = {"Office"};
+  TPageSetupQuestion turned;
+  turned.Landscape = true;
+  f.dialogs.Answers.push_back({true, turned});
+  f.Run([&](TPageSetupForm&) {
+    EXPECT_TRUE(f.Radio("PortBut")->isChecked());
+    f.Click("PrinterSetupBut");
+    EXPECT_TRUE(f.Radio("LandBut")->isChecked());
+    f.Click("OKBut");
+  });
+  EXPECT_EQ(f.form.TextOptions.Orientation, poLandscape);
 }
 
 TEST(PageSetup, PrinterSetupNeedsAnInstalledPrinter) {

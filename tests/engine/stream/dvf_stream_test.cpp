@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -524,11 +525,26 @@ TEST_F(DVFTest, FilesAndCellData) {
   ASSERT_TRUE(loaded.LoadDVF(file, color, nullptr, nullptr));
   EXPECT_EQ(Describe(loaded), "|[saved/0]");
 
-  // A file that is not a compressed document.
+  // A file that is not a compressed document answers false; a file that
+  // cannot be opened raises the file's own error, which tells it apart.
   TMemoryStream junk(std::vector<uint8_t>{1, 2, 3, 4, 5, 6});
-  junk.SaveToFile(file);
-  EXPECT_FALSE(loaded.LoadDVF(file, color, nullptr, nullptr));
+  const std::string junkFile = (dir / "junk.dvf").string();
+  junk.SaveToFile(junkFile);
+  EXPECT_FALSE(loaded.LoadDVF(junkFile, color, nullptr, nullptr));
   EXPECT_EQ(Describe(loaded), "|[saved/0]");
+  const struct {
+    std::string path;
+    int errorCode;
+  } unreadable[] = {{(dir / "missing.dvf").string(), ENOENT}, {dir.string(), EISDIR}};
+  for (const auto& c : unreadable) {
+    try {
+      loaded.LoadDVF(c.path, color, nullptr, nullptr);
+      ADD_FAILURE() << c.path << " loaded";
+    } catch (const EFOpenError& e) {
+      EXPECT_EQ(e.ErrorCode(), c.errorCode) << c.path;
+    }
+    EXPECT_EQ(Describe(loaded), "|[saved/0]");
+  }
   std::filesystem::remove_all(dir);
 
   // A table cell's content: length-prefixed, never stored half-written.

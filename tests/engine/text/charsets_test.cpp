@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "engine/base/doc_view_error.h"
 #include "platform/core/code_page.h"
+#include "support/scoped_env.h"
 #include "text_test_util.h"
 
 namespace quillet {
@@ -44,8 +49,41 @@ TEST(Charsets, EightBitToUnicode) {
       {"empty", 1251, "", u""},
   };
   for (const auto& c : cases) EXPECT_EQ(DVU_AnsiToUnicode(c.codePage, c.in), U16(c.out)) << c.what;
-  EXPECT_EQ(DVU_KeyToUnicode(kZhongWenGbk), U16(u"中文"));
+}
+
+// The keyboard's code page is that of the input method's language, which
+// the window layer reads from the input method the program starts with;
+// typed bytes convert through it. Each language is tried in a program of
+// its own started with that locale and an input method; this one has none,
+// so it names no language and the system code page answers.
+TEST(Charsets, KeyboardCodePageFollowsTheInputLanguage) {
   EXPECT_EQ(DVU_GetKeyboardCodePage(), GetACP());
+  EXPECT_EQ(DVU_KeyToUnicode(kZhongWenGbk), U16(u"中文"));
+  struct Case {
+    const char* locale;
+    int codePage;
+    std::string typed;
+    std::u16string text;
+  } cases[] = {
+      {"ru_RU.UTF-8", 1251, "\xCF\xF0\xE8", u"При"},
+      {"zh_TW.UTF-8", 950, "\xA4\xA4\xA4\xE5", u"中文"},
+      {"zh_CN.UTF-8", 936, kZhongWenGbk, u"中文"},
+      {"de_DE.UTF-8", 1252, "gr\xFC\xDF", u"grüß"},
+  };
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a new program, not a copy of this one
+  for (const Case& c : cases) {
+    const test::TScopedEnv locale("LC_ALL", c.locale), inputMethod("QT_IM_MODULE", "compose");
+    EXPECT_EXIT(
+        {
+          std::fprintf(stderr, "keyboard code page %d, %s\n", DVU_GetKeyboardCodePage(),
+                       DVU_KeyToUnicode(c.typed) == U16(c.text) ? "converted" : "not converted");
+          std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "keyboard code page " + std::to_string(c.codePage) + ", converted")
+        << c.locale;
+  }
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(Charsets, UnicodeToEightBit) {

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -24,22 +25,29 @@
 #include <functional>
 #include <random>
 
+#include "commands/dialogs/page_setup.h"
 #include "commands/dialogs/text_options.h"
+#include "commands/settings_file.h"
 #include "editing/control/editor.h"
 #include "editing/edit_test_util.h"
 #include "editing/table/table_item.h"
 #include "editing/table/table_test_util.h"
 #include "engine/print/pdf_pages.h"
+#include "engine/print/preview_dialog.h"
 #include "engine/print/print_component.h"
+#include "engine/print/print_preview.h"
 #include "engine/style/style_sheet.h"
+#include "engine/view/base_form.h"
 #include "engine/text/item_text.h"
 #include "host/annotation/postil.h"
 #include "host/annotation/postil_binding.h"
 #include "host/db/db_module.h"
 #include "host/form/table_cells.h"
+#include "host/review/document_record.h"
 #include "host/review/reviewer_table.h"
 #include "platform/core/beep.h"
 #include "platform/core/code_page.h"
+#include "platform/core/stream.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/fake_printer_device.h"
 #include "platform/gfx/qt_printer_device.h"
@@ -581,6 +589,189 @@ TEST_F(MainFormTest, PageSetupKeepsWhatWasSetAndTheDefaultsLast) {
   EXPECT_EQ(restarted.DVPrint().LeftMarginMM(), 30);
   EXPECT_EQ(restarted.PageOptions().Header, "页眉文字");
   EXPECT_EQ(shown(restarted), "3 页眉文字");
+}
+
+// Margins are typed as the dialog shows them, in millimetres, and kept as
+// defaults; margins that leave the text no room are refused with the dialog
+// open; a file that holds such margins (508 mm, inches taken for
+// millimetres) starts the next program with the defaults and prints, and
+// a header style text the file's table lacks leaves the header plain.
+TEST_F(MainFormTest, MarginsAreMillimetresAndAlwaysLeaveTheTextRoom) {
+  Show();
+  form->DVEditorResize();
+  const TSize page = form->PageTextSize();
+  TScriptedCommonDialogs dialogs;
+  dialogs.Answers = {Button(IDOK), Button(IDYES)};
+  TScopedCommonDialogs scoped(dialogs);
+  OnNextDialog([](QWidget& dialog) {
+    auto* left = Child<QLineEdit>(dialog, "LeftEdit");
+    left->setText("200");
+    Child<QPushButton>(dialog, "OKBut")->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(left->selectedText().toStdString(), "200");
+    left->setText("20");
+    Child<QLineEdit>(dialog, "TopEdit")->setText("25");
+    Child<QPushButton>(dialog, "SetDefaultBut")->click();
+    Child<QPushButton>(dialog, "OKBut")->click();
+  });
+  form->MenuItem("FilePageSetup")->trigger();
+  ASSERT_EQ(dialogs.Asked.size(), 2u);
+  EXPECT_EQ(std::get<TMessageQuestion>(dialogs.Asked[0].Question).Text,
+            "页边距太大，纸上没有留下正文的位置：左右页边距合计 220 毫米，而纸宽只有 210 毫米（纵向）。"
+            "左右页边距合计不能超过 200 毫米。");
+  EXPECT_EQ(form->DVPrint().LeftMarginMM(), 20);
+  EXPECT_EQ(form->DVPrint().TopMarginMM(), 25);
+  EXPECT_EQ(form->PageTextSize().cx, page.cx);
+  TDVSettingsFile ini("PageSetup.ini");
+  EXPECT_EQ(ini.ReadString("Margin", "MarginLeft", ""), "20");
+  EXPECT_EQ(ini.ReadString("Margin", "MarginTop", ""), "25");
+
+  for (const char* key : {"MarginLeft", "MarginRight", "MarginTop", "MarginBot"})
+    ini.WriteString("Margin", key, "508");
+  ini.WriteString("Header", "HeaderFontStyle", "fsbold");
+  TMainForm restarted(nullptr, &printer);
+  restarted.Widget()->resize(1000, 700);
+  ASSERT_TRUE(test::ShowActive(restarted.Widget()));
+  restarted.DVEditorResize();
+  const TDVPrint& print = restarted.DVPrint();
+  EXPECT_EQ(print.LeftMarginMM(), 20);
+  EXPECT_EQ(print.RightMarginMM(), 20);
+  EXPECT_EQ(print.TopMarginMM(), 20);
+  EXPECT_EQ(print.BottomMarginMM(), 20);
+  EXPECT_EQ(restarted.PageTextSize(), page);
+  EXPECT_EQ(restarted.PageOptions().HeaderFont.Style, 0);
+  LoadDoc(restarted.DVEditor().EditData(), R"(P0 0"printed")");
+  restarted.DVEditor().Format();
+  dialogs.Printers = {"PDF"};
+  dialogs.Answers = {{true, TPrintQuestion{}}};
+  restarted.MenuItem("FilePrint")->trigger();
+  EXPECT_EQ(printer.Pages().size(), 1u);
+}
+
+// A document read from a record belongs to no file: 另存为 and the close
+// question offer it as "新文件.esf", the name the file commands give a new
+// document, under the form's own filter.
+TEST_F(MainFormTest, ADocumentFromARecordIsOfferedAsANewFile) {
+  Show();
+  LoadDoc(Data(), R"(P0 0"from the record")");
+  TMemoryStream stored;
+  form->Record().SaveToStream(stored);
+  stored.SetPosition(0);
+  form->Record().LoadFromStream(stored, "记录");
+  Editor().SetFocus();
+  QTest::keyClicks(QApplication::focusWidget(), "x");
+  ASSERT_TRUE(Editor().Modified);
+  TScriptedCommonDialogs dialogs;
+  TScopedCommonDialogs scoped(dialogs);
+  const auto offered = [&](size_t k) {
+    EXPECT_EQ(dialogs.Asked.at(k).Kind, TScriptedCommonDialogs::dkSave);
+    const auto& question = std::get<TFileQuestion>(dialogs.Asked.at(k).Question);
+    EXPECT_NE(question.Filter.find("*.esf"), std::string::npos) << question.Filter;
+    EXPECT_EQ(question.DefaultExt, "esf");
+    return question.FileName;
+  };
+  dialogs.Answers = {Cancel()};
+  form->MenuItem("FileSaveAs")->trigger();
+  ASSERT_EQ(dialogs.Asked.size(), 1u);
+  EXPECT_EQ(offered(0), "新文件.esf");
+
+  dialogs.Asked.clear();
+  dialogs.Answers = {Button(IDYES), Cancel()};
+  EXPECT_FALSE(form->FormCloseQuery());
+  ASSERT_EQ(dialogs.Asked.size(), 2u);
+  EXPECT_EQ(std::get<TMessageQuestion>(dialogs.Asked[0].Question).Text, "是否保存对 新文件.esf 的修改?");
+  EXPECT_EQ(offered(1), "新文件.esf");
+  EXPECT_TRUE(Editor().Modified);
+}
+
+// 横向 chosen in page setup turns the page the editor lays out, the
+// preview's page and the printed PDF's pages (842 by 595 points, the
+// lines running across the turned sheet); the next page setup shows it, and
+// 纵向 turns it back.
+TEST_F(MainFormTest, LandscapeReachesTheEditorThePreviewAndThePdf) {
+  QUILLET_REQUIRE_POPPLER_TOOL("pdfinfo");
+  QUILLET_REQUIRE_POPPLER_TOOL("pdftotext");
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString file = dir.path() + "/turned.pdf";
+  TQtPrinterDevice pdf;
+  pdf.SetOutputFileName(file.toStdString());
+  TMainForm turned(nullptr, &pdf);
+  turned.Widget()->resize(1400, 700);
+  ASSERT_TRUE(test::ShowActive(turned.Widget()));
+  std::string words;
+  for (int i = 0; i < 60; ++i) words += "word" + std::to_string(i) + " ";
+  LoadDoc(turned.DVEditor().EditData(), "P0 0\"" + words + "\"");
+  turned.DVEditorResize();
+  const TSize portrait = turned.PageTextSize();
+  TScriptedCommonDialogs dialogs;
+  dialogs.Printers = {"PDF"};
+  TScopedCommonDialogs scoped(dialogs);
+  const auto pageSetup = [&](const char* orientation) {
+    bool shownLandscape = false;
+    OnNextDialog([&](QWidget& dialog) {
+      shownLandscape = Child<QRadioButton>(dialog, "LandBut")->isChecked();
+      Child<QRadioButton>(dialog, orientation)->click();
+      Child<QPushButton>(dialog, "OKBut")->click();
+    });
+    turned.MenuItem("FilePageSetup")->trigger();
+    return shownLandscape;
+  };
+  EXPECT_FALSE(pageSetup("LandBut"));
+  EXPECT_TRUE(pdf.Landscape());
+  // The sheet the margins must leave room on, as it is named, turned or not.
+  EXPECT_EQ(UprightPaper(pdf).WidthMM, 210);
+  EXPECT_EQ(UprightPaper(pdf).HeightMM, 297);
+  // 297 - 40 mm across, where there were 210 - 40.
+  const TSize across = turned.PageTextSize();
+  EXPECT_NEAR(across.cx * 1.0 / portrait.cx, 257.0 / 170, 0.01);
+  EXPECT_NEAR(across.cy * 1.0 / portrait.cy, 170.0 / 257, 0.01);
+
+  QImage shown;
+  int32_t pageWidth = 0, pageHeight = 0;
+  {
+    TScopedModalRunner preview([&](TfrmDVBase& dialog) {
+      auto& form = static_cast<TfrmDVPreview&>(dialog);
+      form.Dialog()->resize(1000, 800);
+      form.Dialog()->show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(form.Dialog()));
+      TDVPrintPreview& control = form.dvpp();
+      pageWidth = control.PageWidth();
+      pageHeight = control.PageHeight();
+      shown = control.ClientWidget()->grab().toImage();
+      form.Dialog()->hide();
+      return static_cast<int>(mrCancel);
+    });
+    turned.MenuItem("FilePrintPreview")->trigger();
+  }
+  EXPECT_NEAR(pageWidth * 1.0 / pageHeight, 297.0 / 210, 0.01);
+  // The white sheet on the preview's grey.
+  QRect white;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      if (shown.pixel(x, y) == qRgb(255, 255, 255)) white |= QRect(x, y, 1, 1);
+  EXPECT_NEAR(white.width(), pageWidth, 4);
+  EXPECT_NEAR(white.height(), pageHeight, 4);
+
+  dialogs.Answers = {{true, TPrintQuestion{}}};
+  turned.MenuItem("FilePrint")->trigger();
+  const auto sizes = PdfPageSizes(file);
+  ASSERT_FALSE(sizes.empty());
+  for (const auto& [width, height] : sizes) {
+    EXPECT_NEAR(width, 842, 0.5);
+    EXPECT_NEAR(height, 595, 0.5);
+  }
+  // Lines run past where a portrait sheet ends, to 20 mm from the edge.
+  const std::vector<std::vector<PdfWordBox>> printed = PdfWordBoxes(file);
+  ASSERT_FALSE(printed.empty());
+  double right = 0;
+  for (const PdfWordBox& word : printed[0]) right = std::max(right, word.Right);
+  EXPECT_GT(right, 720);
+  EXPECT_LT(right, 842 - 20 / 25.4 * 72 + 2);
+
+  EXPECT_TRUE(pageSetup("PortBut"));
+  EXPECT_FALSE(pdf.Landscape());
+  EXPECT_EQ(turned.PageTextSize(), portrait);
 }
 
 TEST_F(MainFormTest, PrintedPdfCarriesPageNumbersHeaderAndFooter) {

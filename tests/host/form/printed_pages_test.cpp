@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,21 +75,14 @@ QString RunTool(const QString& program, const QStringList& args) {
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// The words of each page, from pdftotext -bbox.
+// The words of each page, from pdftotext -bbox, in layout pixels.
 std::vector<std::vector<PdfWord>> PdfWords(const QString& file) {
-  const QString xml = RunTool(Tool("pdftotext"), {"-bbox", file, "-"});
   std::vector<std::vector<PdfWord>> pages;
-  static const QRegularExpression item(
-      R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-  for (auto it = item.globalMatch(xml); it.hasNext();) {
-    const QRegularExpressionMatch m = it.next();
-    if (m.captured(0).startsWith("<page")) {
-      pages.emplace_back();
-      continue;
-    }
-    pages.back().push_back({m.captured(5).replace("&amp;", "&").toStdString(),
-                            m.captured(1).toDouble() * kPixelsPerPoint, m.captured(2).toDouble() * kPixelsPerPoint,
-                            m.captured(3).toDouble() * kPixelsPerPoint, m.captured(4).toDouble() * kPixelsPerPoint});
+  for (const std::vector<PdfWordBox>& boxes : PdfWordBoxes(file)) {
+    std::vector<PdfWord>& page = pages.emplace_back();
+    for (const PdfWordBox& w : boxes)
+      page.push_back({w.Text, w.Left * kPixelsPerPoint, w.Top * kPixelsPerPoint, w.Right * kPixelsPerPoint,
+                      w.Bottom * kPixelsPerPoint});
   }
   return pages;
 }

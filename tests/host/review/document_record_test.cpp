@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -177,6 +178,35 @@ TEST(DocumentRecord, FailedLoadChangesNothing) {
     EXPECT_EQ(reader.Shown(), before.items);
     EXPECT_EQ(reader.Reviewers(), form.Reviewers());
   }
+}
+
+// A document file that is not there raises the file's error by both file
+// roads, not a damaged document's; the document, its reviewers and
+// annotations and the carrier's lines stay.
+TEST(DocumentRecord, AMissingFileIsAFileErrorAndKeepsTheDocument) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  Form form;
+  form.EditAsTwoReviewers();
+  form.record.WriteHostLines();
+  const TQvDvData lines = form.editor.DVData().HostLines();
+  const Form::Snapshot before = form.Snap();
+  const std::string missing = dir.filePath("missing.esf").toStdString();
+  try {
+    form.record.Import([&](TCustomDocViewEdit& editor) { return editor.LoadDVF(missing); });
+    ADD_FAILURE() << "loaded";
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(e.ErrorCode(), ENOENT);
+  }
+  try {
+    form.record.LoadFromFile(missing);
+    ADD_FAILURE() << "loaded";
+  } catch (const EDocumentRecordError& e) {
+    EXPECT_EQ(std::string(e.what()), "加载过程中出错：“" + missing + "”不存在。当前文档没有改变。");
+  }
+  EXPECT_EQ(form.Snap(), before);
+  EXPECT_EQ(form.editor.DVData().HostLines().userInfo, lines.userInfo);
+  EXPECT_EQ(form.editor.DVData().HostLines().allPostil, lines.allPostil);
 }
 
 // By every replacing road, a load after a load leaves the carrier with the

@@ -75,6 +75,31 @@ TEST_F(QtPrinter, PdfGeometryIsAnA4SheetAt600DpiWithoutBorder) {
   EXPECT_EQ(canvas.Font().PixelsPerInch, 600);
 }
 
+// Landscape turns the sheet: the sizes swap, also after the output file
+// changes, and the PDF's pages are 842 by 595 points. Not during a job.
+TEST_F(QtPrinter, LandscapeTurnsTheSheetAndThePdfPages) {
+  QUILLET_REQUIRE_POPPLER_TOOL("pdfinfo");
+  const int32_t width = printer_.PhysicalWidth(), height = printer_.PhysicalHeight();
+  printer_.SetLandscape(true);
+  EXPECT_TRUE(printer_.Landscape());
+  printer_.SetOutputFileName(Utf8(dir_.filePath("turned.pdf")));
+  EXPECT_EQ(printer_.PhysicalWidth(), height);
+  EXPECT_EQ(printer_.PhysicalHeight(), width);
+  EXPECT_EQ(printer_.PageWidth(), height);
+  EXPECT_EQ(printer_.PageHeight(), width);
+  printer_.BeginDoc("Turned");
+  EXPECT_THROW(printer_.SetLandscape(false), EPrinterError);
+  printer_.Canvas().TextOutA(600, 600, "Across");
+  printer_.EndDoc();
+  const auto sizes = test::PdfPageSizes(dir_.filePath("turned.pdf"));
+  ASSERT_EQ(sizes.size(), 1u);
+  EXPECT_NEAR(sizes[0].first, 842, 0.5);
+  EXPECT_NEAR(sizes[0].second, 595, 0.5);
+  printer_.SetLandscape(false);
+  EXPECT_EQ(printer_.PhysicalWidth(), width);
+  EXPECT_EQ(printer_.PageHeight(), height);
+}
+
 TEST_F(QtPrinter, TwoPagesReachThePdf) {
   PrintTwoPages();
   EXPECT_FALSE(printer_.Printing());
