@@ -10,8 +10,8 @@
 // The members keep the automation interface's names. Texts are Unicode;
 // inside, the documents and the record keep them in the system code page
 // (936 unless set), and a text with a character that code page cannot hold
-// is refused (EHostError) with nothing changed. A member that cannot do its
-// work raises, with a message, and keeps whatever it did before the error
+// is refused, nothing changed. A member that cannot do its work raises an
+// exception with its message and keeps whatever it did before the error
 // (the document members change nothing then). The form's own properties
 // that mean nothing on this platform are plain stores.
 //
