@@ -2,7 +2,9 @@
 // of the embedded default document store (made on the first run); with a
 // file it shows that DVF file. --render-to FILE draws the window into a PNG
 // file and ends, for checks without a screen. --dbus puts the control on the
-// session bus for hosts to drive (app/bus_program.h).
+// session bus for hosts to drive (app/bus_program.h). The control library's
+// start-up (library/library_startup.cpp), built in, sets up fonts, texts and
+// registrations as it does for any host.
 #include <QApplication>
 #include <QMessageBox>
 #include <QStringList>
@@ -10,23 +12,12 @@
 #include <string>
 
 #include "app/bus_program.h"
-#include "app/program_texts.h"
 #include "app/program_window.h"
 #include "app/window_place.h"
-#include "interchange/rtf/rtf_document_reader.h"
-#include "editing/table/table_item.h"
-#include "platform/gfx/font_setup.h"
-#include "platform/ui/application.h"
 #include "platform/ui/ui_texts.h"
 
 int main(int argc, char** argv) {
-  quillet::InstallProjectFontConfig();
-  quillet::PrepareChineseDates();
   QApplication app(argc, argv);
-  quillet::InstallWindowLayer();
-  const quillet::TProgramTexts texts;
-  quillet::InstallRTFReader();
-  quillet::RegisterTableItem();
 
   QStringList args = QApplication::arguments();
   args.removeFirst();

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "app/document_store.h"
-#include "app/keyboard_filter.h"
+#include "host/input/keyboard_filter.h"
 #include "commands/actions/action.h"
 #include "commands/actions/file_messages.h"
 #include "commands/actions/file_support.h"

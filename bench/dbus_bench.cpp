@@ -214,8 +214,9 @@ std::string SampleText(TafxForm& control) {
   TMemoryStream stream;
   document.SaveDVFToStream(stream, false, clNone, nullptr, nullptr);
   AfterSaveToStream2(stream);
-  control.PutAsciiData(stream.AsString());
-  return control.GetAsciiData();
+  const std::string hex = stream.AsString();
+  control.PutAsciiData(QString::fromLatin1(hex.data(), static_cast<qsizetype>(hex.size())));
+  return control.GetAsciiData().toStdString();
 }
 
 // Runs `body` once per iteration. A call that fails ends the benchmark with
@@ -235,7 +236,7 @@ QString SentText() { return QString::fromLatin1(gText.data(), static_cast<qsizet
 
 // The calls made in process: what the control does with the text.
 void InProcessGetPut() {
-  const std::string text = gControl->GetAsciiData();
+  const QString text = gControl->GetAsciiData();
   gControl->PutAsciiData(text);
 }
 

@@ -187,7 +187,7 @@ struct TPeers {
   std::string State() {
     const QDBusMessage all = Call(kBusPropertiesInterface, "GetAll", {QString(kBusInterfaceName)});
     if (all.type() != QDBusMessage::ReplyMessage) std::abort();
-    std::string state = control.GetAsciiData();
+    std::string state = control.GetAsciiData().toStdString();
     for (const QString& line : FormatBusValue(all.arguments().value(0))) state += "\n" + line.toStdString();
     return state;
   }

@@ -12,18 +12,25 @@
 #include "app/dbus/bus_text.h"
 #include "app/dbus/editor_interface.h"
 #include "host/control/afx_form.h"
+#include "platform/gfx/qt_code_page.h"
 
 namespace quillet {
 namespace {
 
-std::string Text(const QVariant& value) { return BusTextToAnsi(value.toString()); }
-QVariant Text(const std::string& ansi) { return AnsiToBusText(ansi); }
+// The control takes and gives texts as they are on the bus; a text of the
+// control's the bus cannot carry whole is refused.
+QString Text(const QVariant& value) { return value.toString(); }
+QVariant Text(const QString& text) {
+  CheckBusText(text);
+  return text;
+}
 bool Bool(const QVariant& value) { return value.toBool(); }
 int32_t Int(const QVariant& value) { return value.toInt(); }
 
 TBusFont ToBus(const TFont& font) {
   TBusFont bus;
-  bus.Name = AnsiToBusText(font.Name);
+  bus.Name = FontNameToQString(font.Name);
+  CheckBusText(bus.Name);
   const int32_t ppi = font.PixelsPerInch > 0 ? font.PixelsPerInch : 96;
   bus.Size = std::abs(font.Height) * 72.0 / ppi;
   bus.Height = font.Height;
@@ -38,7 +45,7 @@ TBusFont ToBus(const TFont& font) {
 // The height wins; a height of 0 takes the size in points.
 TFont FromBus(const TBusFont& bus, const TFont& current) {
   TFont font = current;
-  font.Name = BusTextToAnsi(bus.Name);
+  font.Name = bus.Name.toStdString();
   if (bus.Charset < 0 || bus.Charset > 255)
     throw std::invalid_argument("Font: character set " + std::to_string(bus.Charset) + " is not 0 to 255");
   font.Charset = static_cast<uint8_t>(bus.Charset);
@@ -148,7 +155,7 @@ void TAfxFormBusObject::BindMembers() {
     if (set) p.Set = [&c, set](const QVariant& v) { (c.*set)(Int(v)); };
     return p;
   };
-  const auto text = [&c](std::string (TafxForm::*get)() const, void (TafxForm::*set)(const std::string&)) {
+  const auto text = [&c](QString (TafxForm::*get)() const, void (TafxForm::*set)(const QString&)) {
     TProperty p{[&c, get] { return Text((c.*get)()); }, nullptr};
     if (set) p.Set = [&c, set](const QVariant& v) { (c.*set)(Text(v)); };
     return p;

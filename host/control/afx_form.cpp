@@ -1,24 +1,117 @@
 #include "host/control/afx_form.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QtDebug>
+#include <exception>
 
 #include "commands/actions/action.h"
 #include "editing/control/editor.h"
 #include "host/annotation/postil.h"
+#include "host/control/control_text.h"
 #include "host/control/document_exchange.h"
 #include "host/db/db_module.h"
 #include "host/form/main_form.h"
 #include "host/form/table_cells.h"
-#include "platform/core/code_page.h"
-#include "platform/gfx/qt_code_page.h"
+#include "host/input/keyboard_filter.h"
 
 namespace quillet {
+
+namespace {
+
+// The character a key types, as one UTF-16 code, as the form's character
+// keys go: Enter, Tab, Backspace, Esc and the printable ones. 0 for a key
+// that types none, or that Ctrl, Alt or Meta make a command; an input
+// method's text comes apart from keys.
+char16_t TypedCharacter(const QKeyEvent& e) {
+  if (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
+  const QString text = e.text();
+  if (text.size() != 1) return 0;
+  const char16_t c = text.at(0).unicode();
+  if (c == u'\r' || c == u'\t' || c == u'\b' || c == 0x1B) return c;
+  return c >= 0x20 && c != 0x7F ? c : 0;
+}
+
+// The key that types the character.
+int QtKeyOf(char16_t c) {
+  switch (c) {
+    case u'\r': return Qt::Key_Return;
+    case u'\t': return Qt::Key_Tab;
+    case u'\b': return Qt::Key_Backspace;
+    case 0x1B: return Qt::Key_Escape;
+    default: return QChar(c).toUpper().unicode();
+  }
+}
+
+// Qt gives a key event no setters for its key and text; a class derived
+// from it may name its protected members.
+struct TRetypedKey : QKeyEvent {
+  static void Retype(QKeyEvent& e, char16_t c) {
+    e.*(&TRetypedKey::m_key) = QtKeyOf(c);
+    e.*(&TRetypedKey::m_text) = QString(QChar(c));
+    // The character stands alone: Shift or the keypad typed the old one.
+    e.setModifiers(Qt::NoModifier);
+  }
+};
+
+// Offers the character a key types to OnKeyPress: true when the host
+// swallowed it (the event is taken); a character the host changed is the
+// one the event types from then on. A handler's exception leaves the key
+// as it was.
+bool OfferKey(TafxForm& control, QKeyEvent& e) {
+  const char16_t typed = TypedCharacter(e);
+  if (!typed) return false;
+  char16_t key = typed;
+  try {
+    key = static_cast<char16_t>(control.KeyPress(static_cast<int16_t>(typed)));
+  } catch (const std::exception& error) {
+    qWarning("OnKeyPress: %s", error.what());
+  } catch (...) {
+    qWarning("OnKeyPress: unknown exception");
+  }
+  if (key == 0) {
+    e.accept();
+    return true;
+  }
+  if (key != typed) TRetypedKey::Retype(e, key);
+  return false;
+}
+
+}  // namespace
+
+// With KeyPreview, each character typed anywhere in the control reaches
+// OnKeyPress before the widget it is for. A key goes straight to the widget
+// with the focus, so the control watches the application's keys.
+class TafxForm::TKeyPreview final : public QObject {
+ public:
+  explicit TKeyPreview(TafxForm& control) : control_(control) {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+  }
+  ~TKeyPreview() override {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+  }
+  TKeyPreview(const TKeyPreview&) = delete;
+  TKeyPreview& operator=(const TKeyPreview&) = delete;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !control_.keyPreview_) return false;
+    // Once, where the key goes first, not again on its way to the parents.
+    QWidget* target = KeyEventTarget();
+    const QWidget* window = control_.window_;
+    if (watched != target || !window || (target != window && !window->isAncestorOf(target))) return false;
+    return OfferKey(control_, *static_cast<QKeyEvent*>(event));
+  }
+
+ private:
+  TafxForm& control_;
+};
 
 // The control's own window: it reports its activation, clicks, keys and
 // painting as the control's events. What happens inside the embedded main
@@ -52,14 +145,8 @@ class TafxForm::TControlWindow : public QWidget {
     QWidget::mouseDoubleClickEvent(e);
   }
   void keyPressEvent(QKeyEvent* e) override {
-    const QString text = e->text();
-    // Character keys only, as one 16-bit code.
-    if (text.size() == 1 && text.at(0).unicode() >= 0x20 && text.at(0).unicode() != 0x7F) {
-      if (control_.KeyPress(static_cast<int16_t>(text.at(0).unicode())) == 0) {
-        e->accept();
-        return;
-      }
-    }
+    // With KeyPreview the key was offered on its way in.
+    if (!control_.keyPreview_ && OfferKey(control_, *e)) return;
     QWidget::keyPressEvent(e);
   }
   void paintEvent(QPaintEvent* e) override {
@@ -93,16 +180,22 @@ void CheckRange(int32_t value, int32_t last, const char* what) {
 TafxForm::TafxForm(QWidget* parent) {
   window_ = new TControlWindow(*this, parent);
   window_->setObjectName("afxForm");
-  window_->setWindowTitle(QString::fromStdString(caption_));
+  window_->setWindowTitle(caption_);
   window_->resize(696, 478);
   window_->setFocusPolicy(Qt::StrongFocus);
   mainForm_ = std::make_unique<TMainForm>();
   exchange_ = std::make_unique<TDocumentExchange>(mainForm_->Record());
+  // Qt asks the filter installed last first: the hook hears a key as it was
+  // typed, before a preview changes it.
+  keyPreviewFilter_ = std::make_unique<TKeyPreview>(*this);
+  hookKeys_ = std::make_unique<TKeyboardFilter>(mainForm_->KbHook(), window_);
   ActiveFormCreate();
 }
 
 TafxForm::~TafxForm() {
   emit OnDestroy();
+  hookKeys_.reset();
+  keyPreviewFilter_.reset();
   exchange_.reset();
   // The main form frees its window, which leaves the control's window.
   mainForm_.reset();
@@ -130,9 +223,9 @@ void TafxForm::SetAxBorderStyle(int32_t value) {
   axBorderStyle_ = value;
 }
 
-void TafxForm::SetCaption(const std::string& value) {
+void TafxForm::SetCaption(const QString& value) {
   caption_ = value;
-  window_->setWindowTitle(AnsiToQString(value));
+  window_->setWindowTitle(value);
 }
 
 void TafxForm::SetFont(const TFont& value) {
@@ -165,30 +258,31 @@ int32_t TafxForm::Height() const { return window_->height(); }
 bool TafxForm::ReadOnly() const { return mainForm_->DVEditor().ReadOnly; }
 void TafxForm::SetReadOnly(bool value) { mainForm_->DVEditor().SetReadOnly(value); }
 
-std::string TafxForm::ComputerName() const { return mainForm_->DbDm().Host; }
-void TafxForm::SetComputerName(const std::string& value) { mainForm_->DbDm().Host = value; }
-std::string TafxForm::TableName() const { return mainForm_->DbDm().TableName; }
-void TafxForm::SetTableName(const std::string& value) { mainForm_->DbDm().TableName = value; }
-std::string TafxForm::FieldName() const { return mainForm_->DbDm().FieldName; }
-void TafxForm::SetFieldName(const std::string& value) { mainForm_->DbDm().FieldName = value; }
-std::string TafxForm::IDName() const { return mainForm_->DbDm().IDName; }
-void TafxForm::SetIDName(const std::string& value) { mainForm_->DbDm().IDName = value; }
-std::string TafxForm::IDValue() const { return mainForm_->DbDm().IDValue; }
-void TafxForm::SetIDValue(const std::string& value) { mainForm_->DbDm().IDValue = value; }
-std::string TafxForm::ServerName() const { return mainForm_->DbDm().ServerName; }
-void TafxForm::SetServerName(const std::string& value) { mainForm_->DbDm().ServerName = value; }
+QString TafxForm::ComputerName() const { return AnsiToControlText(mainForm_->DbDm().Host); }
+void TafxForm::SetComputerName(const QString& value) { mainForm_->DbDm().Host = ControlTextToAnsi(value); }
+QString TafxForm::TableName() const { return AnsiToControlText(mainForm_->DbDm().TableName); }
+void TafxForm::SetTableName(const QString& value) { mainForm_->DbDm().TableName = ControlTextToAnsi(value); }
+QString TafxForm::FieldName() const { return AnsiToControlText(mainForm_->DbDm().FieldName); }
+void TafxForm::SetFieldName(const QString& value) { mainForm_->DbDm().FieldName = ControlTextToAnsi(value); }
+QString TafxForm::IDName() const { return AnsiToControlText(mainForm_->DbDm().IDName); }
+void TafxForm::SetIDName(const QString& value) { mainForm_->DbDm().IDName = ControlTextToAnsi(value); }
+QString TafxForm::IDValue() const { return AnsiToControlText(mainForm_->DbDm().IDValue); }
+void TafxForm::SetIDValue(const QString& value) { mainForm_->DbDm().IDValue = ControlTextToAnsi(value); }
+QString TafxForm::ServerName() const { return AnsiToControlText(mainForm_->DbDm().ServerName); }
+void TafxForm::SetServerName(const QString& value) { mainForm_->DbDm().ServerName = ControlTextToAnsi(value); }
 
 bool TafxForm::IsStartTrace() const { return mainForm_->DVEditor().TraceOn; }
 void TafxForm::SetIsStartTrace(bool value) { mainForm_->DVEditor().TraceOn = value; }
 
-std::string TafxForm::UserName() const { return mainForm_->DbDm().CurUserName; }
-void TafxForm::SetUserName(const std::string& value) {
-  mainForm_->DbDm().CurUserName = value;
-  mainForm_->qvPostil().SetUser(value.empty() ? TDbDm::GetUserName() : value);
+QString TafxForm::UserName() const { return AnsiToControlText(mainForm_->DbDm().CurUserName); }
+void TafxForm::SetUserName(const QString& value) {
+  const std::string name = ControlTextToAnsi(value);
+  mainForm_->DbDm().CurUserName = name;
+  mainForm_->qvPostil().SetUser(name.empty() ? TDbDm::GetUserName() : name);
 }
 
 bool TafxForm::isPostil() const { return exchange_->IsPostil(); }
-std::string TafxForm::BmpsID() const { return mainForm_->qvPostil().GetBmpIDs(); }
+QString TafxForm::BmpsID() const { return AnsiToControlText(mainForm_->qvPostil().GetBmpIDs()); }
 
 void TafxForm::LoadFromDB() {
   mainForm_->LoadFromDB();
@@ -200,22 +294,28 @@ void TafxForm::StopTrace() { mainForm_->StopTraceClick(); }
 void TafxForm::StartPostil() { mainForm_->BeginCommentClick(); }
 void TafxForm::StopPostil() { mainForm_->EndCommentClick(); }
 
-std::string TafxForm::GetAsciiData() { return exchange_->GetAsciiData(); }
-void TafxForm::PutAsciiData(std::string_view data) { exchange_->PutAsciiData(data); }
-void TafxForm::InsertAsciiData(std::string_view data) { exchange_->InsertAsciiData(data); }
-void TafxForm::InsertAsciiDataAtFirst(std::string_view data) { exchange_->InsertAsciiDataAtFirst(data); }
-std::string TafxForm::ExportToText() { return exchange_->ExportToText(); }
-void TafxForm::PutBmp(const std::string& bmpID, std::string_view bmp) { exchange_->PutBmp(bmpID, bmp); }
+QString TafxForm::GetAsciiData() { return AnsiToControlText(exchange_->GetAsciiData()); }
+void TafxForm::PutAsciiData(const QString& data) { exchange_->PutAsciiData(ControlTextToAnsi(data)); }
+void TafxForm::InsertAsciiData(const QString& data) { exchange_->InsertAsciiData(ControlTextToAnsi(data)); }
+void TafxForm::InsertAsciiDataAtFirst(const QString& data) {
+  exchange_->InsertAsciiDataAtFirst(ControlTextToAnsi(data));
+}
+QString TafxForm::ExportToText() { return AnsiToControlText(exchange_->ExportToText()); }
+void TafxForm::PutBmp(const QString& bmpID, const QString& bmp) {
+  // Both read before either is used: a refused text changes nothing.
+  const std::string id = ControlTextToAnsi(bmpID);
+  exchange_->PutBmp(id, ControlTextToAnsi(bmp));
+}
 void TafxForm::ClearPostil() { exchange_->ClearPostil(); }
 
-void TafxForm::DVMenuControl(std::string_view dvMenuName, bool dvMenuEnable, bool dvMenuVisible) {
-  mainForm_->MenuControl(dvMenuName, dvMenuEnable, dvMenuVisible);
+void TafxForm::DVMenuControl(const QString& dvMenuName, bool dvMenuEnable, bool dvMenuVisible) {
+  mainForm_->MenuControl(ControlTextToAnsi(dvMenuName), dvMenuEnable, dvMenuVisible);
 }
 
-void TafxForm::AddTuZhang(const std::string& bmpID) { mainForm_->AddTuZhang(bmpID); }
+void TafxForm::AddTuZhang(const QString& bmpID) { mainForm_->AddTuZhang(ControlTextToAnsi(bmpID)); }
 
-std::string TafxForm::GetTableContent(int32_t Num, int32_t Row, int32_t Col) {
-  return mainForm_->TableCells().GetTableContent(Num, Row, Col);
+QString TafxForm::GetTableContent(int32_t Num, int32_t Row, int32_t Col) {
+  return AnsiToControlText(mainForm_->TableCells().GetTableContent(Num, Row, Col));
 }
 namespace {
 
@@ -224,15 +324,15 @@ namespace {
 // missing table stays quiet.
 void CheckCellChange(bool done, TMainForm& form, const char* member, int32_t num, int32_t row, int32_t col) {
   if (done || !TTableCells::GetTable(form.DVEditor().EditData(), num)) return;
-  throw EAfxFormError(Utf8ToAnsi(TUtf8View(std::string(member) + ": 表格 " + std::to_string(num) + " 第 " +
-                                 std::to_string(row) + " 行第 " + std::to_string(col) + " 列的单元格拒绝了修改")));
+  throw EAfxFormError(std::string(member) + ": 表格 " + std::to_string(num) + " 第 " + std::to_string(row) + " 行第 " +
+                      std::to_string(col) + " 列的单元格拒绝了修改");
 }
 
 }  // namespace
 
-void TafxForm::InsertTableContent(const std::string& Data, int32_t Num, int32_t Row, int32_t Col) {
-  CheckCellChange(mainForm_->TableCells().InsertTableContentForHost(Data, Num, Row, Col), *mainForm_,
-                  "InsertTableContent", Num, Row, Col);
+void TafxForm::InsertTableContent(const QString& Data, int32_t Num, int32_t Row, int32_t Col) {
+  CheckCellChange(mainForm_->TableCells().InsertTableContentForHost(ControlTextToAnsi(Data), Num, Row, Col),
+                  *mainForm_, "InsertTableContent", Num, Row, Col);
 }
 void TafxForm::ClearTableCell(int32_t Num, int32_t Row, int32_t Col) {
   CheckCellChange(mainForm_->TableCells().ClearTableCell(Num, Row, Col), *mainForm_, "ClearTableCell", Num, Row, Col);

@@ -7,26 +7,31 @@
 // creation and frees it, before its own window, at destruction, so any
 // number of controls live side by side in one process.
 //
-// The members keep the automation interface's names. Texts are in the
-// system code page. A member that cannot do its work raises, with a
-// message, and keeps whatever it did before the error (the document members
-// change nothing then). The form's own properties that mean nothing on this
-// platform are plain stores.
+// The members keep the automation interface's names. Texts are Unicode;
+// inside, the documents and the record keep them in the system code page
+// (936 unless set), and a text with a character that code page cannot hold
+// is refused, nothing changed. A member that cannot do its work raises an
+// exception with its message and keeps whatever it did before the error
+// (the document members change nothing then). The form's own properties
+// that mean nothing on this platform are plain stores.
+//
+// A host needs nothing but its QApplication: the library sets itself up as
+// it is loaded and as the application object is made.
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
-#include <string>
-#include <string_view>
 
 #include "platform/core/colors.h"
-#include "platform/gfx/canvas.h"
+#include "platform/gfx/font.h"
 
 namespace quillet {
 
 class TDocumentExchange;
+class TKeyboardFilter;
 class TMainForm;
 
 // A property value the control cannot take.
@@ -69,13 +74,16 @@ class TafxForm : public QObject {
   int32_t AxBorderStyle() const { return axBorderStyle_; }
   // EAfxFormError for a value outside the enumeration.
   void SetAxBorderStyle(int32_t value);
-  std::string Caption() const { return caption_; }
-  void SetCaption(const std::string& value);
+  QString Caption() const { return caption_; }
+  void SetCaption(const QString& value);
   TColor Color() const { return color_; }
   void SetColor(TColor value) { color_ = value; }
+  // The font's name is UTF-8.
   const TFont& Font() const { return font_; }
   // EAfxFormError for an empty name or a height of 0.
   void SetFont(const TFont& value);
+  // True: each character typed anywhere in the control reaches OnKeyPress
+  // first, where the host may change or swallow it.
   bool KeyPreview() const { return keyPreview_; }
   void SetKeyPreview(bool value) { keyPreview_ = value; }
   int32_t PixelsPerInch() const { return pixelsPerInch_; }
@@ -89,8 +97,8 @@ class TafxForm : public QObject {
   bool Active() const;
   bool DropTarget() const { return dropTarget_; }
   void SetDropTarget(bool value) { dropTarget_ = value; }
-  std::string HelpFile() const { return helpFile_; }
-  void SetHelpFile(const std::string& value) { helpFile_ = value; }
+  QString HelpFile() const { return helpFile_; }
+  void SetHelpFile(const QString& value) { helpFile_ = value; }
   bool DoubleBuffered() const { return doubleBuffered_; }
   void SetDoubleBuffered(bool value) { doubleBuffered_ = value; }
   bool AlignDisabled() const { return false; }
@@ -101,8 +109,8 @@ class TafxForm : public QObject {
   void SetCursor(int16_t value) { cursor_ = value; }
   int32_t HelpType() const { return helpType_; }
   void SetHelpType(int32_t value);
-  std::string HelpKeyword() const { return helpKeyword_; }
-  void SetHelpKeyword(const std::string& value) { helpKeyword_ = value; }
+  QString HelpKeyword() const { return helpKeyword_; }
+  void SetHelpKeyword(const QString& value) { helpKeyword_ = value; }
   // The window's size in pixels.
   int32_t Width() const;
   int32_t Height() const;
@@ -112,18 +120,18 @@ class TafxForm : public QObject {
   void SetReadOnly(bool value);
   // The database names: plain stores that take effect at the next
   // connection, load or save.
-  std::string ComputerName() const;
-  void SetComputerName(const std::string& value);
-  std::string TableName() const;
-  void SetTableName(const std::string& value);
-  std::string FieldName() const;
-  void SetFieldName(const std::string& value);
-  std::string IDName() const;
-  void SetIDName(const std::string& value);
-  std::string IDValue() const;
-  void SetIDValue(const std::string& value);
-  std::string ServerName() const;
-  void SetServerName(const std::string& value);
+  QString ComputerName() const;
+  void SetComputerName(const QString& value);
+  QString TableName() const;
+  void SetTableName(const QString& value);
+  QString FieldName() const;
+  void SetFieldName(const QString& value);
+  QString IDName() const;
+  void SetIDName(const QString& value);
+  QString IDValue() const;
+  void SetIDValue(const QString& value);
+  QString ServerName() const;
+  void SetServerName(const QString& value);
   // The editor's tracking flag alone: no reviewer, no colour.
   bool IsStartTrace() const;
   void SetIsStartTrace(bool value);
@@ -133,12 +141,12 @@ class TafxForm : public QObject {
   bool Connected() const { return false; }
   // The reviewer name tracking and annotations use; setting it gives the
   // annotation layer that name, or the login name when it is empty.
-  std::string UserName() const;
-  void SetUserName(const std::string& value);
+  QString UserName() const;
+  void SetUserName(const QString& value);
   // Whether the document has annotations, loaded or drawn.
   bool isPostil() const;
   // The identifiers of the seal pictures held.
-  std::string BmpsID() const;
+  QString BmpsID() const;
 
   // ---- methods ----
   // The record the database names give, then laid out; errors propagate.
@@ -152,19 +160,19 @@ class TafxForm : public QObject {
   // Leaves annotation mode as the form's own item does: the editor and its
   // tables get back what annotation mode took.
   void StopPostil();
-  std::string GetAsciiData();
-  void PutAsciiData(std::string_view data);
-  void InsertAsciiData(std::string_view data);
-  void InsertAsciiDataAtFirst(std::string_view data);
-  std::string ExportToText();
-  void PutBmp(const std::string& bmpID, std::string_view bmp);
-  void DVMenuControl(std::string_view dvMenuName, bool dvMenuEnable, bool dvMenuVisible);
-  void AddTuZhang(const std::string& bmpID);
+  QString GetAsciiData();
+  void PutAsciiData(const QString& data);
+  void InsertAsciiData(const QString& data);
+  void InsertAsciiDataAtFirst(const QString& data);
+  QString ExportToText();
+  void PutBmp(const QString& bmpID, const QString& bmp);
+  void DVMenuControl(const QString& dvMenuName, bool dvMenuEnable, bool dvMenuVisible);
+  void AddTuZhang(const QString& bmpID);
   void ClearPostil();
   // Table cells: table from 1, row and column from 0. A table that is not
   // there reads "" and changes nothing; a cell it lacks raises.
-  std::string GetTableContent(int32_t Num, int32_t Row, int32_t Col);
-  void InsertTableContent(const std::string& Data, int32_t Num, int32_t Row, int32_t Col);
+  QString GetTableContent(int32_t Num, int32_t Row, int32_t Col);
+  void InsertTableContent(const QString& Data, int32_t Num, int32_t Row, int32_t Col);
   void ClearTableCell(int32_t Num, int32_t Row, int32_t Col);
   void SetTableCellReadOnly(int32_t Num, int32_t Row, int32_t Col);
   // The window's height, then its width; EAfxFormError for a negative size.
@@ -172,11 +180,11 @@ class TafxForm : public QObject {
   void CanPostil(bool Flag);
   bool ConnectToServer();
 
-  // A character key the control's window received: OnKeyPress may change
-  // it; the key returned (0: none) is what the window goes on with.
+  // A character key the control received: OnKeyPress may change it; the
+  // key returned (0: none) is what the control goes on with.
   int16_t KeyPress(int16_t key);
 
- signals:
+ Q_SIGNALS:
   void OnActivate();
   void OnClick();
   // Bound only after creation is over, so never fired at start-up.
@@ -186,13 +194,15 @@ class TafxForm : public QObject {
   void OnDblClick();
   void OnDestroy();
   void OnDeactivate();
-  // The character's code; what a directly connected handler leaves in Key
-  // is the character the window processes.
+  // A character typed to the control's own window, or with KeyPreview to
+  // anything in it, as its UTF-16 code; what a directly connected handler
+  // leaves in Key is the character that goes on (0: none).
   void OnKeyPress(int16_t& Key);
   void OnPaint();
 
  private:
   class TControlWindow;
+  class TKeyPreview;
   void ActiveFormCreate();
 
   // Made in this order, freed in reverse.
@@ -200,11 +210,16 @@ class TafxForm : public QObject {
   QPointer<QWidget> window_;
   std::unique_ptr<TMainForm> mainForm_;
   std::unique_ptr<TDocumentExchange> exchange_;
+  // Made before the keyboard hook's filter, so that the hook hears a key
+  // as it was typed, before a preview changes it.
+  std::unique_ptr<TKeyPreview> keyPreviewFilter_;
+  // Hands the main form's keyboard hook the keys of the control's window.
+  std::unique_ptr<TKeyboardFilter> hookKeys_;
 
   bool autoScroll_ = false;
   bool autoSize_ = false;
   int32_t axBorderStyle_ = afbNone;
-  std::string caption_ = "afxForm";
+  QString caption_ = QStringLiteral("afxForm");
   TColor color_ = clBtnFace;
   TFont font_;
   bool keyPreview_ = false;
@@ -212,11 +227,11 @@ class TafxForm : public QObject {
   int32_t printScale_ = poProportional;
   bool scaled_ = true;
   bool dropTarget_ = false;
-  std::string helpFile_;
+  QString helpFile_;
   bool doubleBuffered_ = false;
   int16_t cursor_ = 0;
   int32_t helpType_ = htContext;
-  std::string helpKeyword_;
+  QString helpKeyword_;
 };
 
 }  // namespace quillet

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_texts.h"
+#include "host/control/control_texts.h"
 #include "commands/resource_strings.h"
 #include "platform/ui/ui_texts.h"
 #include "support/foreign_words.h"
@@ -243,7 +243,7 @@ QString Shown(const QString& pattern) {
 }
 
 TEST(ShownMessages, EveryMessageForTheUserReadsAsChinese) {
-  const TProgramTexts texts;
+  const TControlTexts texts;
   const std::vector<Message> messages = SourceMessages(QStringLiteral(QUILLET_SOURCE_DIR)).Collect();
   ASSERT_FALSE(messages.empty());
   QFile table(QStringLiteral("shown_messages.txt"));
@@ -259,7 +259,7 @@ TEST(ShownMessages, EveryMessageForTheUserReadsAsChinese) {
 }
 
 TEST(ShownMessages, TheStringTableReadsAsChinese) {
-  const TProgramTexts texts;
+  const TControlTexts texts;
   for (uint16_t id = dvrsSaveChanges; id <= dvrsDefaultButton; ++id) {
     // The default extension is a file's, not a text to read.
     if (id == dvrsDefaultExt) continue;

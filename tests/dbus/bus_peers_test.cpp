@@ -125,15 +125,6 @@ TEST_F(BusPeers, WrongUseIsRefusedBeforeAnythingIsSent) {
   EXPECT_TRUE(noBus.err.startsWith(u"Cannot connect to the bus")) << noBus.err.toStdString();
 }
 
-TEST_F(BusPeers, ATextTheCodePageCannotHoldLeavesTheOldValue) {
-  ASSERT_EQ(SetAndGet("UserName", {QStringLiteral("李四")}), QStringList{QStringLiteral("李四")});
-  const RunResult refused = Bus({"set", "UserName", QStringLiteral("李😀")});
-  EXPECT_EQ(refused.exitCode, 1);
-  EXPECT_TRUE(refused.err.startsWith(u"afxQuillet.Error.Failed: ")) << refused.err.toStdString();
-  EXPECT_TRUE(refused.err.contains(u"U+1F600")) << refused.err.toStdString();
-  EXPECT_EQ(Bus({"get", "UserName"}).Lines(), QStringList{QStringLiteral("李四")});
-}
-
 TEST_F(BusPeers, MethodsAnswerOrFailWithTheErrorsMessage) {
   // A document longer than one command-line argument may be, from a file and from standard input.
   QTemporaryDir dir;

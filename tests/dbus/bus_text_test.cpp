@@ -1,5 +1,5 @@
-// Texts crossing the bus: counted in the bus's bytes, refused whole rather
-// than cut, and kept in the system code page without "?" standing in.
+// Texts crossing the bus: counted in the bus's bytes and refused whole
+// rather than cut.
 #include <gtest/gtest.h>
 
 #include "app/dbus/bus_errors.h"
@@ -58,9 +58,6 @@ TEST(BusText, ATextBeyondTheLimitIsRefusedByItsUtf8Length) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.text.toStdString());
     EXPECT_EQ(ErrorNameOf([&] { CheckBusText(row.text, row.limit); }), row.error);
-    const QByteArray utf8 = row.text.toUtf8();
-    EXPECT_EQ(ErrorNameOf([&] { CheckBusText(std::string_view(utf8.constData(), utf8.size()), row.limit); }),
-              row.error);
   }
   QString message;
   ErrorNameOf([] { CheckBusText(QString(7, u'x'), 6); }, &message);
@@ -71,35 +68,6 @@ TEST(BusText, TheLimitLeavesRoomForTheMessageHeader) {
   EXPECT_EQ(kBusMessageLimit, 134217728);
   EXPECT_LT(kBusTextLimit, kBusMessageLimit);
   EXPECT_GE(kBusMessageLimit - kBusTextLimit, 4096);
-}
-
-TEST(BusText, ControlTextComesOutOfTheCodePageWhole) {
-  // "中文" in code page 936, a byte that is no character, and plain ASCII.
-  EXPECT_EQ(AnsiToBusText("\xD6\xD0\xCE\xC4"), QStringLiteral("中文"));
-  EXPECT_EQ(AnsiToBusText("a\xFF"), QStringLiteral("a\uFFFD"));
-  EXPECT_EQ(AnsiToBusText("0A1B"), QStringLiteral("0A1B"));
-  // Four bytes in the code page are six on the bus.
-  EXPECT_EQ(ErrorNameOf([] { AnsiToBusText("\xD6\xD0\xCE\xC4", 5); }), QString::fromLatin1(kBusErrorTooLarge));
-  EXPECT_EQ(ErrorNameOf([] { AnsiToBusText(std::string_view("a\0b", 3)); }), QString::fromLatin1(kBusErrorFailed));
-}
-
-TEST(BusText, BusTextGoesIntoTheCodePageOrIsRefused) {
-  EXPECT_EQ(BusTextToAnsi(QStringLiteral("张三")), "\xD5\xC5\xC8\xFD");
-  EXPECT_EQ(BusTextToAnsi(QStringLiteral("a?b")), "a?b");  // a question mark of its own is no loss
-  const struct {
-    QString text;
-    const char* named;
-  } refused[] = {
-      {QStringLiteral("张😀"), "U+1F600"},
-      {QStringLiteral("ab\u0E01"), "U+0E01"},
-  };
-  for (const auto& row : refused) {
-    SCOPED_TRACE(row.named);
-    QString message;
-    EXPECT_EQ(ErrorNameOf([&] { BusTextToAnsi(row.text); }, &message), QString::fromLatin1(kBusErrorFailed));
-    EXPECT_TRUE(message.contains(QString::fromLatin1(row.named))) << message.toStdString();
-    EXPECT_TRUE(message.contains(u"936")) << message.toStdString();
-  }
 }
 
 }  // namespace

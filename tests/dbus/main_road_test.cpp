@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "app/dbus/bus_text.h"
 #include "bus_peer.h"
 #include "engine/stream/document_fault.h"
 #include "host/codec/document_text.h"
+#include "platform/core/code_page.h"
 #include "platform/core/stream.h"
 
 namespace quillet {
@@ -290,7 +290,7 @@ TEST_F(MainRoad, TrackedTypedAnnotatedSavedAndLoadedAfterARestart) {
   const std::vector<std::string> reviewers = LinesTagged(saved, "QV;");
   ASSERT_EQ(reviewers.size(), 15u);
   auto named = [&](const QString& name) {
-    const std::string head = "QV;" + BusTextToAnsi(name) + ";";
+    const std::string head = "QV;" + Utf8ToAnsi(TUtf8View(name.toStdString())) + ";";
     for (const std::string& line : reviewers)
       if (line.compare(0, head.size(), head) == 0) return true;
     return false;

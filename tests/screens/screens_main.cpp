@@ -1,25 +1,17 @@
-// The window tests start like the program: the project's fonts, dates in
-// the Chinese way, the application on the X display that xvfb-run gives
-// them (scripts/xvfb-test), the window layer and the Chinese interface.
+// The window tests start like the program: the control library's start-up
+// around the application on the X display that xvfb-run gives them
+// (scripts/xvfb-test).
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QGuiApplication>
 
-#include "app/program_texts.h"
-#include "editing/table/table_item.h"
-#include "interchange/rtf/rtf_document_reader.h"
-#include "platform/gfx/font_setup.h"
-#include "platform/ui/application.h"
+#include "host/control/control_startup.h"
 
 int main(int argc, char** argv) {
-  quillet::InstallProjectFontConfig();
-  quillet::PrepareChineseDates();
+  quillet::PrepareControlLibrary();
   QApplication app(argc, argv);
-  quillet::InstallWindowLayer();
-  const quillet::TProgramTexts texts;
-  quillet::InstallRTFReader();
-  quillet::RegisterTableItem();
+  quillet::StartControlLibrary();
   testing::InitGoogleTest(&argc, argv);
   if (QGuiApplication::platformName() != QLatin1String("xcb")) {
     std::fprintf(stderr, "the window tests need an X display (scripts/xvfb-test), not %s\n",

@@ -1,9 +1,8 @@
 // A stand-in for the control on a test bus, so that the bus pieces, quillet-bus
 // and the desktop's own bus tools are tried against a real peer. It claims
 // the control's name and object, answers introspection with the control's
-// interface, keeps every property in a plain store (texts in the system code
-// page, as the control keeps them) and checks each call's arguments against
-// the interface. Its members:
+// interface, keeps every property in a plain store and checks each call's
+// arguments against the interface. Its members:
 //   PutAsciiData stores the text that GetAsciiData gives back;
 //   LoadFromDB keeps the event loop turning for --busy-ms, as a database load
 //     does, and refuses other calls meanwhile;
@@ -46,7 +45,7 @@ QVariant DefaultOf(const QString& signature) {
     case u'b': return QVariant(false);
     case u'i': return QVariant(0);
     case u'n': return QVariant::fromValue(short{0});
-    case u's': return QVariant(QByteArray());
+    case u's': return QVariant(QString());
   }
   return QVariant::fromValue(TBusFont{});
 }
@@ -100,9 +99,9 @@ class TEditorStandIn : public QDBusVirtualObject {
     if (name == u"ConnectToServer") throw std::runtime_error(Utf8ToAnsi("无法连接服务器"));
     if (name == u"GetTableContent") {
       const int num = args[0].toInt(), row = args[1].toInt(), col = args[2].toInt();
-      if (num == 1) return {AnsiToBusText(Utf8ToAnsi(TUtf8View(QStringLiteral("表%1行%2列%3").arg(num).arg(row).arg(col).toStdString())), textLimit_)};
-      if (num == 2) return {AnsiToBusText(std::string(static_cast<size_t>(row) * static_cast<size_t>(col), 'x'), textLimit_)};
-      if (num == 3) return {AnsiToBusText(std::string("ab\0cd", 5), textLimit_)};
+      if (num == 1) return {Checked(QStringLiteral("表%1行%2列%3").arg(num).arg(row).arg(col))};
+      if (num == 2) return {Checked(QString(qsizetype{row} * col, u'x'))};
+      if (num == 3) return {Checked(QString::fromUtf16(u"ab\0cd", 5))};
       throw std::runtime_error("List index out of bounds (" + std::to_string(num) + ")");
     }
     if (name == u"SetBorderSize") {
@@ -121,10 +120,7 @@ class TEditorStandIn : public QDBusVirtualObject {
   }
 
   void Store(const TBusProperty& property, const QVariant& value) {
-    if (property.Signature == u"s") {
-      const std::string ansi = BusTextToAnsi(value.toString());  // refused before anything is stored
-      store_[property.Name] = QByteArray(ansi.data(), static_cast<qsizetype>(ansi.size()));
-    } else if (property.Signature == QLatin1String(kBusFontSignature)) {
+    if (property.Signature == QLatin1String(kBusFontSignature)) {
       store_[property.Name] = QVariant::fromValue(qdbus_cast<TBusFont>(value.value<QDBusArgument>()));
     } else {
       store_[property.Name] = value;
@@ -133,11 +129,14 @@ class TEditorStandIn : public QDBusVirtualObject {
 
   QVariant Outgoing(const QString& name) const {
     const QVariant& value = store_[name];
-    if (value.metaType() == QMetaType::fromType<QByteArray>()) {
-      const QByteArray ansi = value.toByteArray();
-      return AnsiToBusText(std::string_view(ansi.constData(), static_cast<size_t>(ansi.size())), textLimit_);
-    }
+    if (value.metaType() == QMetaType::fromType<QString>()) return Checked(value.toString());
     return value;
+  }
+
+  // A text the bus carries whole under --text-limit.
+  QString Checked(const QString& text) const {
+    CheckBusText(text, textLimit_);
+    return text;
   }
 
   void Emit(const char* name, const QList<QVariant>& args) {

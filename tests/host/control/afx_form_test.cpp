@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,9 +27,11 @@
 #include "host/annotation/postil.h"
 #include "host/codec/document_text.h"
 #include "host/codec/hex_codec.h"
+#include "host/codec/host_error.h"
 #include "host/db/db_module.h"
 #include "host/form/main_form.h"
 #include "host/form/table_cells.h"
+#include "host/input/keyboard_hook.h"
 #include "platform/core/code_page.h"
 #include "platform/core/stream.h"
 #include "platform/ui/common_dialogs.h"
@@ -129,31 +132,36 @@ TEST_F(AfxFormTest, EnumeratedPropertiesRefuseValuesOutsideTheirRangeAndKeepTheO
   }
 }
 
+// Texts come and go as Unicode; the database names land in the record's
+// code page, which a Unicode text's UTF-8 bytes would garble.
 TEST_F(AfxFormTest, TextPropertiesAndTheDatabaseNamesAreStoredAsGiven) {
   struct Case {
     const char* name;
-    std::string initial;
-    std::string (TafxForm::*get)() const;
-    void (TafxForm::*set)(const std::string&);
-    std::function<std::string()> inside;  // where the value lands, when not only in the form
+    QString initial;
+    QString (TafxForm::*get)() const;
+    void (TafxForm::*set)(const QString&);
+    std::function<QString()> inside;  // where the value lands, when not only in the form
   };
   TDbDm& db = control.MainForm().DbDm();
+  const auto inCodePage = [](const std::string& bytes) {
+    const std::u16string wide = MultiByteToWideChar(936, bytes);
+    return QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
+  };
   const std::vector<Case> cases = {
-      {"Caption", "afxForm", &TafxForm::Caption, &TafxForm::SetCaption,
-       [&] { return control.Widget()->windowTitle().toStdString(); }},
+      {"Caption", "afxForm", &TafxForm::Caption, &TafxForm::SetCaption, [&] { return control.Widget()->windowTitle(); }},
       {"HelpFile", "", &TafxForm::HelpFile, &TafxForm::SetHelpFile, nullptr},
       {"HelpKeyword", "", &TafxForm::HelpKeyword, &TafxForm::SetHelpKeyword, nullptr},
-      {"ComputerName", "", &TafxForm::ComputerName, &TafxForm::SetComputerName, [&] { return db.Host; }},
-      {"TableName", "", &TafxForm::TableName, &TafxForm::SetTableName, [&] { return db.TableName; }},
-      {"FieldName", "", &TafxForm::FieldName, &TafxForm::SetFieldName, [&] { return db.FieldName; }},
-      {"IDName", "", &TafxForm::IDName, &TafxForm::SetIDName, [&] { return db.IDName; }},
-      {"IDValue", "", &TafxForm::IDValue, &TafxForm::SetIDValue, [&] { return db.IDValue; }},
-      {"ServerName", "", &TafxForm::ServerName, &TafxForm::SetServerName, [&] { return db.ServerName; }},
+      {"ComputerName", "", &TafxForm::ComputerName, &TafxForm::SetComputerName, [&] { return inCodePage(db.Host); }},
+      {"TableName", "", &TafxForm::TableName, &TafxForm::SetTableName, [&] { return inCodePage(db.TableName); }},
+      {"FieldName", "", &TafxForm::FieldName, &TafxForm::SetFieldName, [&] { return inCodePage(db.FieldName); }},
+      {"IDName", "", &TafxForm::IDName, &TafxForm::SetIDName, [&] { return inCodePage(db.IDName); }},
+      {"IDValue", "", &TafxForm::IDValue, &TafxForm::SetIDValue, [&] { return inCodePage(db.IDValue); }},
+      {"ServerName", "", &TafxForm::ServerName, &TafxForm::SetServerName, [&] { return inCodePage(db.ServerName); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ((control.*c.get)(), c.initial);
-    for (const std::string& value : {std::string("docs_7"), std::string()}) {
+    for (const QString& value : {QStringLiteral("docs_7"), QStringLiteral("公文库"), QString()}) {
       (control.*c.set)(value);
       EXPECT_EQ((control.*c.get)(), value);
       if (c.inside) {
@@ -165,6 +173,69 @@ TEST_F(AfxFormTest, TextPropertiesAndTheDatabaseNamesAreStoredAsGiven) {
   control.SetTableName("no such; table");
   EXPECT_EQ(control.TableName(), "no such; table");
   EXPECT_FALSE(db.Connected());
+}
+
+// A host passes Chinese as itself and reads it back so; inside, the
+// document, the reviewer and the status bar hold it in the code page.
+TEST_F(AfxFormTest, ChineseTextsPassInAndComeOutWhole) {
+  PlaceTable(control);
+  control.SetVisible(true);
+  control.SetUserName(QStringLiteral("张三"));
+  control.StartTrace();
+  EXPECT_EQ(control.UserName(), QStringLiteral("张三"));
+  EXPECT_EQ(Editor(control).TraceUserName, Utf8ToAnsi("张三"));
+  const auto statusShows = [&](const QString& text) {
+    for (int wait = 0; wait < 50; ++wait) {
+      for (const QLabel* label : control.Widget()->findChildren<QLabel*>())
+        if (label->text().startsWith(text)) return true;
+      QTest::qWait(10);
+    }
+    return false;
+  };
+  EXPECT_TRUE(statusShows(QStringLiteral("审阅人：张三"))) << "the status bar names the reviewer";
+
+  control.InsertTableContent(QStringLiteral("中文"), 1, 0, 1);
+  EXPECT_EQ(control.GetTableContent(1, 0, 1), QStringLiteral("中文0.1"));
+  EXPECT_TRUE(control.ExportToText().contains(QStringLiteral("中文0.1"))) << control.ExportToText().toStdString();
+  TafxForm other;
+  other.PutAsciiData(control.GetAsciiData());
+  EXPECT_EQ(other.GetTableContent(1, 0, 1), QStringLiteral("中文0.1")) << "the document keeps the text";
+}
+
+// A character the documents' code page lacks is refused at the door, as the
+// bus refuses it, and nothing it names changes.
+TEST_F(AfxFormTest, ATextTheCodePageCannotHoldIsRefusedAndNothingChanges) {
+  PlaceTable(control);
+  control.SetUserName(QStringLiteral("李四"));
+  control.SetTableName("DOCS");
+  const QString document = control.GetAsciiData();
+  const QString beyond = QStringLiteral("李😀");
+  const struct {
+    const char* member;
+    std::function<void()> call;
+  } rows[] = {
+      {"UserName", [&] { control.SetUserName(beyond); }},
+      {"TableName", [&] { control.SetTableName(beyond); }},
+      {"InsertTableContent", [&] { control.InsertTableContent(beyond, 1, 0, 1); }},
+      {"PutBmp", [&] { control.PutBmp(beyond, SealHostText()); }},
+      {"AddTuZhang", [&] { control.AddTuZhang(beyond); }},
+      {"PutAsciiData", [&] { control.PutAsciiData(document + beyond); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.member);
+    try {
+      row.call();
+      ADD_FAILURE() << "taken";
+    } catch (const EHostError& e) {
+      EXPECT_EQ(std::string(e.what()), "字符“😀”（U+1F600）无法保存在文档的代码页 936 中。没有做任何修改。");
+      EXPECT_EQ(e.Detail(), "The character \"😀\" (U+1F600) cannot be kept in code page 936");
+    }
+    EXPECT_EQ(control.UserName(), QStringLiteral("李四"));
+    EXPECT_EQ(control.TableName(), "DOCS");
+    EXPECT_EQ(control.GetTableContent(1, 0, 1), "0.1");
+    EXPECT_EQ(control.BmpsID(), "");
+    EXPECT_EQ(control.GetAsciiData(), document);
+  }
 }
 
 TEST_F(AfxFormTest, FormStoresTheRestWithTheFormsDefaults) {
@@ -220,8 +291,8 @@ TEST_F(AfxFormTest, IsStartTraceSetsTheFlagAloneWithoutReviewerOrColour) {
 
 TEST_F(AfxFormTest, UserNameGoesToTheAnnotationsOrTheLoginNameWhenEmpty) {
   const std::string name = Utf8ToAnsi("审核人");
-  control.SetUserName(name);
-  EXPECT_EQ(control.UserName(), name);
+  control.SetUserName(QStringLiteral("审核人"));
+  EXPECT_EQ(control.UserName(), QStringLiteral("审核人"));
   EXPECT_EQ(control.MainForm().DbDm().CurUserName, name);
   EXPECT_EQ(control.MainForm().qvPostil().CurrentUser(), name);
   control.SetUserName("");
@@ -238,7 +309,7 @@ TEST_F(AfxFormTest, IsPostilAndBmpsIDAnswerFromTheAnnotationLayer) {
 
   // The seals placed, each by its picture's id.
   EXPECT_EQ(control.BmpsID(), "");
-  control.PutBmp("seal1", SealText());
+  control.PutBmp("seal1", SealHostText());
   TQvPostil& postil = control.MainForm().qvPostil();
   ASSERT_TRUE(postil.AddTuZhang("seal1", "u", "2026-12-10", 50, 50, 0, 0, 1));
   ASSERT_TRUE(postil.AddTuZhang("seal1", "u", "2026-12-10", 90, 50, 0, 0, 1));
@@ -249,7 +320,7 @@ TEST_F(AfxFormTest, IsPostilAndBmpsIDAnswerFromTheAnnotationLayer) {
 // ---- the document text ----
 
 TEST_F(AfxFormTest, EmptyDocumentGivesEvenUpperCaseHexWithFifteenReviewerLines) {
-  const std::string hex = control.GetAsciiData();
+  const std::string hex = control.GetAsciiData().toStdString();
   ASSERT_FALSE(hex.empty());
   EXPECT_EQ(hex.size() % 2, 0u);
   EXPECT_EQ(hex.find_first_not_of("0123456789ABCDEF"), std::string::npos);
@@ -267,11 +338,11 @@ TEST_F(AfxFormTest, EmptyDocumentGivesEvenUpperCaseHexWithFifteenReviewerLines) 
 
 TEST_F(AfxFormTest, GetThenPutReproducesTheDocumentAndItsAnnotations) {
   Write(control, {"第一段", "second"});
-  control.SetUserName(Utf8ToAnsi("甲"));
+  control.SetUserName(QStringLiteral("甲"));
   control.StartTrace();
   control.StopTrace();
   DrawStroke(control.MainForm().qvPostil(), {{10, 10, 3}, {40, 30, 3}});
-  const std::string hex = control.GetAsciiData();
+  const QString hex = control.GetAsciiData();
 
   TafxForm other;
   other.PutAsciiData(hex);
@@ -282,16 +353,16 @@ TEST_F(AfxFormTest, GetThenPutReproducesTheDocumentAndItsAnnotations) {
 
 TEST_F(AfxFormTest, DocumentMembersThatCannotReadTheirTextChangeNothing) {
   Write(control, {"kept"});
-  const std::string good = control.GetAsciiData();
+  const QString good = control.GetAsciiData();
   struct Case {
     const char* name;
     std::function<void()> call;
   };
   const std::vector<Case> cases = {
-      {"PutAsciiData non-hex", [&] { control.PutAsciiData(good.substr(0, 10) + "G1"); }},
+      {"PutAsciiData non-hex", [&] { control.PutAsciiData(good.left(10) + "G1"); }},
       {"PutAsciiData no document", [&] { control.PutAsciiData("00112233"); }},
       {"InsertAsciiData non-hex", [&] { control.InsertAsciiData("zz"); }},
-      {"InsertAsciiDataAtFirst odd length", [&] { control.InsertAsciiDataAtFirst(good.substr(1)); }},
+      {"InsertAsciiDataAtFirst odd length", [&] { control.InsertAsciiDataAtFirst(good.mid(1)); }},
       {"PutBmp no picture", [&] { control.PutBmp("s", "FF03"); }},
       {"PutBmp non-hex", [&] { control.PutBmp("s", "QQ01"); }},
   };
@@ -307,14 +378,14 @@ TEST_F(AfxFormTest, DocumentMembersThatCannotReadTheirTextChangeNothing) {
 TEST_F(AfxFormTest, InsertsGoBeforeTheFirstItem) {
   TafxForm source;
   Write(source, {"inserted"});
-  const std::string hex = source.GetAsciiData();
+  const QString hex = source.GetAsciiData();
   Write(control, {"a", "b"});
   control.InsertAsciiData(hex);
   EXPECT_EQ(Texts(control), (std::vector<std::string>{"inserted", "a", "b"}));
   control.InsertAsciiDataAtFirst(hex);
   EXPECT_EQ(Texts(control), (std::vector<std::string>{"inserted", "inserted", "a", "b"}));
-  const std::string text = control.ExportToText();
-  EXPECT_NE(text.find("inserted\r\ninserted\r\na\r\nb"), std::string::npos) << text;
+  const QString text = control.ExportToText();
+  EXPECT_TRUE(text.contains("inserted\r\ninserted\r\na\r\nb")) << text.toStdString();
 }
 
 // The cells of an inserted table are read while the items after the
@@ -324,7 +395,7 @@ TEST_F(AfxFormTest, InsertsGoBeforeTheFirstItem) {
 TEST_F(AfxFormTest, InsertingATableWithTheCaretInALaterItemReadsIt) {
   TafxForm source;
   PlaceTable(source);
-  const std::string hex = source.GetAsciiData();
+  const QString hex = source.GetAsciiData();
   control.SetVisible(true);
   control.Widget()->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(control.Widget()));
@@ -392,7 +463,7 @@ TEST_F(AfxFormTest, SetBorderSizeSetsHeightThenWidthAndRefusesNegativeSizes) {
 
 TEST_F(AfxFormTest, MembersThatDoNothingSucceedAndChangeNothing) {
   Write(control, {"same"});
-  const std::string before = control.GetAsciiData();
+  const QString before = control.GetAsciiData();
   EXPECT_FALSE(control.Connect());
   EXPECT_FALSE(control.Connected());
   EXPECT_FALSE(control.AcceptChange());
@@ -403,7 +474,7 @@ TEST_F(AfxFormTest, MembersThatDoNothingSucceedAndChangeNothing) {
 }
 
 TEST_F(AfxFormTest, TrackingAndAnnotationModeInAndOut) {
-  control.SetUserName(Utf8ToAnsi("乙"));
+  control.SetUserName(QStringLiteral("乙"));
   control.StartTrace();
   EXPECT_TRUE(control.IsStartTrace());
   EXPECT_EQ(Editor(control).TraceUserName, Utf8ToAnsi("乙"));
@@ -438,7 +509,7 @@ TEST_F(AfxFormTest, MenuControlAndSealArmingReachTheMainForm) {
   EXPECT_TRUE(save->isVisible());
   control.DVMenuControl("NoSuchItem", false, false);  // names nothing: no change, no error
 
-  control.PutBmp("seal", SealText());
+  control.PutBmp("seal", SealHostText());
   control.AddTuZhang("seal");
 }
 
@@ -492,8 +563,8 @@ TEST_F(AfxFormTest, DatabaseMembersFailWithTheirMessagesAndRoundTrip) {
   ASSERT_TRUE(db);
   db->Exec("CREATE TABLE DOCS (ID integer PRIMARY KEY, BODY text)");
   db->Exec("INSERT INTO DOCS VALUES (1, NULL)");
-  control.SetComputerName(db->Location().Host);
-  control.SetServerName(db->Location().ServerName);
+  control.SetComputerName(QString::fromStdString(db->Location().Host));
+  control.SetServerName(QString::fromStdString(db->Location().ServerName));
   control.SetTableName("DOCS");
   control.SetFieldName("BODY");
   control.SetIDName("ID");
@@ -522,7 +593,7 @@ TEST_F(AfxFormTest, DatabaseMembersFailWithTheirMessagesAndRoundTrip) {
   EXPECT_EQ(Texts(control), std::vector<std::string>{"unsaved"});
 
   // A server that is not there answers false, without raising.
-  control.SetComputerName("127.0.0.1:" + std::to_string(testing_db::ClosedPort()));
+  control.SetComputerName(QStringLiteral("127.0.0.1:%1").arg(testing_db::ClosedPort()));
   EXPECT_FALSE(control.ConnectToServer());
 }
 
@@ -546,6 +617,52 @@ TEST_F(AfxFormTest, KeyPressLetsTheHostChangeOrSwallowTheCharacter) {
   QKeyEvent arrow(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
   QCoreApplication::sendEvent(control.Widget(), &arrow);
   EXPECT_EQ(seen, (std::vector<int16_t>{'a', 'c'})) << "only character keys are reported";
+}
+
+// With KeyPreview the host hears each character typed into the editor, or
+// into a table's cell, before the editor takes it, and may change it or
+// swallow it; the keyboard hook still hears the key as it was typed.
+// Without KeyPreview the editor's keys are its own.
+TEST_F(AfxFormTest, KeyPreviewHandsTheHostEachCharacterTypedIntoTheEditorFirst) {
+  control.SetVisible(true);
+  control.Widget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(control.Widget()));
+  std::vector<int16_t> seen;
+  QObject::connect(&control, &TafxForm::OnKeyPress, [&](int16_t& key) {
+    seen.push_back(key);
+    if (key == 'a') key = u'中';
+    if (key == '!' || key == '\r') key = 0;
+  });
+  std::vector<TKey> hooked;
+  control.MainForm().KbHook().OnKeyboardMessage = [&](TKbHook&, const TKeyboardReport& r) { hooked.push_back(r.Key); };
+  const auto type = [](const char* keys) {
+    QTest::keyClicks(QApplication::focusWidget(), keys);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  };
+
+  Write(control, {""});
+  Editor(control).Widget()->setFocus();
+  type("ab!");
+  EXPECT_TRUE(seen.empty()) << "without KeyPreview the editor's keys are not the form's";
+  EXPECT_EQ(Texts(control), (std::vector<std::string>{"ab!", ""}));
+
+  control.SetKeyPreview(true);
+  Write(control, {""});
+  hooked.clear();
+  type("ab!");
+  EXPECT_EQ(seen, (std::vector<int16_t>{'a', 'b', '!', '\r'}));
+  EXPECT_EQ(Texts(control), std::vector<std::string>{"中b"}) << "changed, kept and swallowed";
+  ASSERT_GE(hooked.size(), 3u);
+  EXPECT_EQ(hooked[0], TKey('A')) << "the hook hears the key typed, not the one the host made of it";
+  EXPECT_EQ(hooked[1], TKey('B'));
+  EXPECT_EQ(hooked.back(), TKey(VK_RETURN)) << "and a key the host swallowed";
+
+  seen.clear();
+  TDVTableItemInfo& table = PlaceTable(control);
+  table.CreateInplace(1, 0, 0, false, true, true);
+  QTest::keyClicks(QApplication::focusWidget(), "xa!");
+  EXPECT_EQ(seen, (std::vector<int16_t>{'x', 'a', '!'}));
+  EXPECT_EQ(control.GetTableContent(1, 0, 0), QStringLiteral("0.0x中"));
 }
 
 TEST_F(AfxFormTest, ClicksPaintingAndDestructionFireTheirEvents) {
@@ -597,7 +714,7 @@ TEST_F(AfxFormTest, TwoControlsInOneProcessKeepTheirOwnDocumentsAndNames) {
   second->SetUserName("bob");
   control.SetTableName("A");
   second->SetTableName("B");
-  control.PutBmp("seal", SealText());
+  control.PutBmp("seal", SealHostText());
   DrawStroke(second->MainForm().qvPostil(), {{10, 10, 3}, {40, 30, 3}});
   control.SetBorderSize(200, 300);
 
@@ -613,7 +730,7 @@ TEST_F(AfxFormTest, TwoControlsInOneProcessKeepTheirOwnDocumentsAndNames) {
   EXPECT_EQ(second->Height(), 478);
 
   // Freeing one leaves the other whole.
-  const std::string hex = second->GetAsciiData();
+  const QString hex = second->GetAsciiData();
   second.reset();
   control.PutAsciiData(hex);
   EXPECT_EQ(Texts(control), std::vector<std::string>{"two"});
@@ -664,7 +781,7 @@ TEST_F(AfxFormTest, ClosingItsOwnWindowAsksAboutUnsavedChanges) {
   ASSERT_TRUE(db);
   db->Exec("CREATE TABLE DOCS (ID integer PRIMARY KEY, BODY text)");
   db->Exec("INSERT INTO DOCS VALUES (1, NULL)");
-  control.SetServerName(db->Location().ServerName);
+  control.SetServerName(QString::fromStdString(db->Location().ServerName));
   control.SetTableName("DOCS");
   control.SetFieldName("BODY");
   control.SetIDName("ID");

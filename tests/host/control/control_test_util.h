@@ -1,12 +1,17 @@
 #pragma once
 // What the control's tests read out of document texts and hand to seals.
+#include <QString>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "host/codec/document_text.h"
 #include "platform/core/stream.h"
 #include "tests/host/annotation/postil_test_support.h"
+
+// A failed comparison shows the text.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace quillet::test {
 
@@ -16,6 +21,7 @@ inline std::string DecodedDocument(const std::string& text) {
   BeforeLoadFromStream2(stream);
   return stream.AsString();
 }
+inline std::string DecodedDocument(const QString& text) { return DecodedDocument(text.toStdString()); }
 
 // The lines of a stream, each ended by CR LF.
 inline std::vector<std::string> CrLfLines(const std::string& text) {
@@ -47,5 +53,6 @@ inline std::string SealText(int32_t width = 12, int32_t height = 8) {
   TMemoryStream file = BitmapFile(*SealBitmap(width, height));
   return RunLengthText(file.AsString());
 }
+inline QString SealHostText() { return QString::fromStdString(SealText()); }
 
 }  // namespace quillet::test

@@ -1,8 +1,11 @@
 // Text through the Qt canvas with the project's pinned fonts.
 #include <gtest/gtest.h>
 
+#include <fontconfig/fontconfig.h>
+
 #include <QImage>
 #include <cstdlib>
+#include <string>
 
 #include "gfx_test_util.h"
 #include "platform/core/code_page.h"
@@ -158,15 +161,45 @@ TEST_F(QtText, ExplicitAdvancesPlaceEachCharacter) {
   EXPECT_LT(ink.right(), 110);
 }
 
+// The family fontconfig gives for a name, as Qt asks it.
+std::string MatchedFamily(const char* family) {
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcChar8* name = nullptr;
+  std::string matched;
+  if (match && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch) matched = reinterpret_cast<char*>(name);
+  if (match) FcPatternDestroy(match);
+  FcPatternDestroy(pattern);
+  return matched;
+}
+
+// The test program installed the project's configuration, built in: the
+// names documents use land on the pinned fonts, whatever the system maps
+// them to.
+TEST(FontSetup, TheProjectsConfigurationMapsTheDocumentsFamilies) {
+  const struct {
+    const char* family;
+    const char* font;
+  } rows[] = {
+      {"宋体", "WenQuanYi Micro Hei"},
+      {"仿宋_GB2312", "WenQuanYi Micro Hei"},
+      {"Arial", "DejaVu Sans"},
+      {"Times New Roman", "DejaVu Serif"},
+      {"Courier New", "DejaVu Sans Mono"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(MatchedFamily(row.family), row.font) << row.family;
+}
+
 TEST(FontSetup, AConfigurationAlreadyChosenIsKept) {
-  const char* before = std::getenv("FONTCONFIG_FILE");
-  ASSERT_NE(before, nullptr);  // the test program installed the project's file
-  EXPECT_NE(std::string(before).find("resources/fonts/fonts.conf"), std::string::npos);
-  const std::string saved = before;
+  FcConfig* current = FcConfigGetCurrent();
   setenv("FONTCONFIG_FILE", "/somewhere/else.conf", 1);
-  InstallProjectFontConfig();
-  EXPECT_STREQ(std::getenv("FONTCONFIG_FILE"), "/somewhere/else.conf");
-  setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+  EXPECT_TRUE(InstallProjectFontConfig());
+  unsetenv("FONTCONFIG_FILE");
+  EXPECT_EQ(FcConfigGetCurrent(), current);
+  EXPECT_EQ(MatchedFamily("Times New Roman"), "DejaVu Serif");
 }
 
 }  // namespace

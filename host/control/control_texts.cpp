@@ -1,5 +1,6 @@
-#include "app/program_texts.h"
+#include "host/control/control_texts.h"
 
+#include <QLocale>
 #include <clocale>
 #include <cstdlib>
 
@@ -21,9 +22,11 @@ void PrepareChineseDates() {
   gDatesLent = setenv("LC_TIME", "zh_CN.UTF-8", 1) == 0;
 }
 
-TProgramTexts::TProgramTexts() : texts_(std::make_unique<TChineseQtTexts>()) {
+TControlTexts::TControlTexts() : texts_(std::make_unique<TChineseQtTexts>()) {
   if (gDatesLent) {
-    // Qt has read it by now: the C library goes back to the user's locale.
+    // Qt keeps the system's formats from their first reading: read them
+    // now, then the C library goes back to the user's locale.
+    QLocale::system();
     unsetenv("LC_TIME");
     std::setlocale(LC_ALL, "");
     gDatesLent = false;
@@ -31,6 +34,6 @@ TProgramTexts::TProgramTexts() : texts_(std::make_unique<TChineseQtTexts>()) {
   RegisterShownTexts();
 }
 
-TProgramTexts::~TProgramTexts() = default;
+TControlTexts::~TControlTexts() = default;
 
 }  // namespace quillet

@@ -1,4 +1,4 @@
-// Messages of the layers below the forms that the program shows a user:
+// Messages of the layers below the forms that the control shows a user:
 // the engine's errors (English by design), the platform's, the editor's
 // names of undo kinds, and the system's words for a failed file operation
 // that they carry. They are marked here for the translation and shown
@@ -7,7 +7,7 @@
 // they are written.
 #include <QtGlobal>
 
-#include "app/program_texts.h"
+#include "host/control/control_texts.h"
 #include "platform/ui/ui_texts.h"
 
 namespace quillet {

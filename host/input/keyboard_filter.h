@@ -1,5 +1,5 @@
 #pragma once
-// The program's side of the keyboard hook: an application-wide event filter
+// The keyboard hook's source of keys: an application-wide event filter
 // that hands the hook every key pressed while the control's window is
 // active. It watches only: every key goes on where it was going, and keys
 // that a shortcut takes are reported too.
@@ -12,6 +12,11 @@
 namespace quillet {
 
 class TKbHook;
+
+// The widget key events are for: a widget grabbing the keyboard, else the
+// one with the focus, else the active window itself. A key goes there
+// first, then to its parents while none takes it.
+QWidget* KeyEventTarget();
 
 class TKeyboardFilter final : public QObject {
  public:

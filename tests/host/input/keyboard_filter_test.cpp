@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/keyboard_filter.h"
+#include "host/input/keyboard_filter.h"
 #include "host/input/keyboard_hook.h"
 
 namespace quillet {

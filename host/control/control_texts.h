@@ -1,5 +1,5 @@
 #pragma once
-// The program's interface in Chinese: Qt's texts and the program's own
+// The control's interface in Chinese: Qt's texts and its own
 // (platform/ui/qt_texts.h), the messages of the layers below the forms
 // translated where they are shown, and dates in the Chinese way wherever Qt
 // takes them from the system's locale.
@@ -14,19 +14,19 @@ class TChineseQtTexts;
 void PrepareChineseDates();
 
 // For its life, with the application object.
-class TProgramTexts {
+class TControlTexts {
  public:
-  TProgramTexts();
-  ~TProgramTexts();
-  TProgramTexts(const TProgramTexts&) = delete;
-  TProgramTexts& operator=(const TProgramTexts&) = delete;
+  TControlTexts();
+  ~TControlTexts();
+  TControlTexts(const TControlTexts&) = delete;
+  TControlTexts& operator=(const TControlTexts&) = delete;
 
  private:
   std::unique_ptr<TChineseQtTexts> texts_;
 };
 
 // The message texts with parts put in that are shown translated, as
-// patterns (app/shown_texts.cpp).
+// patterns (host/control/shown_texts.cpp).
 void RegisterShownTexts();
 
 }  // namespace quillet

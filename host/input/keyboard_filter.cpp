@@ -1,4 +1,4 @@
-#include "app/keyboard_filter.h"
+#include "host/input/keyboard_filter.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -16,15 +16,13 @@ namespace {
 // More pending presses than this means their key events are not coming.
 constexpr size_t kMaxPending = 16;
 
-// The widget key events are for: a widget grabbing the keyboard, else the
-// one with the focus, else the active window itself.
-QObject* KeyTarget() {
+}  // namespace
+
+QWidget* KeyEventTarget() {
   if (QWidget* grabber = QWidget::keyboardGrabber()) return grabber;
   if (QWidget* focus = QApplication::focusWidget()) return focus;
   return QApplication::activeWindow();
 }
-
-}  // namespace
 
 TKeyboardFilter::TKeyboardFilter(TKbHook& hook, QWidget* window) : hook_(hook), window_(window) {
   if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
@@ -43,7 +41,7 @@ bool TKeyboardFilter::eventFilter(QObject* watched, QEvent* event) {
   // press is offered to the shortcuts (ShortcutOverride); a press a shortcut
   // takes has no key event, so it is reported there and its key event, when
   // it comes, is not reported again.
-  if (watched != KeyTarget()) return false;
+  if (watched != KeyEventTarget()) return false;
   if (!window_ || !window_->isActiveWindow()) return false;
   const auto& key = *static_cast<QKeyEvent*>(event);
   const TPress press{key.key(), static_cast<int>(key.modifiers()), key.nativeScanCode(), key.timestamp(),
