@@ -300,7 +300,7 @@ void TafxForm::InsertAsciiData(const QString& data) { exchange_->InsertAsciiData
 void TafxForm::InsertAsciiDataAtFirst(const QString& data) {
   exchange_->InsertAsciiDataAtFirst(ControlTextToAnsi(data));
 }
-QString TafxForm::ExportToText() { return AnsiToControlText(exchange_->ExportToText()); }
+QString TafxForm::ExportToText() { return QString::fromStdU16String(exchange_->ExportToText()); }
 void TafxForm::PutBmp(const QString& bmpID, const QString& bmp) {
   // Both read before either is used: a refused text changes nothing.
   const std::string id = ControlTextToAnsi(bmpID);

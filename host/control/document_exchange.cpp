@@ -4,6 +4,7 @@
 
 #include "editing/control/editor.h"
 #include "editing/table/kept_cell_editor.h"
+#include "engine/text/item_text.h"
 #include "host/annotation/postil.h"
 #include "host/annotation/postil_record.h"
 #include "host/codec/document_text.h"
@@ -42,14 +43,14 @@ std::string TDocumentExchange::GetAsciiData() {
   return stream.AsString();
 }
 
-std::string TDocumentExchange::ExportToText() {
+std::u16string TDocumentExchange::ExportToText() {
   record_.RefuseWhileBusy();
   record_.WriteHostLines();
   const TKeptCellEditor keptCell(record_.Editor());
   TMemoryStream stream;
-  if (!record_.Editor().SaveTextToStream("", stream, 0, false, true))
+  if (!record_.Editor().DVData().SaveTextToStream("", stream, 0, false, true, true))
     throw EDocumentRecordError("无法把文档写成文本。当前文档没有改变。", "The document could not be written as text");
-  return stream.AsString();
+  return DVU_Units(stream.AsString());
 }
 
 void TDocumentExchange::PutAsciiData(std::string_view data) {

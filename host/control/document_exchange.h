@@ -33,9 +33,11 @@ class TDocumentExchange {
   // The document, its 15 reviewer lines (slot 0 named the drafter) and its
   // annotations, compressed, as upper-case hexadecimal text.
   std::string GetAsciiData();
-  // The document as plain text in the system code page, paragraphs ended
-  // by CR LF; the host lines are written into the carrier as for a save.
-  std::string ExportToText();
+  // The document as plain UTF-16 text, paragraphs ended by CR LF; the host
+  // lines are written into the carrier as for a save. UTF-16 rather than the
+  // system code page, so that text of other code pages and Unicode items
+  // reach the host whole.
+  std::u16string ExportToText();
 
   // Replaces the document, reviewers and annotations by those of a text
   // GetAsciiData wrote; blanks and line breaks around the text are not part

@@ -91,7 +91,7 @@ std::u16string HostText(TMainForm& form) {
 }
 
 std::u16string ExportedText(TMainForm& form) {
-  return MultiByteToWideChar(GetACP(), TDocumentExchange(form.Record()).ExportToText());
+  return TDocumentExchange(form.Record()).ExportToText();
 }
 
 // The items and their styles, without the style sheet: what Undo must give

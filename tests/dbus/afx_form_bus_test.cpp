@@ -447,7 +447,7 @@ TEST_F(ControlOnTheBus, ExportedTextReadsListBulletsAsBullets) {
     TafxForm source;
     dialogs.Answers = {test::File(QUILLET_FIXTURES_DIR "/import/page.rtf", 1)};
     source.MainForm().MenuItem("FileImport")->trigger();
-    hex = source.GetAsciiData();
+    hex = source.GetAsciiData().toStdString();
   }
   QTemporaryDir dir;
   QFile file(dir.filePath("page.txt"));
@@ -456,7 +456,8 @@ TEST_F(ControlOnTheBus, ExportedTextReadsListBulletsAsBullets) {
   file.close();
   ASSERT_EQ(Bus({"PutAsciiData", "@" + file.fileName()}).exitCode, 0);
   const QString text = Bus({"ExportToText"}).out;
-  EXPECT_TRUE(text.contains(QStringLiteral("●        第一项\r\n●        second item"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Café crème, naïve façade"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("•        第一项\r\n•        second item"))) << text.toStdString();
   EXPECT_FALSE(text.contains(QChar(0xFFFD))) << text.toStdString();
 }
 

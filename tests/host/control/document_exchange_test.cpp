@@ -455,7 +455,7 @@ TEST(DocumentExchange, ExportToTextWritesTheTextAndTheHostLines) {
   Control control;
   control.Write({"第一段", "second"});
   DrawStroke(control.postil, {{10, 10, 3}, {40, 30, 3}});
-  EXPECT_EQ(AnsiToUtf8(control.exchange.ExportToText()), "第一段\r\nsecond");
+  EXPECT_EQ(control.exchange.ExportToText(), u"第一段\r\nsecond");
   const TQvDvData& lines = control.editor.DVData().HostLines();
   EXPECT_EQ(lines.userInfo.size(), 15u);
   EXPECT_EQ(lines.allPostil, control.Annotations());

@@ -1,8 +1,8 @@
 // The control's ExportToText of a document with lists: the bullets that a
 // word processor's file brought in (a symbol font's glyph) and the list
-// markers of the document's own lists read as a bullet the text's code page
-// holds, or as the marker's own text; never as a byte of another code page,
-// which the host would see as U+FFFD.
+// markers of the document's own lists read as a bullet, or as the marker's
+// own text; never as a byte of another code page, which the host would see
+// as U+FFFD.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -27,7 +27,7 @@ class ExportedText : public testing::Test {
     InstallRTFReader();
     RegisterTableItem();
   }
-  std::string Exported() { return AnsiToUtf8(control.ExportToText()); }
+  std::string Exported() { return control.ExportToText().toStdString(); }
 
   TScriptedCommonDialogs dialogs;
   TScopedCommonDialogs scoped{dialogs};
@@ -39,12 +39,14 @@ TEST_F(ExportedText, ImportedBulletsReadAsBullets) {
   control.MainForm().MenuItem("FileImport")->trigger();
   ASSERT_EQ(dialogs.Asked.size(), 1u);
   const std::string text = Exported();
-  // Code page 936 has no "•": its black circle stands in. (Accented letters
-  // that it lacks are the 8-bit text's "?".)
   EXPECT_NE(text.find("普通中文段落\r\n"), std::string::npos) << text;
-  // The tab after each bullet came in as the document's eight blanks.
+  // The host gets Unicode text: accented Latin that code page 936 lacks
+  // comes whole, and the symbol font's bullet as "•". The tab after each
+  // bullet came in as the document's eight blanks.
   const std::string tab(8, ' ');
-  EXPECT_NE(text.find("\r\n中文 and café\r\n●" + tab + "第一项\r\n●" + tab + "second item\r\n甲"), std::string::npos)
+  EXPECT_NE(text.find("\r\nCafé crème, naïve façade\r\n中文 and café\r\n•" + tab + "第一项\r\n•" + tab +
+                      "second item\r\n甲"),
+            std::string::npos)
       << text;
   EXPECT_EQ(text.find("\uFFFD"), std::string::npos) << text;
 }
