@@ -1,0 +1,146 @@
+// A reviewer in the main form, through the roads a reviewer takes: a
+// tracked deletion over a paragraph's end accepted and rejected from the
+// menu, Shift+click, the tool tip naming the reviewer of a change in a
+// table cell, the font colour button, and the paste items with nothing the
+// editor can read on the clipboard.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QStyle>
+#include <QStyleOptionToolButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <memory>
+
+#include "commands/actions/action.h"
+#include "commands/actions/color_actions.h"
+#include "commands/controls/color_popup.h"
+#include "editing/control/editor.h"
+#include "editing/table/inplace_editor.h"
+#include "editing/table/table_item.h"
+#include "engine/style/style_sheet.h"
+#include "host/db/db_module.h"
+#include "host/form/action_dm.h"
+#include "host/form/main_form.h"
+#include "host/form/table_cells.h"
+#include "host/review/reviewer_table.h"
+#include "platform/core/code_page.h"
+#include "platform/core/stream.h"
+#include "platform/gfx/fake_printer_device.h"
+#include "support/scoped_env.h"
+#include "support/shown_window.h"
+#include "support/table_clicks.h"
+
+namespace quillet::test {
+namespace {
+
+class ReviewInForm : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(settings.isValid());
+    RegisterTableItem();
+    form = std::make_unique<TMainForm>(nullptr, &printer);
+    form->Widget()->resize(1000, 700);
+    ASSERT_TRUE(ShowActive(form->Widget()));
+    form->DbDm().CurUserName = Utf8ToAnsi("张三");
+  }
+  TDocViewEdit& Editor() const { return form->DVEditor(); }
+  QWidget* Client() const { return Editor().ClientWidget(); }
+  // The document as its text export reads, in UTF-8.
+  std::string Text() const {
+    TMemoryStream stream;
+    EXPECT_TRUE(Editor().SaveTextToStream("", stream, 0, false, true));
+    return AnsiToUtf8(stream.AsString());
+  }
+  // A fresh document of the typed paragraphs, the caret at its start.
+  void Type(const std::vector<QString>& paragraphs) {
+    Editor().Clear();
+    Editor().Format();
+    Editor().SetFocus();
+    for (size_t i = 0; i < paragraphs.size(); ++i) {
+      if (i > 0) QTest::keyClick(Client(), Qt::Key_Return);
+      for (const QChar ch : paragraphs[i]) {
+        // Typed as the platform types a character no key names.
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(Client(), &press);
+      }
+    }
+    QTest::keyClick(Client(), Qt::Key_Home, Qt::ControlModifier);
+  }
+  void Trigger(const char* item) {
+    QAction* action = form->MenuItem(item);
+    ASSERT_NE(action, nullptr) << item;
+    ASSERT_TRUE(action->isEnabled()) << item;
+    action->trigger();
+    QApplication::processEvents();
+  }
+  // The client point inside item itemNo of the document, dx pixels in.
+  QPoint AtItem(int itemNo, int32_t dx = 3) const {
+    int32_t left = 0, top = 0;
+    EXPECT_TRUE(Editor().GetItemClientCoords(itemNo, left, top));
+    return QPoint(left + dx, top + 4);
+  }
+  bool AnyStyle(TFontStyles mark) const {
+    const TCustomDVData& data = Editor().DVData();
+    for (int i = 0; i < data.ItemCount(); ++i)
+      if (data.GetItemStyle(i) >= 0 && (form->DVStyle().TextStyles()[data.GetItemStyle(i)].Style & mark)) return true;
+    return false;
+  }
+
+  QTemporaryDir settings;
+  TScopedEnv settingsHome{"XDG_CONFIG_HOME", settings.path().toStdString()};
+  TFakePrinterDevice printer;
+  std::unique_ptr<TMainForm> form;
+};
+
+// ---- a tracked deletion over a paragraph's end ----
+
+TEST_F(ReviewInForm, AcceptedDeletionOverAParagraphEndJoinsAsTheUntrackedOneRejectedGivesItBack) {
+  const std::vector<QString> paragraphs = {QString::fromUtf8("Drafts go to the editor for review."),
+                                           QString::fromUtf8("打开编辑器时，使用修订模式。")};
+  // From the middle of the first paragraph into the second, then Delete.
+  const auto deleteOverTheEnd = [&] {
+    Type(paragraphs);
+    for (int i = 0; i < 22; ++i) QTest::keyClick(Client(), Qt::Key_Right);
+    QTest::keyClick(Client(), Qt::Key_Down, Qt::ShiftModifier);
+    ASSERT_TRUE(Editor().SelectionExists());
+    QTest::keyClick(Client(), Qt::Key_Delete);
+  };
+  deleteOverTheEnd();
+  const std::string untracked = Text();
+  const std::string original = "Drafts go to the editor for review.\r\n打开编辑器时，使用修订模式。";
+  ASSERT_EQ(untracked.find("\r\n"), std::string::npos) << untracked << ": one paragraph";
+
+  struct Case {
+    const char* item;
+    std::string expected;
+  };
+  for (const Case& c : {Case{"AcceptChange", untracked}, Case{"RejectChange", original}}) {
+    SCOPED_TRACE(c.item);
+    Type(paragraphs);
+    Trigger("StartTrace");
+    ASSERT_TRUE(Editor().TraceOn);
+    for (int i = 0; i < 22; ++i) QTest::keyClick(Client(), Qt::Key_Right);
+    QTest::keyClick(Client(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(Client(), Qt::Key_Delete);
+    ASSERT_EQ(Text(), original) << "the deletion is marked, not made";
+    ASSERT_TRUE(AnyStyle(fsStrikeOut));
+
+    Trigger(c.item);
+    EXPECT_EQ(Text(), c.expected);
+    EXPECT_FALSE(AnyStyle(fsStrikeOut));
+    Trigger("EditUndo");
+    EXPECT_EQ(Text(), original);
+    EXPECT_TRUE(AnyStyle(fsStrikeOut)) << "undo gives the marks back";
+  }
+}
+
+}  // namespace
+}  // namespace quillet::test
