@@ -142,5 +142,30 @@ TEST_F(ReviewInForm, AcceptedDeletionOverAParagraphEndJoinsAsTheUntrackedOneReje
   }
 }
 
+// ---- Shift+click ----
+
+TEST_F(ReviewInForm, ShiftClickExtendsTheSelectionFromWhereItStarted) {
+  Type({QString::fromUtf8("first paragraph"), QString::fromUtf8("second paragraph")});
+  const QPoint inFirst = AtItem(0, 30), inSecond = AtItem(1, 40);
+  // From a caret placed by a click, forward and back; from a dragged
+  // selection, its start stays.
+  QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, inFirst);
+  QTest::mouseClick(Client(), Qt::LeftButton, Qt::ShiftModifier, inSecond);
+  ASSERT_TRUE(Editor().SelectionExists());
+  const std::string forward = AnsiToUtf8(Editor().GetSelText());
+  EXPECT_EQ(forward, "paragraph\r\nsecond") << "from the click in the first to the one in the second";
+
+  QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, inSecond);
+  QTest::mouseClick(Client(), Qt::LeftButton, Qt::ShiftModifier, inFirst);
+  EXPECT_EQ(AnsiToUtf8(Editor().GetSelText()), forward) << "backward";
+
+  QTest::mouseClick(Client(), Qt::LeftButton, Qt::ShiftModifier, AtItem(1, 1));
+  EXPECT_EQ(AnsiToUtf8(Editor().GetSelText()), "second") << "a second Shift+click moves the end, the start stays";
+
+  // Delete takes the selection, not one character.
+  QTest::keyClick(Client(), Qt::Key_Delete);
+  EXPECT_EQ(Text(), "first paragraph\r\n paragraph");
+}
+
 }  // namespace
 }  // namespace quillet::test
