@@ -23,8 +23,10 @@
 #include "commands/actions/color_actions.h"
 #include "commands/controls/color_popup.h"
 #include "editing/control/editor.h"
+#include "editing/edit_test_util.h"
 #include "editing/table/inplace_editor.h"
 #include "editing/table/table_item.h"
+#include "editing/table/table_test_util.h"
 #include "engine/style/style_sheet.h"
 #include "host/db/db_module.h"
 #include "host/form/action_dm.h"
@@ -165,6 +167,55 @@ TEST_F(ReviewInForm, ShiftClickExtendsTheSelectionFromWhereItStarted) {
   // Delete takes the selection, not one character.
   QTest::keyClick(Client(), Qt::Key_Delete);
   EXPECT_EQ(Text(), "first paragraph\r\n paragraph");
+}
+
+// ---- who made a change in a table cell ----
+
+TEST_F(ReviewInForm, ACellsChangeNamesItsReviewerOnHoverOpenOrClosed) {
+  LoadDoc(Editor().EditData(), R"(P0 0"body")");
+  auto made = std::make_unique<TDVTableItemInfo>(1, 2, &Editor().EditData());
+  AddCellText(*made->GetCells(0, 0), "cell");
+  AddCellText(*made->GetCells(0, 1), "other");
+  made->ParaNo = 0;
+  TDVTableItemInfo& table = *made;
+  Editor().EditData().AddItem("", std::move(made));
+  Editor().Format();
+  Trigger("StartTrace");
+  const std::string expected =
+      "张三  插入的内容\n时间:" + AnsiToUtf8(form->Reviewers().Slot(form->Reviewers().CurUserNo()).Time);
+
+  // The reviewer types in the cell: the hint over the new text, cell open.
+  ClickCell(table, 0, 0, 3, 6);
+  int row = -1, col = -1;
+  TDVTableInplaceEdit* cell = table.GetEditedCell(row, col);
+  ASSERT_NE(cell, nullptr);
+  TypeKeys("added");
+  const auto hover = [](QWidget* over, QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, at, over->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(over, &move);
+    return over->toolTip().toStdString();
+  };
+  // The point inside the item of that text, in the client area of view.
+  const auto over = [](const TCustomDocView& view, const TCustomDVFormattedData& data, const std::string& text) {
+    for (int d = 0; d < data.DrawItems.Count(); ++d)
+      if (data.GetItemTextR(data.DrawItems[d]->ItemNo) == text) {
+        int32_t left = 0, top = 0;
+        data.GetOrigin(left, top);
+        return QPoint(left + data.DrawItems[d]->Left + 3 - view.HPos(), top + data.DrawItems[d]->Top + 4 - view.VPos());
+      }
+    ADD_FAILURE() << "no item " << text;
+    return QPoint();
+  };
+  EXPECT_EQ(hover(cell->ClientWidget(), over(*cell, cell->EditData(), "added")), expected) << "open";
+  EXPECT_EQ(hover(cell->ClientWidget(), over(*cell, cell->EditData(), "cell")), "")
+      << "the cell's own text is nobody's change";
+
+  // Closed: the same text seen through the table.
+  QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, AtItem(0));
+  ASSERT_EQ(table.GetEditedCell(row, col), nullptr);
+  EXPECT_EQ(hover(Client(), over(Editor(), *table.GetCells(0, 0), "added")), expected) << "closed";
+  EXPECT_EQ(hover(Client(), over(Editor(), *table.GetCells(0, 0), "cell")), "");
+  EXPECT_EQ(hover(Client(), AtItem(0)), "") << "the body text is nobody's change";
 }
 
 }  // namespace
