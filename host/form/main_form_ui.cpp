@@ -422,8 +422,10 @@ void TMainForm::BuildUi() {
   dispatcher.OnUpdate = [this, previous = std::move(dispatcher.OnUpdate)] {
     if (previous) previous();
     FollowTableCommands();
+    FollowPasteCommands();
   };
   dispatcher.WatchMenu(Menu("TableMenu"));
+  dispatcher.WatchMenu(Menu("EditMenu"));
   ui_->traceState = new QLabel(&window);
   ui_->traceState->setObjectName("TraceState");
   window.statusBar()->setObjectName("StatusBar1");
@@ -572,17 +574,25 @@ void TMainForm::UpdateSelectionItems() {
     if (QAction* item = MenuItem(name)) item->setEnabled(selected);
 }
 
+void TMainForm::FollowCommand(std::string_view itemName, std::string_view commandName) {
+  QAction* item = MenuItem(itemName);
+  const QAction* command = commands_->Action(commandName);
+  if (!item || !command) return;
+  item->setEnabled(command->isEnabled() && !ui_->hostDisabled.contains(itemName));
+  if (item->isCheckable()) item->setChecked(command->isChecked());
+}
+
 void TMainForm::FollowTableCommands() {
   for (const TMenuSpec& menu : MenuSpecs()) {
     if (std::string_view(menu.name) != "TableMenu") continue;
-    for (const TItemSpec& spec : menu.items) {
-      QAction* item = spec.command ? MenuItem(spec.name) : nullptr;
-      if (!item) continue;
-      const QAction* command = commands_->Action(spec.command);
-      item->setEnabled(command->isEnabled());
-      if (item->isCheckable()) item->setChecked(command->isChecked());
-    }
+    for (const TItemSpec& spec : menu.items)
+      if (spec.command) FollowCommand(spec.name, spec.command);
   }
+}
+
+void TMainForm::FollowPasteCommands() {
+  FollowCommand("EditPaste", "dvActionPaste1");
+  FollowCommand("EditPasteSpecial", "dvActionPasteSpecial1");
 }
 
 void TMainForm::FollowCaret() {

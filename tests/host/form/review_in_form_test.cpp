@@ -218,5 +218,42 @@ TEST_F(ReviewInForm, ACellsChangeNamesItsReviewerOnHoverOpenOrClosed) {
   EXPECT_EQ(hover(Client(), AtItem(0)), "") << "the body text is nobody's change";
 }
 
+// ---- paste with nothing the editor reads ----
+
+TEST_F(ReviewInForm, PasteItemsFollowWhatTheClipboardHolds) {
+  Type({QString::fromUtf8("text")});
+  const auto holding = [](const char* mime, const QByteArray& data) {
+    auto* content = new QMimeData;
+    content->setData(QString::fromLatin1(mime), data);
+    QGuiApplication::clipboard()->setMimeData(content);
+    QApplication::processEvents();
+  };
+  const auto states = [this] {
+    emit form->Menu("EditMenu")->aboutToShow();
+    emit form->PopupMenu()->aboutToShow();
+    std::string s;
+    for (const char* name : {"EditPaste", "EditPasteSpecial", "pmEditPaste"})
+      s += form->MenuItem(name)->isEnabled() ? '1' : '0';
+    s += form->Control("EditPasteButton")->isEnabled() ? '1' : '0';
+    return s;
+  };
+  holding("text/html", "<b>bold</b>");
+  EXPECT_EQ(states(), "0000") << "only markup the editor cannot read";
+  holding("text/plain", "plain");
+  EXPECT_EQ(states(), "1111");
+  // The bar follows the clipboard by itself, without a menu opening.
+  holding("text/html", "<i>again</i>");
+  EXPECT_FALSE(form->Control("EditPasteButton")->isEnabled());
+  // Greyed, the shortcut reaches the editor, which pastes nothing either
+  // (the platform gives Ctrl+V the control character as its text).
+  QTest::sendKeyEvent(QTest::Click, Client(), Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+  EXPECT_EQ(Text(), "text");
+
+  // A host's disabling outlasts the clipboard's changes.
+  form->MenuControl("EditPaste", false, true);
+  holding("text/plain", "plain");
+  EXPECT_EQ(states(), "0110") << "the popup's item is the command's own";
+}
+
 }  // namespace
 }  // namespace quillet::test
