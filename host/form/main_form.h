@@ -180,6 +180,9 @@ class TMainForm : public QObject {
   // host disabled it by name.
   void FollowCommand(std::string_view itemName, std::string_view commandName);
   void ApplyFontStyle(int32_t code);
+  // A colour command from its button: the palette to choose a colour, or
+  // the colour the button shows applied as it stands.
+  void RunColorCommand(std::string_view actionName, bool palette);
   void PrintWithoutGutter(std::string_view actionName);
   void FilePageSetupClick();
   // The print component's margins from the page options', whole millimetres.

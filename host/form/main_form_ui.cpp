@@ -29,6 +29,7 @@
 #include "host/annotation/postil.h"
 #include "host/db/db_module.h"
 #include "host/form/action_dm.h"
+#include "host/form/color_tool_button.h"
 #include "host/form/form_icons.h"
 #include "host/form/form_interchange.h"
 #include "host/form/insert_marks.h"
@@ -38,6 +39,7 @@
 #include "host/review/protect_form.h"
 #include "host/review/revision_tracking.h"
 #include "platform/core/code_page.h"
+#include "platform/core/scoped_value.h"
 #include "platform/gfx/graphic.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/gfx/qt_code_page.h"
@@ -367,13 +369,17 @@ void TMainForm::BuildUi() {
                                                                         : QString::fromLatin1(name) + "Button");
     }
     if (b == 3) {
-      // The colour commands drop their palette under their buttons.
-      for (const auto& [name, icon] :
+      // The colour commands apply the colour their buttons show, or drop
+      // their palette under the buttons to choose another.
+      for (const auto& [name, buttonName] :
            {std::pair{"dvActionFontColor1", "FontColorBtn"}, {"dvActionFontBackColor1", "BackColorBtn"}}) {
-        QAction* action = commands_->Action(name);
-        action->setIcon(FormIcon(icon));
-        bar->addAction(action);
-        static_cast<TdvActionCustomColor*>(action)->SetCallerControl(bar->widgetForAction(action));
+        auto& command = static_cast<TdvActionCustomColor&>(*commands_->Action(name));
+        auto* button = new TColorToolButton(command, FormIcon(buttonName), [this, name](bool palette) {
+          RunColorCommand(name, palette);
+        });
+        button->setObjectName(QString::fromLatin1(buttonName));
+        bar->addWidget(button);
+        command.SetCallerControl(button);
       }
     }
   }
@@ -543,6 +549,13 @@ std::function<void()> TMainForm::Handler(std::string_view name) {
     for (const TItemSpec& spec : menu.items)
       if (spec.command && item == spec.name) return run(spec.command);
   return [] {};
+}
+
+void TMainForm::RunColorCommand(std::string_view actionName, bool palette) {
+  auto* command = dynamic_cast<TdvActionCustomColor*>(commands_->Action(actionName));
+  if (!command) return;
+  const TScopedValue<TdvaColorInterface> asked(command->UserInterface, palette ? dvacAdvanced : dvacNone);
+  RunGuarded([this, actionName] { RunCommand(actionName); });
 }
 
 void TMainForm::ApplyFontStyle(int32_t code) {

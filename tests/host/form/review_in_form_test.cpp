@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -30,12 +31,14 @@
 #include "engine/style/style_sheet.h"
 #include "host/db/db_module.h"
 #include "host/form/action_dm.h"
+#include "host/form/color_tool_button.h"
 #include "host/form/main_form.h"
 #include "host/form/table_cells.h"
 #include "host/review/reviewer_table.h"
 #include "platform/core/code_page.h"
 #include "platform/core/stream.h"
 #include "platform/gfx/fake_printer_device.h"
+#include "platform/gfx/qt_color.h"
 #include "support/scoped_env.h"
 #include "support/shown_window.h"
 #include "support/table_clicks.h"
@@ -216,6 +219,77 @@ TEST_F(ReviewInForm, ACellsChangeNamesItsReviewerOnHoverOpenOrClosed) {
   EXPECT_EQ(hover(Client(), over(Editor(), *table.GetCells(0, 0), "added")), expected) << "closed";
   EXPECT_EQ(hover(Client(), over(Editor(), *table.GetCells(0, 0), "cell")), "");
   EXPECT_EQ(hover(Client(), AtItem(0)), "") << "the body text is nobody's change";
+}
+
+// ---- the font colour button ----
+
+TEST_F(ReviewInForm, TheFontColourButtonAppliesTheColourItShowsItsArrowChoosesAnother) {
+  Type({QString::fromUtf8("one two three")});
+  auto* button = qobject_cast<QToolButton*>(form->Control("FontColorBtn"));
+  ASSERT_NE(button, nullptr);
+  const auto& command = static_cast<const TdvActionCustomColor&>(*form->Commands().Action("dvActionFontColor1"));
+  // The colour of the text at item offset at, and the colour the button's
+  // bar shows.
+  // The item and caret offset of a character offset in the one paragraph.
+  const auto where = [this](int32_t offset, int& itemNo) {
+    const TCustomDVData& data = Editor().DVData();
+    int32_t start = 0;
+    for (itemNo = 0; itemNo + 1 < data.ItemCount(); ++itemNo) {
+      const auto length = static_cast<int32_t>(data.GetItemTextR(itemNo).size());
+      if (offset < start + length) break;
+      start += length;
+    }
+    return offset - start + 1;
+  };
+  const auto colorAt = [&](int32_t offset) {
+    int itemNo = 0;
+    where(offset, itemNo);
+    return ColorToRGB(form->DVStyle().TextStyles()[Editor().DVData().GetItemStyle(itemNo)].Color);
+  };
+  const auto shown = [button] {
+    const QImage image = button->icon().pixmap(32, 32).toImage();
+    return FromQColor(image.pixelColor(16, 30));
+  };
+  const auto select = [&](int32_t from, int32_t to) {
+    int fromItem = 0, toItem = 0;
+    const int32_t fromOffs = where(from, fromItem), toOffs = where(to - 1, toItem) + 1;
+    // Selected as the user does, in the editor that has the keys (the
+    // window active again once the palette has gone).
+    ASSERT_TRUE(ShowActive(form->Widget()));
+    Editor().SetFocus();
+    Editor().SetSelectionBounds(fromItem, fromOffs, toItem, toOffs);
+    QApplication::processEvents();
+  };
+  const TColor black = ColorToRGB(clWindowText), red = 0x0000FF;
+  EXPECT_EQ(command.Color, clWindowText) << "the command's own colour to start";
+  EXPECT_EQ(shown(), black);
+
+  // The arrow: the palette under the button; its red goes on "one".
+  select(0, 3);
+  const QRect arrow = static_cast<TColorToolButton*>(button)->ArrowRect();
+  ASSERT_TRUE(arrow.isValid());
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, arrow.center());
+  TfrmColor* picker = command.ColorPicker();
+  ASSERT_NE(picker, nullptr) << "the palette dropped down";
+  int redButton = -1;
+  for (int i = 0; i < picker->ButtonCount(); ++i)
+    if (picker->ColorButton(i)->toolTip() == "Red") redButton = i;
+  ASSERT_GE(redButton, 0);
+  QTest::mouseClick(picker->ColorButton(redButton), Qt::LeftButton);
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(command.ColorPicker(), nullptr);
+  EXPECT_EQ(colorAt(0), red);
+  EXPECT_EQ(colorAt(4), black);
+  EXPECT_EQ(shown(), red) << "the bar shows the chosen colour";
+
+  // The button itself: the colour it shows, on "three", no palette.
+  select(8, 13);
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(arrow.left() / 2, button->height() / 2));
+  EXPECT_EQ(command.ColorPicker(), nullptr);
+  EXPECT_EQ(colorAt(8), red);
+  EXPECT_EQ(colorAt(4), black);
+  EXPECT_EQ(Text(), "one two three");
 }
 
 // ---- paste with nothing the editor reads ----
