@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QObject>
 #include <QString>
+#include <QToolTip>
 #include <QPoint>
 #include <QWidget>
 
@@ -128,7 +129,10 @@ void TChangeHints::MouseMove(TCustomDocView& over, int32_t x, int32_t y) {
   // Each window shows its own tip: the one the mouse is over takes the hint.
   const QString tip = QString::fromStdString(HintToToolTip(*hint));
   hint_ = std::move(*hint);
-  if (client->toolTip() != tip) client->setToolTip(tip);
+  if (client->toolTip() == tip) return;
+  client->setToolTip(tip);
+  // A tip still up would name the last change over text that is none.
+  if (tip.isEmpty() && QToolTip::isVisible()) QToolTip::hideText();
 }
 
 std::string HintToToolTip(std::string_view hint) {

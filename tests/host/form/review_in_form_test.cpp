@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QToolButton>
 #include <memory>
 
@@ -209,9 +211,16 @@ TEST_F(ReviewInForm, ACellsChangeNamesItsReviewerOnHoverOpenOrClosed) {
     ADD_FAILURE() << "no item " << text;
     return QPoint();
   };
-  EXPECT_EQ(hover(cell->ClientWidget(), over(*cell, cell->EditData(), "added")), expected) << "open";
+  const QPoint added = over(*cell, cell->EditData(), "added");
+  EXPECT_EQ(hover(cell->ClientWidget(), added), expected) << "open";
+  // The mouse rests: the tip shows; over text that is no change it goes.
+  QHelpEvent rest(QEvent::ToolTip, added, cell->ClientWidget()->mapToGlobal(added));
+  QApplication::sendEvent(cell->ClientWidget(), &rest);
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text().toStdString(), expected);
   EXPECT_EQ(hover(cell->ClientWidget(), over(*cell, cell->EditData(), "cell")), "")
       << "the cell's own text is nobody's change";
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
 
   // Closed: the same text seen through the table.
   QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, AtItem(0));
