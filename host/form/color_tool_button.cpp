@@ -46,7 +46,9 @@ void TColorToolButton::ShowColor() {
   for (const int side : {16, 24, 32, 48}) {
     QPixmap pixmap = glyph_.pixmap(QSize(side, side), 1.0);
     QPainter painter(&pixmap);
-    const QRectF bar(side / 16.0, side * 13 / 16.0, side * 14 / 16.0, side * 3 / 16.0);
+    // Whole pixels round the drawing's bar, so none of its edge shows.
+    const int inset = side / 16, top = side * 13 / 16;
+    const QRect bar(inset, top, side - 2 * inset, side - top);
     if (color == clNone) {
       // No colour: an empty bar.
       painter.fillRect(bar, Qt::white);
