@@ -1,6 +1,7 @@
 #include "commands/actions/dispatcher.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 
 #include "commands/actions/action.h"
@@ -23,6 +24,12 @@ TDVNotifyEvent Chained(TDVNotifyEvent own, TdvActionDispatcher* dispatcher) {
 
 TdvActionDispatcher::TdvActionDispatcher(QObject* owner) : QObject(owner), owner_(owner) {
   QObject::connect(qApp, &QApplication::focusChanged, this, [this] { FocusChanged(); });
+  // What the clipboard holds decides whether paste can run in the focused
+  // editor; with the focus elsewhere the next focus change updates.
+  if (QClipboard* clipboard = QGuiApplication::clipboard())
+    QObject::connect(clipboard, &QClipboard::dataChanged, this, [this] {
+      if (FocusedControl()) UpdateActions();
+    });
 }
 
 TdvActionDispatcher::~TdvActionDispatcher() { Unwatch(); }

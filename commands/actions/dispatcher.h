@@ -1,7 +1,8 @@
 #pragma once
 // Keeps the commands of an owner up to date, as an idle-time update cycle
 // would: when the focus moves, when the focused editor's caret, selection or
-// document changes, and before a watched menu opens.
+// document changes, when the clipboard changes, and before a watched menu
+// opens.
 #include <QObject>
 #include <functional>
 

@@ -151,6 +151,9 @@ class TDVEditDVData : public TDocViewDVData {
   // not be joined or separated; true beeps.
   bool IsSticking(int firstItemNo);
   // The bracket around a caret step with Shift.
+  // A caret with no selection is where Shift+click extends from, as
+  // Shift+arrow keys extend from it.
+  void GetExtendStart(int& drawItemNo, int32_t& drawItemOffs) override;
   void StartShiftMoving();
   void EndShiftMoving();
   // Selects the character before the caret (a picture is one).

@@ -66,6 +66,15 @@ bool TDVEditDVData::IsSticking(int firstItemNo) {
 
 // ---- Shift selection and the caret ----
 
+void TDVEditDVData::GetExtendStart(int& drawItemNo, int32_t& drawItemOffs) {
+  TCustomDVFormattedData::GetExtendStart(drawItemNo, drawItemOffs);
+  if (drawItemNo >= 0 || CaretOffs < 0 || CaretOffs >= static_cast<int32_t>(CharEnds.size()) ||
+      CaretDrawItemNo < 0 || CaretDrawItemNo >= DrawItems.Count())
+    return;
+  drawItemNo = CaretDrawItemNo;
+  drawItemOffs = CharEnds[static_cast<size_t>(CaretOffs)].Offset;
+}
+
 void TDVEditDVData::StartShiftMoving() {
   if (SelectionExists(false, false) || CaretOffs < 0 || CaretOffs >= static_cast<int32_t>(CharEnds.size())) return;
   FSelStartNo = FSelEndNo = CaretDrawItemNo;

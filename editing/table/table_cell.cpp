@@ -4,6 +4,7 @@
 
 #include "editing/table/table_item.h"
 #include "editing/table/table_rows.h"
+#include "engine/layout/formatted_data.h"
 #include "engine/style/style_sheet.h"
 #include "platform/core/arith.h"
 
@@ -34,6 +35,19 @@ int32_t TDVTableCellData::Padding() const {
 
 int32_t TDVTableCellData::GetWidth() const { return Width - 2 * Padding(); }
 int32_t TDVTableCellData::GetHeight() const { return Height - 2 * Padding(); }
+
+void TDVTableCellData::GetOrigin(int32_t& left, int32_t& top) const {
+  left = top = 0;
+  const TDVTableItemInfo* table = GetTable();
+  const auto* parent = table ? dynamic_cast<const TCustomDVFormattedData*>(table->Rows.DVData) : nullptr;
+  int32_t tableLeft = 0, tableTop = 0;
+  if (!parent || !parent->GetItemCoords(table->GetMyItemNo(), tableLeft, tableTop)) return;
+  int32_t parentLeft = 0, parentTop = 0;
+  parent->GetOrigin(parentLeft, parentTop);
+  left = Clamp32(int64_t{parentLeft} + tableLeft + Left + table->GetDevX(table->CellPadding));
+  top = Clamp32(int64_t{parentTop} + tableTop + Top + table->GetDevY(table->CellPadding) +
+                std::max(GetExtraVOffs(), 0));
+}
 
 void TDVTableCellData::ItemAction(TDVItemAction, TCustomDVItemInfo*, std::string&) {
   if (TDVTableItemInfo* table = GetTable()) table->MarkChanged();

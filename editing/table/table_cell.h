@@ -36,6 +36,10 @@ class TDVTableCellData : public TDVItemFormattedData, public TDVIntPropertyOwner
   int32_t GetWidth() const override;
   int32_t GetHeight() const override;
   int32_t GetAreaWidth() const override { return GetWidth(); }
+  // Where the content is drawn, in the coordinates of the document the
+  // table stands in (and, for a nested table, of the one around that):
+  // inside the padding, shifted down as its vertical alignment paints it.
+  void GetOrigin(int32_t& left, int32_t& top) const override;
   // The cell paints its own background.
   TColor GetColor() const override { return clNone; }
   // Any change of the content makes the table lay itself out again.

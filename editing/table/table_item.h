@@ -199,6 +199,8 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
   // or the chosen cell without a selection.
   TCustomDVData* GetSubDVData(std::unique_ptr<TDVStoreSubDVData>& store, TDVSubDVDataPos position) const override;
   bool CanHoldControls() const override { return true; }
+  // The document of the cell at the point (table pixels); none between cells.
+  TCustomDVData* GetSubDVDataAt(int32_t x, int32_t y) const override;
   // The cell at the store's place becomes the document's chosen sub-document.
   void ChooseSubDVData(const TDVStoreSubDVData* store) override;
   void ChooseSubDVData_(int row, int col);

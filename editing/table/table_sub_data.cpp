@@ -7,6 +7,11 @@
 
 namespace quillet {
 
+TCustomDVData* TDVTableItemInfo::GetSubDVDataAt(int32_t x, int32_t y) const {
+  int row = -1, col = -1;
+  return GetCellAt(x, y, row, col) ? GetCells(row, col) : nullptr;
+}
+
 TCustomDVData* TDVTableItemInfo::GetSubDVData(std::unique_ptr<TDVStoreSubDVData>& store,
                                               TDVSubDVDataPos position) const {
   const int cols = Rows.GetColCount();

@@ -269,6 +269,9 @@ class TCustomDVFormattedData : public TCustomDVData {
   // The word at a client point; itemNo -1 when there is none.
   void GetWordAtExt(int32_t x, int32_t y, TCustomDVFormattedData*& dvData, int& itemNo, std::string& word);
   void GetSelStart(int& drawItemNo, int32_t& drawItemOffs);
+  // Where a Shift+click extends from: the selection's start anchor, none
+  // once an empty selection was dropped.
+  virtual void GetExtendStart(int& drawItemNo, int32_t& drawItemOffs) { GetSelStart(drawItemNo, drawItemOffs); }
   void GetSelectionBounds(int& startItemNo, int32_t& startItemOffs, int& endItemNo, int32_t& endItemOffs,
                           bool normalize);
   // As GetSelectionBounds, in the chosen sub-document when there is one.

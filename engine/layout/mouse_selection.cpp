@@ -329,7 +329,7 @@ void TCustomDVFormattedData::MouseDown(TMouseButton button, TShiftState shift, i
   int32_t startOffs = 0;
   if (shift & ssShift) {
     DeselectPartiallySelectedItem(nullptr);
-    GetSelStart(startNo, startOffs);
+    GetExtendStart(startNo, startOffs);
   }
   FindDrawItemForSel(docX, docY, FSelEndNo, FSelEndOffs, false);
   if (!(shift & ssShift) || startNo < 0) {

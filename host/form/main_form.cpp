@@ -131,12 +131,14 @@ TMainForm::~TMainForm() {
   ui_->rulerLink.reset();
   ui_->protect.reset();
   cells_.reset();
-  interchange_.reset();
   review_.reset();
   tablet_.reset();
   penDialog_.reset();
   binding_.reset();
   editor_.reset();
+  // The XML import's style sheet may be the editor's until the editor goes
+  // (a control's window closing with the focus hands the focus back to it).
+  interchange_.reset();
   delete ui_->window;
 }
 

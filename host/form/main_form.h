@@ -177,7 +177,16 @@ class TMainForm : public QObject {
   // checked states of their commands, which follow the caret and the
   // cell selection.
   void FollowTableCommands();
+  // Paste and paste special can be used while the clipboard holds something
+  // the editor reads.
+  void FollowPasteCommands();
+  // The item takes its command's enabled and checked states, unless the
+  // host disabled it by name.
+  void FollowCommand(std::string_view itemName, std::string_view commandName);
   void ApplyFontStyle(int32_t code);
+  // A colour command from its button: the palette to choose a colour, or
+  // the colour the button shows applied as it stands.
+  void RunColorCommand(std::string_view actionName, bool palette);
   void PrintWithoutGutter(std::string_view actionName);
   void FilePageSetupClick();
   // The print component's margins from the page options', whole

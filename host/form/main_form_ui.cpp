@@ -29,6 +29,7 @@
 #include "host/annotation/postil.h"
 #include "host/db/db_module.h"
 #include "host/form/action_dm.h"
+#include "host/form/color_tool_button.h"
 #include "host/form/form_icons.h"
 #include "host/form/form_interchange.h"
 #include "host/form/insert_marks.h"
@@ -38,6 +39,7 @@
 #include "host/review/protect_form.h"
 #include "host/review/revision_tracking.h"
 #include "platform/core/code_page.h"
+#include "platform/core/scoped_value.h"
 #include "platform/gfx/graphic.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/gfx/qt_code_page.h"
@@ -367,13 +369,17 @@ void TMainForm::BuildUi() {
                                                                         : QString::fromLatin1(name) + "Button");
     }
     if (b == 3) {
-      // The colour commands drop their palette under their buttons.
-      for (const auto& [name, icon] :
+      // The colour commands apply the colour their buttons show, or drop
+      // their palette under the buttons to choose another.
+      for (const auto& [name, buttonName] :
            {std::pair{"dvActionFontColor1", "FontColorBtn"}, {"dvActionFontBackColor1", "BackColorBtn"}}) {
-        QAction* action = commands_->Action(name);
-        action->setIcon(FormIcon(icon));
-        bar->addAction(action);
-        static_cast<TdvActionCustomColor*>(action)->SetCallerControl(bar->widgetForAction(action));
+        auto& command = static_cast<TdvActionCustomColor&>(*commands_->Action(name));
+        auto* button = new TColorToolButton(command, FormIcon(buttonName), [this, name](bool palette) {
+          RunColorCommand(name, palette);
+        });
+        button->setObjectName(QString::fromLatin1(buttonName));
+        bar->addWidget(button);
+        command.SetCallerControl(button);
       }
     }
   }
@@ -422,8 +428,10 @@ void TMainForm::BuildUi() {
   dispatcher.OnUpdate = [this, previous = std::move(dispatcher.OnUpdate)] {
     if (previous) previous();
     FollowTableCommands();
+    FollowPasteCommands();
   };
   dispatcher.WatchMenu(Menu("TableMenu"));
+  dispatcher.WatchMenu(Menu("EditMenu"));
   ui_->traceState = new QLabel(&window);
   ui_->traceState->setObjectName("TraceState");
   window.statusBar()->setObjectName("StatusBar1");
@@ -543,6 +551,13 @@ std::function<void()> TMainForm::Handler(std::string_view name) {
   return [] {};
 }
 
+void TMainForm::RunColorCommand(std::string_view actionName, bool palette) {
+  auto* command = dynamic_cast<TdvActionCustomColor*>(commands_->Action(actionName));
+  if (!command) return;
+  const TScopedValue<TdvaColorInterface> asked(command->UserInterface, palette ? dvacAdvanced : dvacNone);
+  RunGuarded([this, actionName] { RunCommand(actionName); });
+}
+
 void TMainForm::ApplyFontStyle(int32_t code) {
   // The conversion reads the check marks the click has just toggled.
   TTrackingFormState& state = review_->formState;
@@ -572,17 +587,25 @@ void TMainForm::UpdateSelectionItems() {
     if (QAction* item = MenuItem(name)) item->setEnabled(selected);
 }
 
+void TMainForm::FollowCommand(std::string_view itemName, std::string_view commandName) {
+  QAction* item = MenuItem(itemName);
+  const QAction* command = commands_->Action(commandName);
+  if (!item || !command) return;
+  item->setEnabled(command->isEnabled() && !ui_->hostDisabled.contains(itemName));
+  if (item->isCheckable()) item->setChecked(command->isChecked());
+}
+
 void TMainForm::FollowTableCommands() {
   for (const TMenuSpec& menu : MenuSpecs()) {
     if (std::string_view(menu.name) != "TableMenu") continue;
-    for (const TItemSpec& spec : menu.items) {
-      QAction* item = spec.command ? MenuItem(spec.name) : nullptr;
-      if (!item) continue;
-      const QAction* command = commands_->Action(spec.command);
-      item->setEnabled(command->isEnabled());
-      if (item->isCheckable()) item->setChecked(command->isChecked());
-    }
+    for (const TItemSpec& spec : menu.items)
+      if (spec.command) FollowCommand(spec.name, spec.command);
   }
+}
+
+void TMainForm::FollowPasteCommands() {
+  FollowCommand("EditPaste", "dvActionPaste1");
+  FollowCommand("EditPasteSpecial", "dvActionPasteSpecial1");
 }
 
 void TMainForm::FollowCaret() {

@@ -65,15 +65,21 @@ class TReview {
       data.Reformat_(true, paraStart, paraEnd, 0);
       data.Change();
     }
+    // Adjacent dropped items go in one deletion: a change that crossed a
+    // paragraph's end joins the paragraphs as deleting it outright would.
     for (int i = last; i >= first; --i) {
-      const bool text = HasMark(data, i, dropped_);
-      if (!text && !(IsPicture(data.GetItemStyle(i)) &&
-                     MarkedPictureSlot(table_, data.GetItemTextR(i), droppedPicture_) >= 0))
-        continue;
+      if (!Dropped(data, i)) continue;
+      int runFirst = i;
+      while (runFirst > first && Dropped(data, runFirst - 1)) --runFirst;
       // An emptied paragraph keeps an empty line, in plain text.
-      if (text) data.FCurTextStyleNo = Plain(data, data.GetItemStyle(i));
-      data.SetSelectionBounds(i, data.GetOffsBeforeItem(i), i, data.GetOffsAfterItem(i));
+      for (int k = runFirst; k <= i; ++k)
+        if (HasMark(data, k, dropped_)) {
+          data.FCurTextStyleNo = Plain(data, data.GetItemStyle(k));
+          break;
+        }
+      data.SetSelectionBounds(runFirst, data.GetOffsBeforeItem(runFirst), i, data.GetOffsAfterItem(i));
       data.DeleteSelection_();
+      i = runFirst;
     }
   }
 
@@ -107,6 +113,11 @@ class TReview {
                         TDVEditDVData& data = cellEditor.EditData();
                         InOneGroup(data, [&] { Items(cellEditor, 0, data.ItemCount() - 1); });
                       });
+  }
+
+  bool Dropped(const TCustomDVData& doc, int itemNo) const {
+    return HasMark(doc, itemNo, dropped_) || (IsPicture(doc.GetItemStyle(itemNo)) &&
+                                              MarkedPictureSlot(table_, doc.GetItemTextR(itemNo), droppedPicture_) >= 0);
   }
 
   static bool HasMark(const TCustomDVData& doc, int itemNo, TFontStyles mark) {

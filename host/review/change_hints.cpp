@@ -1,9 +1,12 @@
 #include "host/review/change_hints.h"
 
+#include <QChildEvent>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QObject>
 #include <QString>
+#include <QToolTip>
+#include <QPoint>
 #include <QWidget>
 
 #include "editing/table/table_types.h"
@@ -24,18 +27,33 @@ const std::string kLineBreak = "\x0c\x0d";
 
 }  // namespace
 
-// The viewer's mouse moves, seen after nothing has taken them.
+// The mouse moves over the viewer's client area and over the cell editors
+// opened inside it, seen after nothing has taken them. A cell editor is a
+// child window of the area: every widget placed inside a watched one is
+// watched too, so editors of nested tables are seen as they open.
 class TChangeHints::Filter final : public QObject {
  public:
   explicit Filter(TChangeHints& owner) : owner_(owner) {}
 
+  void Watch(QObject* object) {
+    object->installEventFilter(this);
+    for (QObject* child : object->children())
+      if (child->isWidgetType()) Watch(child);
+  }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseMove) {
-      const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+    if (event->type() == QEvent::ChildAdded) {
+      QObject* child = static_cast<QChildEvent*>(event)->child();
+      if (child->isWidgetType()) Watch(child);
+    } else if (event->type() == QEvent::MouseMove) {
+      auto* widget = static_cast<QWidget*>(watched);
       // A hint is not worth an error leaving the event handler.
       try {
-        owner_.MouseMove(p.x(), p.y());
+        if (TCustomDocView* over = owner_.ViewOfClient(widget)) {
+          const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+          owner_.MouseMove(*over, p.x(), p.y());
+        }
       } catch (const std::exception&) {
       }
     }
@@ -48,11 +66,18 @@ class TChangeHints::Filter final : public QObject {
 
 TChangeHints::TChangeHints(TCustomDocView& view, const TReviewerTable& table, const TQvPostil& postil)
     : view_(view), table_(table), postil_(postil), filter_(std::make_unique<Filter>(*this)) {
-  view_.ClientWidget()->installEventFilter(filter_.get());
+  filter_->Watch(view_.ClientWidget());
 }
 
-TChangeHints::~TChangeHints() {
-  if (QWidget* client = view_.ClientWidget()) client->removeEventFilter(filter_.get());
+// The filter goes with the hints, and with it every watch it holds.
+TChangeHints::~TChangeHints() = default;
+
+TCustomDocView* TChangeHints::ViewOfClient(const QWidget* widget) const {
+  for (TDVScroller* open = &view_; open; open = open->GetInplaceEditor()) {
+    auto* view = dynamic_cast<TCustomDocView*>(open);
+    if (view && view->ClientWidget() == widget) return view;
+  }
+  return nullptr;
 }
 
 std::string TChangeHints::PostilHint(int32_t x, int32_t y) const {
@@ -64,8 +89,8 @@ std::string TChangeHints::PostilHint(int32_t x, int32_t y) const {
   return parts.StrItems(0) + kLineBreak + Utf8ToAnsi("时间：") + date;
 }
 
-std::string TChangeHints::TextHint(int32_t styleNo) const {
-  const TDVStyle* sheet = view_.Style();
+std::string TChangeHints::TextHint(const TCustomDocView& over, int32_t styleNo) const {
+  const TDVStyle* sheet = over.Style();
   if (!sheet || !sheet->TextStyles().IsValidIndex(styleNo)) return {};
   const TFontInfo& style = sheet->TextStyles()[styleNo];
   const int32_t slot = MarkingReviewer(table_, style);
@@ -75,30 +100,39 @@ std::string TChangeHints::TextHint(int32_t styleNo) const {
   return reviewer.Name + Utf8ToAnsi(what) + kLineBreak + Utf8ToAnsi("时间:") + reviewer.Time;
 }
 
-std::optional<std::string> TChangeHints::HintAt(int32_t x, int32_t y) {
+std::optional<std::string> TChangeHints::HintAt(TCustomDocView& over, int32_t x, int32_t y) {
   if (ShowPostilUsers) {
-    std::string hint = PostilHint(x, y);
+    // Annotations lie over the view: a cell editor's point is taken there.
+    QPoint inView(x, y);
+    if (&over != &view_) inView = over.ClientWidget()->mapTo(view_.ClientWidget(), inView);
+    std::string hint = PostilHint(inView.x(), inView.y());
     if (!hint.empty()) return hint;
   }
-  if (last_ == std::pair{x, y}) return std::nullopt;
-  last_ = std::pair{x, y};
+  if (last_ == std::tuple{&over, x, y}) return std::nullopt;
+  last_ = std::tuple{&over, x, y};
   TCustomDVFormattedData* data = nullptr;
   int itemNo = -1;
   std::string word;
-  view_.GetWordAtExt(x, y, data, itemNo, word);
+  over.GetWordAtExt(x, y, data, itemNo, word);
   if (!data || itemNo < 0 || itemNo >= data->ItemCount()) return std::string();
   const int32_t styleNo = data->GetItemStyle(itemNo);
-  if (styleNo >= 0) return TextHint(styleNo);
+  if (styleNo >= 0) return TextHint(over, styleNo);
   if (styleNo == dvsPicture || styleNo == dvsHotPicture) return data->GetItemTextR(itemNo);
   if (styleNo == dvsTable) return std::nullopt;
   return std::string();
 }
 
-void TChangeHints::MouseMove(int32_t x, int32_t y) {
-  std::optional<std::string> hint = HintAt(x, y);
-  if (!hint || *hint == hint_) return;
+void TChangeHints::MouseMove(TCustomDocView& over, int32_t x, int32_t y) {
+  std::optional<std::string> hint = HintAt(over, x, y);
+  QWidget* client = over.ClientWidget();
+  if (!hint) return;
+  // Each window shows its own tip: the one the mouse is over takes the hint.
+  const QString tip = QString::fromStdString(HintToToolTip(*hint));
   hint_ = std::move(*hint);
-  view_.ClientWidget()->setToolTip(QString::fromStdString(HintToToolTip(hint_)));
+  if (client->toolTip() == tip) return;
+  client->setToolTip(tip);
+  // A tip still up would name the last change over text that is none.
+  if (tip.isEmpty() && QToolTip::isVisible()) QToolTip::hideText();
 }
 
 std::string HintToToolTip(std::string_view hint) {

@@ -1,5 +1,6 @@
 #include "platform/ui/embedded_controls.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -96,9 +97,32 @@ class TEmbeddedControls::TWindow final : public TControlWindow, public QObject {
   QPointer<QWidget> widget_;
 };
 
-TEmbeddedControls::TEmbeddedControls(TCustomControl& host) : host_(host) {}
+// A key a control's window does not use goes on to its parent, the viewer,
+// which would type it into the document behind the control: it stops at
+// the viewer's client area.
+class TEmbeddedControls::TKeyStop final : public QObject {
+ public:
+  explicit TKeyStop(const TEmbeddedControls& owner) : owner_(owner) {}
 
-TEmbeddedControls::~TEmbeddedControls() = default;
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    for (const QWidget* w = QApplication::focusWidget(); w && w != watched; w = w->parentWidget())
+      for (const auto& window : owner_.windows_)
+        if (window->Widget() == w) return true;
+    return false;
+  }
+
+ private:
+  const TEmbeddedControls& owner_;
+};
+
+TEmbeddedControls::TEmbeddedControls(TCustomControl& host)
+    : host_(host), keyStop_(std::make_unique<TKeyStop>(*this)) {}
+
+TEmbeddedControls::~TEmbeddedControls() {
+  if (QWidget* client = host_.ClientWidget()) client->removeEventFilter(keyStop_.get());
+}
 
 void TEmbeddedControls::BeginPlacing() {
   for (const auto& window : windows_) window->placed = false;
@@ -108,6 +132,7 @@ void TEmbeddedControls::Place(TControl& control, const TRect& r, bool visible) {
   auto found = std::find_if(windows_.begin(), windows_.end(), [&](const auto& w) { return w->Control() == &control; });
   if (found == windows_.end()) {
     if (!host_.ClientWidget()) return;
+    if (windows_.empty()) host_.ClientWidget()->installEventFilter(keyStop_.get());
     windows_.push_back(std::make_unique<TWindow>(*this, control));
     found = windows_.end() - 1;
   }

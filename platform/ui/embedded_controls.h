@@ -4,7 +4,8 @@
 // placed and gone when the control is no longer placed or goes itself. The
 // user's edits (an edit's text, a memo's lines, a check mark) go back into
 // the control, so that the document stores them. Tab and Shift+Tab in a
-// control's window are handed to the viewer, which moves the focus on.
+// control's window are handed to the viewer, which moves the focus on; any
+// other key stays with the window that has the focus, used or not.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -43,8 +44,10 @@ class TEmbeddedControls {
 
  private:
   class TWindow;
+  class TKeyStop;
   TCustomControl& host_;
   std::vector<std::unique_ptr<TWindow>> windows_;
+  std::unique_ptr<TKeyStop> keyStop_;
 };
 
 }  // namespace quillet

@@ -7,17 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
+#include <fstream>
 
 #include "editing/control/editor.h"
 #include "editing/edit_test_util.h"
 #include "engine/model/control_item.h"
 #include "engine/style/style_sheet.h"
 #include "host/form/action_dm.h"
+#include "host/form/form_interchange.h"
 #include "host/form/main_form.h"
 #include "platform/core/code_page.h"
 #include "platform/core/ole_container.h"
@@ -144,6 +147,71 @@ TEST(EmbeddedControlsInTheForm, OpenedShownTypedIntoSavedAndPrinted) {
   std::sort(printed.begin(), printed.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(printed, expected);
+}
+
+// Keys go to the control that has the focus and only there: a check box
+// takes the space bar and nothing else, and a letter it does not use must
+// not fall through to the document behind it.
+TEST(EmbeddedControlsInTheForm, KeysStayInTheFocusedControl) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string path = dir.path().toStdString() + "/controls.xml";
+  const auto control = [](const char* name, const char* kind, int width) {
+    return std::string("<control class=\"") + kind + "\" data=\"object " + name + ": " + kind +
+           "&#13;&#10;Width = " + std::to_string(width) + "&#13;&#10;Height = 21&#13;&#10;end\"/>";
+  };
+  {
+    std::ofstream(path, std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"windows-1250\"?><book><document><text>before</text>"
+        << control("C", "TCheckBox", 97) << "<text> between </text>" << control("E", "TEdit", 121)
+        << control("F", "TEdit", 121) << "</document></book>";
+  }
+  TFakePrinterDevice printer;
+  TMainForm form(nullptr, &printer);
+  form.Widget()->resize(1000, 700);
+  form.Widget()->show();
+  form.Widget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
+  TScriptedCommonDialogs dialogs;
+  TScopedCommonDialogs scoped(dialogs);
+  // XML is the import dialog's last entry, after the converters found.
+  dialogs.Answers = {File(path, static_cast<int>(form.Interchange().ImportFormats().size()))};
+  form.MenuItem("FileImport")->trigger();
+
+  TDocViewEdit& editor = form.DVEditor();
+  const std::vector<const TControl*> controls = Controls(editor.DVData());
+  ASSERT_EQ(controls.size(), 3u);
+  const auto text = [&editor] {
+    std::string all;
+    for (int i = 0; i < editor.DVData().ItemCount(); ++i) all += editor.DVData().GetItemTextR(i);
+    return all;
+  };
+  const std::string before = text();
+  ASSERT_EQ(before, "before between ");
+
+  const auto* box = dynamic_cast<const TCheckBox*>(controls[0]);
+  ASSERT_NE(box, nullptr);
+  QWidget* boxWindow = editor.EmbeddedControls().WidgetOf(*box);
+  QTest::mouseClick(boxWindow, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  ASSERT_TRUE(boxWindow->hasFocus());
+  EXPECT_TRUE(box->Checked) << "the click checked it";
+  QTest::keyClicks(QApplication::focusWidget(), "xyz");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+  EXPECT_EQ(text(), before) << "the letters went nowhere else";
+  EXPECT_FALSE(editor.Modified);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  EXPECT_FALSE(box->Checked) << "the space bar is the box's";
+
+  // An edit takes the letters; Tab moves on to the next control.
+  const auto* edit = dynamic_cast<const TEdit*>(controls[1]);
+  QWidget* editWindow = editor.EmbeddedControls().WidgetOf(*edit);
+  QTest::mouseClick(editWindow, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  QTest::keyClicks(QApplication::focusWidget(), "typed");
+  EXPECT_EQ(edit->Text, "typed");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_TRUE(editor.EmbeddedControls().WidgetOf(*controls[2])->hasFocus());
+  EXPECT_EQ(text(), before);
 }
 
 }  // namespace

@@ -109,6 +109,47 @@ TEST_F(ReviewTest, AcceptAndRejectOverTheWholeDocument) {
   }
 }
 
+// A change that runs over a paragraph's end: the paragraph break has no
+// mark of its own, so the dropped side must take it with its text, as a
+// plain deletion of the same text does; the kept side keeps it.
+TEST_F(ReviewTest, AChangeOverParagraphEndsJoinsAsTheDeletionItselfWould) {
+  struct Case {
+    const char* name;
+    bool accept;
+    const char* document;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"deleted from the middle of one paragraph into the next", true, "P0 0\"ab\" D\"cd\" P0 D\"ef\" 0\"gh\"",
+       "P0 0\"abgh\""},
+      {"rejected, both paragraphs stay", false, "P0 0\"ab\" D\"cd\" P0 D\"ef\" 0\"gh\"",
+       "P0 0\"ab\" N\"cd\" P0 N\"ef\" 0\"gh\""},
+      {"over a whole paragraph between", true, "P0 0\"ab\" D\"cd\" P0 D\"mid\" P0 D\"ef\" 0\"gh\"",
+       "P0 0\"abgh\""},
+      {"from a paragraph's start: what is left starts it", true, "P0 0\"ab\" P0 D\"cd\" P0 D\"ef\" 0\"gh\"",
+       "P0 0\"ab\" P0 0\"gh\""},
+      {"a paragraph's tail alone keeps the break", true, "P0 0\"ab\" D\"cd\" P0 0\"ef\"", "P0 0\"ab\" P0 0\"ef\""},
+      {"two deletions by two reviewers' styles side by side", true, "P0 0\"ab\" D\"cd\" P0 X\"ef\" 0\"gh\"",
+       "P0 0\"abgh\""},
+      {"a rejected insertion typed with Enter", false, "P0 0\"ab\" I\"new\" P0 I\"line\" 0\"cd\"", "P0 0\"abcd\""},
+  };
+  const int32_t otherDel = AddStyle(fsStrikeOut, TReviewerTable::kPalette[1]);
+  reviewers.Enter("B", "2026-12-10 09:30:00");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string document = Styled(c.document);
+    for (size_t at; (at = document.find("X\"")) != std::string::npos;) document.replace(at, 1, std::to_string(otherDel));
+    Load(document);
+    Data().UndoList->Clear();
+    ASSERT_TRUE(c.accept ? AcceptChange(*editor, reviewers) : RejectChange(*editor, reviewers));
+    EXPECT_EQ(Doc(), Styled(c.expected));
+    EXPECT_TRUE(DrawingIsFresh(Data()));
+    // One step gives the marks back.
+    editor->Undo();
+    EXPECT_EQ(Doc(), document);
+  }
+}
+
 TEST_F(ReviewTest, ASelectionChangesOnlyItsItemsAndLeavesTheSharedStyle) {
   Load(Styled("P0 I\"one\" 0\" \" D\"two\" P0 I\"three\" D\"four\""));
   Data().SetSelectionBounds(0, 2, 2, 2);

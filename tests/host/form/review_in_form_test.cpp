@@ -1,0 +1,342 @@
+// A reviewer in the main form, through the roads a reviewer takes: a
+// tracked deletion over a paragraph's end accepted and rejected from the
+// menu, Shift+click, the tool tip naming the reviewer of a change in a
+// table cell, the font colour button, and the paste items with nothing the
+// editor can read on the clipboard.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QStyle>
+#include <QStyleOptionToolButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+#include <QToolButton>
+#include <memory>
+
+#include "commands/actions/action.h"
+#include "commands/actions/color_actions.h"
+#include "commands/controls/color_popup.h"
+#include "editing/control/editor.h"
+#include "editing/edit_test_util.h"
+#include "editing/table/inplace_editor.h"
+#include "editing/table/table_item.h"
+#include "editing/table/table_test_util.h"
+#include "engine/style/style_sheet.h"
+#include "host/db/db_module.h"
+#include "host/form/action_dm.h"
+#include "host/form/color_tool_button.h"
+#include "host/form/main_form.h"
+#include "host/form/table_cells.h"
+#include "host/review/reviewer_table.h"
+#include "platform/core/code_page.h"
+#include "platform/core/stream.h"
+#include "platform/gfx/fake_printer_device.h"
+#include "platform/gfx/qt_color.h"
+#include "support/scoped_env.h"
+#include "support/shown_window.h"
+#include "support/table_clicks.h"
+
+namespace quillet::test {
+namespace {
+
+class ReviewInForm : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(settings.isValid());
+    RegisterTableItem();
+    form = std::make_unique<TMainForm>(nullptr, &printer);
+    form->Widget()->resize(1000, 700);
+    ASSERT_TRUE(ShowActive(form->Widget()));
+    form->DbDm().CurUserName = Utf8ToAnsi("张三");
+  }
+  TDocViewEdit& Editor() const { return form->DVEditor(); }
+  QWidget* Client() const { return Editor().ClientWidget(); }
+  // The document as its text export reads, in UTF-8.
+  std::string Text() const {
+    TMemoryStream stream;
+    EXPECT_TRUE(Editor().SaveTextToStream("", stream, 0, false, true));
+    return AnsiToUtf8(stream.AsString());
+  }
+  // A fresh document of the typed paragraphs, the caret at its start.
+  void Type(const std::vector<QString>& paragraphs) {
+    Editor().Clear();
+    Editor().Format();
+    Editor().SetFocus();
+    for (size_t i = 0; i < paragraphs.size(); ++i) {
+      if (i > 0) QTest::keyClick(Client(), Qt::Key_Return);
+      for (const QChar ch : paragraphs[i]) {
+        // Typed as the platform types a character no key names.
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(Client(), &press);
+      }
+    }
+    QTest::keyClick(Client(), Qt::Key_Home, Qt::ControlModifier);
+  }
+  void Trigger(const char* item) {
+    QAction* action = form->MenuItem(item);
+    ASSERT_NE(action, nullptr) << item;
+    ASSERT_TRUE(action->isEnabled()) << item;
+    action->trigger();
+    QApplication::processEvents();
+  }
+  // The client point inside item itemNo of the document, dx pixels in.
+  QPoint AtItem(int itemNo, int32_t dx = 3) const {
+    int32_t left = 0, top = 0;
+    EXPECT_TRUE(Editor().GetItemClientCoords(itemNo, left, top));
+    return QPoint(left + dx, top + 4);
+  }
+  bool AnyStyle(TFontStyles mark) const {
+    const TCustomDVData& data = Editor().DVData();
+    for (int i = 0; i < data.ItemCount(); ++i)
+      if (data.GetItemStyle(i) >= 0 && (form->DVStyle().TextStyles()[data.GetItemStyle(i)].Style & mark)) return true;
+    return false;
+  }
+
+  QTemporaryDir settings;
+  TScopedEnv settingsHome{"XDG_CONFIG_HOME", settings.path().toStdString()};
+  TFakePrinterDevice printer;
+  std::unique_ptr<TMainForm> form;
+};
+
+// ---- a tracked deletion over a paragraph's end ----
+
+TEST_F(ReviewInForm, AcceptedDeletionOverAParagraphEndJoinsAsTheUntrackedOneRejectedGivesItBack) {
+  const std::vector<QString> paragraphs = {QString::fromUtf8("Drafts go to the editor for review."),
+                                           QString::fromUtf8("打开编辑器时，使用修订模式。")};
+  // From the middle of the first paragraph into the second, then Delete.
+  const auto deleteOverTheEnd = [&] {
+    Type(paragraphs);
+    for (int i = 0; i < 22; ++i) QTest::keyClick(Client(), Qt::Key_Right);
+    QTest::keyClick(Client(), Qt::Key_Down, Qt::ShiftModifier);
+    ASSERT_TRUE(Editor().SelectionExists());
+    QTest::keyClick(Client(), Qt::Key_Delete);
+  };
+  deleteOverTheEnd();
+  const std::string untracked = Text();
+  const std::string original = "Drafts go to the editor for review.\r\n打开编辑器时，使用修订模式。";
+  ASSERT_EQ(untracked.find("\r\n"), std::string::npos) << untracked << ": one paragraph";
+
+  struct Case {
+    const char* item;
+    std::string expected;
+  };
+  for (const Case& c : {Case{"AcceptChange", untracked}, Case{"RejectChange", original}}) {
+    SCOPED_TRACE(c.item);
+    Type(paragraphs);
+    Trigger("StartTrace");
+    ASSERT_TRUE(Editor().TraceOn);
+    for (int i = 0; i < 22; ++i) QTest::keyClick(Client(), Qt::Key_Right);
+    QTest::keyClick(Client(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(Client(), Qt::Key_Delete);
+    ASSERT_EQ(Text(), original) << "the deletion is marked, not made";
+    ASSERT_TRUE(AnyStyle(fsStrikeOut));
+
+    Trigger(c.item);
+    EXPECT_EQ(Text(), c.expected);
+    EXPECT_FALSE(AnyStyle(fsStrikeOut));
+    Trigger("EditUndo");
+    EXPECT_EQ(Text(), original);
+    EXPECT_TRUE(AnyStyle(fsStrikeOut)) << "undo gives the marks back";
+  }
+}
+
+// ---- Shift+click ----
+
+TEST_F(ReviewInForm, ShiftClickExtendsTheSelectionFromWhereItStarted) {
+  Type({QString::fromUtf8("first paragraph"), QString::fromUtf8("second paragraph")});
+  const QPoint inFirst = AtItem(0, 30), inSecond = AtItem(1, 40);
+  // From a caret placed by a click, forward and back; from a dragged
+  // selection, its start stays.
+  QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, inFirst);
+  QTest::mouseClick(Client(), Qt::LeftButton, Qt::ShiftModifier, inSecond);
+  ASSERT_TRUE(Editor().SelectionExists());
+  const std::string forward = AnsiToUtf8(Editor().GetSelText());
+  EXPECT_EQ(forward, "paragraph\r\nsecond") << "from the click in the first to the one in the second";
+
+  QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, inSecond);
+  QTest::mouseClick(Client(), Qt::LeftButton, Qt::ShiftModifier, inFirst);
+  EXPECT_EQ(AnsiToUtf8(Editor().GetSelText()), forward) << "backward";
+
+  QTest::mouseClick(Client(), Qt::LeftButton, Qt::ShiftModifier, AtItem(1, 1));
+  EXPECT_EQ(AnsiToUtf8(Editor().GetSelText()), "second") << "a second Shift+click moves the end, the start stays";
+
+  // Delete takes the selection, not one character.
+  QTest::keyClick(Client(), Qt::Key_Delete);
+  EXPECT_EQ(Text(), "first paragraph\r\n paragraph");
+}
+
+// ---- who made a change in a table cell ----
+
+TEST_F(ReviewInForm, ACellsChangeNamesItsReviewerOnHoverOpenOrClosed) {
+  LoadDoc(Editor().EditData(), R"(P0 0"body")");
+  auto made = std::make_unique<TDVTableItemInfo>(1, 2, &Editor().EditData());
+  AddCellText(*made->GetCells(0, 0), "cell");
+  AddCellText(*made->GetCells(0, 1), "other");
+  made->ParaNo = 0;
+  TDVTableItemInfo& table = *made;
+  Editor().EditData().AddItem("", std::move(made));
+  Editor().Format();
+  Trigger("StartTrace");
+  const std::string expected =
+      "张三  插入的内容\n时间:" + AnsiToUtf8(form->Reviewers().Slot(form->Reviewers().CurUserNo()).Time);
+
+  // The reviewer types in the cell: the hint over the new text, cell open.
+  ClickCell(table, 0, 0, 3, 6);
+  int row = -1, col = -1;
+  TDVTableInplaceEdit* cell = table.GetEditedCell(row, col);
+  ASSERT_NE(cell, nullptr);
+  TypeKeys("added");
+  const auto hover = [](QWidget* over, QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, at, over->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(over, &move);
+    return over->toolTip().toStdString();
+  };
+  // The point inside the item of that text, in the client area of view.
+  const auto over = [](const TCustomDocView& view, const TCustomDVFormattedData& data, const std::string& text) {
+    for (int d = 0; d < data.DrawItems.Count(); ++d)
+      if (data.GetItemTextR(data.DrawItems[d]->ItemNo) == text) {
+        int32_t left = 0, top = 0;
+        data.GetOrigin(left, top);
+        return QPoint(left + data.DrawItems[d]->Left + 3 - view.HPos(), top + data.DrawItems[d]->Top + 4 - view.VPos());
+      }
+    ADD_FAILURE() << "no item " << text;
+    return QPoint();
+  };
+  const QPoint added = over(*cell, cell->EditData(), "added");
+  EXPECT_EQ(hover(cell->ClientWidget(), added), expected) << "open";
+  // The mouse rests: the tip shows; over text that is no change it goes.
+  QHelpEvent rest(QEvent::ToolTip, added, cell->ClientWidget()->mapToGlobal(added));
+  QApplication::sendEvent(cell->ClientWidget(), &rest);
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text().toStdString(), expected);
+  EXPECT_EQ(hover(cell->ClientWidget(), over(*cell, cell->EditData(), "cell")), "")
+      << "the cell's own text is nobody's change";
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+
+  // Closed: the same text seen through the table.
+  QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, AtItem(0));
+  ASSERT_EQ(table.GetEditedCell(row, col), nullptr);
+  EXPECT_EQ(hover(Client(), over(Editor(), *table.GetCells(0, 0), "added")), expected) << "closed";
+  EXPECT_EQ(hover(Client(), over(Editor(), *table.GetCells(0, 0), "cell")), "");
+  EXPECT_EQ(hover(Client(), AtItem(0)), "") << "the body text is nobody's change";
+}
+
+// ---- the font colour button ----
+
+TEST_F(ReviewInForm, TheFontColourButtonAppliesTheColourItShowsItsArrowChoosesAnother) {
+  Type({QString::fromUtf8("one two three")});
+  auto* button = qobject_cast<QToolButton*>(form->Control("FontColorBtn"));
+  ASSERT_NE(button, nullptr);
+  const auto& command = static_cast<const TdvActionCustomColor&>(*form->Commands().Action("dvActionFontColor1"));
+  // The colour of the text at item offset at, and the colour the button's
+  // bar shows.
+  // The item and caret offset of a character offset in the one paragraph.
+  const auto where = [this](int32_t offset, int& itemNo) {
+    const TCustomDVData& data = Editor().DVData();
+    int32_t start = 0;
+    for (itemNo = 0; itemNo + 1 < data.ItemCount(); ++itemNo) {
+      const auto length = static_cast<int32_t>(data.GetItemTextR(itemNo).size());
+      if (offset < start + length) break;
+      start += length;
+    }
+    return offset - start + 1;
+  };
+  const auto colorAt = [&](int32_t offset) {
+    int itemNo = 0;
+    where(offset, itemNo);
+    return ColorToRGB(form->DVStyle().TextStyles()[Editor().DVData().GetItemStyle(itemNo)].Color);
+  };
+  const auto shown = [button] {
+    const QImage image = button->icon().pixmap(32, 32).toImage();
+    return FromQColor(image.pixelColor(16, 30));
+  };
+  const auto select = [&](int32_t from, int32_t to) {
+    int fromItem = 0, toItem = 0;
+    const int32_t fromOffs = where(from, fromItem), toOffs = where(to - 1, toItem) + 1;
+    // Selected as the user does, in the editor that has the keys (the
+    // window active again once the palette has gone).
+    ASSERT_TRUE(ShowActive(form->Widget()));
+    Editor().SetFocus();
+    Editor().SetSelectionBounds(fromItem, fromOffs, toItem, toOffs);
+    QApplication::processEvents();
+  };
+  const TColor black = ColorToRGB(clWindowText), red = 0x0000FF;
+  EXPECT_EQ(command.Color, clWindowText) << "the command's own colour to start";
+  EXPECT_EQ(shown(), black);
+
+  // The arrow: the palette under the button; its red goes on "one".
+  select(0, 3);
+  const QRect arrow = static_cast<TColorToolButton*>(button)->ArrowRect();
+  ASSERT_TRUE(arrow.isValid());
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, arrow.center());
+  TfrmColor* picker = command.ColorPicker();
+  ASSERT_NE(picker, nullptr) << "the palette dropped down";
+  int redButton = -1;
+  for (int i = 0; i < picker->ButtonCount(); ++i)
+    if (picker->ColorButton(i)->toolTip() == "Red") redButton = i;
+  ASSERT_GE(redButton, 0);
+  QTest::mouseClick(picker->ColorButton(redButton), Qt::LeftButton);
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(command.ColorPicker(), nullptr);
+  EXPECT_EQ(colorAt(0), red);
+  EXPECT_EQ(colorAt(4), black);
+  EXPECT_EQ(shown(), red) << "the bar shows the chosen colour";
+
+  // The button itself: the colour it shows, on "three", no palette.
+  select(8, 13);
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(arrow.left() / 2, button->height() / 2));
+  EXPECT_EQ(command.ColorPicker(), nullptr);
+  EXPECT_EQ(colorAt(8), red);
+  EXPECT_EQ(colorAt(4), black);
+  EXPECT_EQ(Text(), "one two three");
+}
+
+// ---- paste with nothing the editor reads ----
+
+TEST_F(ReviewInForm, PasteItemsFollowWhatTheClipboardHolds) {
+  Type({QString::fromUtf8("text")});
+  const auto holding = [](const char* mime, const QByteArray& data) {
+    auto* content = new QMimeData;
+    content->setData(QString::fromLatin1(mime), data);
+    QGuiApplication::clipboard()->setMimeData(content);
+    QApplication::processEvents();
+  };
+  const auto states = [this] {
+    emit form->Menu("EditMenu")->aboutToShow();
+    emit form->PopupMenu()->aboutToShow();
+    std::string s;
+    for (const char* name : {"EditPaste", "EditPasteSpecial", "pmEditPaste"})
+      s += form->MenuItem(name)->isEnabled() ? '1' : '0';
+    s += form->Control("EditPasteButton")->isEnabled() ? '1' : '0';
+    return s;
+  };
+  holding("text/html", "<b>bold</b>");
+  EXPECT_EQ(states(), "0000") << "only markup the editor cannot read";
+  holding("text/plain", "plain");
+  EXPECT_EQ(states(), "1111");
+  // The bar follows the clipboard by itself, without a menu opening.
+  holding("text/html", "<i>again</i>");
+  EXPECT_FALSE(form->Control("EditPasteButton")->isEnabled());
+  // Greyed, the shortcut reaches the editor, which pastes nothing either
+  // (the platform gives Ctrl+V the control character as its text).
+  QTest::sendKeyEvent(QTest::Click, Client(), Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+  EXPECT_EQ(Text(), "text");
+
+  // A host's disabling outlasts the clipboard's changes.
+  form->MenuControl("EditPaste", false, true);
+  holding("text/plain", "plain");
+  EXPECT_EQ(states(), "0110") << "the popup's item is the command's own";
+}
+
+}  // namespace
+}  // namespace quillet::test
