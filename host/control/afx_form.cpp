@@ -210,6 +210,9 @@ void TafxForm::ActiveFormCreate() {
   layout->setSpacing(0);
   layout->addWidget(form);
   form->setVisible(true);
+  // The form passes its focus on to its editor, so that what the user types
+  // into a control the host has just shown goes into the document.
+  form->setFocusProxy(mainForm_->DVEditor().Widget());
   form->setFocus();
 }
 

@@ -35,6 +35,10 @@ TEST(ControlLibrary, DocumentsKeepTheirTables) {
 
 TEST(ControlLibrary, PastedRtfIsReadAsRtf) {
   quillet::TafxForm control;
+  // The editing commands act on the focused editor: the control shown and
+  // active, its editor has the focus.
+  control.Widget()->show();
+  QApplication::setActiveWindow(control.Widget());
   auto* rtf = new QMimeData;
   rtf->setData(QStringLiteral("text/rtf"), QByteArray("{\\rtf1\\ansi {\\b Bold} and plain\\par}"));
   QApplication::clipboard()->setMimeData(rtf);
