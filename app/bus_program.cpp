@@ -18,6 +18,7 @@
 #include "app/document_store.h"
 #include "app/keyboard_filter.h"
 #include "app/window_place.h"
+#include "host/codec/host_error.h"
 #include "host/control/afx_form.h"
 #include "host/form/main_form.h"
 
@@ -65,7 +66,7 @@ int RunBusProgram() {
     PrepareDefaultRecord(control.MainForm().DbDm());
     control.LoadFromDB();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "quillet: the default record cannot be read: %s\n", e.what());
+    std::fprintf(stderr, "quillet: the default record cannot be read: %s\n", MessageAndDetail(e).c_str());
   }
 
   // The form's keyboard hook hears the keys of the control's window.

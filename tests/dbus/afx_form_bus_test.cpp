@@ -397,7 +397,8 @@ TEST_F(ControlOnTheBus, UpdateToDBRefusesToOverwriteARecordSavedMeanwhile) {
   const RunResult refused = Bus({"UpdateToDB"});
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_EQ(refused.err.trimmed(),
-            kFailed + QStringLiteral("表 DOCS 中 ID=1 的记录在载入后已被他人修改，为免覆盖他人的修改，文档没有写入"));
+            kFailed + QStringLiteral("表 DOCS 中 ID=1 的记录在载入后已被他人修改，为免覆盖他人的修改，文档没有写入\n"
+                                     "The record with ID=1 in table DOCS changed since it was loaded or saved here"));
   EXPECT_EQ(exec("SELECT BODY FROM DOCS WHERE ID=1").toString(), QStringLiteral("another reviewer's"));
 
   exec("UPDATE DOCS SET BODY=:body WHERE ID=1", loaded);
