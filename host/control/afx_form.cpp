@@ -1,5 +1,6 @@
 #include "host/control/afx_form.h"
 
+#include <QChar>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -7,6 +8,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 
 #include "commands/actions/action.h"
 #include "editing/control/editor.h"
@@ -131,8 +133,18 @@ void TafxForm::SetAxBorderStyle(int32_t value) {
 }
 
 void TafxForm::SetCaption(const std::string& value) {
+  const QString title = AnsiToQString(value);
+  // Characters, not UTF-16 units: a surrogate pair is one.
+  const qsizetype length =
+      title.size() - std::count_if(title.cbegin(), title.cend(), [](QChar c) { return c.isLowSurrogate(); });
+  if (length > kMaxCaptionLength) {
+    throw EAfxFormError("标题有 " + std::to_string(length) + " 个字符，超过了窗口标题的上限 " +
+                            std::to_string(kMaxCaptionLength) + " 个字符。标题没有改变。",
+                        "Caption: " + std::to_string(length) + " characters, beyond the " +
+                            std::to_string(kMaxCaptionLength) + " a window title takes");
+  }
   caption_ = value;
-  window_->setWindowTitle(AnsiToQString(value));
+  window_->setWindowTitle(title);
 }
 
 void TafxForm::SetFont(const TFont& value) {

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/codec/host_error.h"
 #include "platform/core/colors.h"
 #include "platform/gfx/canvas.h"
 
@@ -30,10 +31,14 @@ class TDocumentExchange;
 class TMainForm;
 
 // A property value the control cannot take.
-class EAfxFormError : public std::runtime_error {
+class EAfxFormError : public EHostError {
  public:
-  using std::runtime_error::runtime_error;
+  using EHostError::EHostError;
 };
+
+// The longest Caption, in characters. The window system refuses a title
+// much longer and drops the program's connection instead of the title.
+inline constexpr int32_t kMaxCaptionLength = 4096;
 
 enum TxActiveFormBorderStyle : int32_t { afbNone = 0, afbSingle = 1, afbSunken = 2, afbRaised = 3 };
 enum TxPrintScale : int32_t { poNone = 0, poProportional = 1, poPrintToFit = 2 };
@@ -70,6 +75,7 @@ class TafxForm : public QObject {
   // EAfxFormError for a value outside the enumeration.
   void SetAxBorderStyle(int32_t value);
   std::string Caption() const { return caption_; }
+  // EAfxFormError for a title beyond kMaxCaptionLength.
   void SetCaption(const std::string& value);
   TColor Color() const { return color_; }
   void SetColor(TColor value) { color_ = value; }

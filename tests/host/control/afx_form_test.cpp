@@ -167,6 +167,26 @@ TEST_F(AfxFormTest, TextPropertiesAndTheDatabaseNamesAreStoredAsGiven) {
   EXPECT_FALSE(db.Connected());
 }
 
+// The window system takes a title of some thousands of characters and
+// drops the program's connection over a much longer one: 4096 characters
+// (double-byte ones in the code page) are the window's title, one more is
+// refused and the title stays.
+TEST_F(AfxFormTest, CaptionHoldsWhatAWindowTitleTakes) {
+  std::string longest;
+  for (int i = 0; i < kMaxCaptionLength; ++i) longest += "文";
+  control.SetCaption(Utf8ToAnsi(TUtf8View(longest)));
+  EXPECT_EQ(control.Widget()->windowTitle(), QString::fromStdString(longest));
+  try {
+    control.SetCaption(Utf8ToAnsi(TUtf8View(longest + "x")));
+    ADD_FAILURE() << "taken";
+  } catch (const EAfxFormError& e) {
+    EXPECT_STREQ(e.what(), "标题有 4097 个字符，超过了窗口标题的上限 4096 个字符。标题没有改变。");
+    EXPECT_EQ(e.Detail(), "Caption: 4097 characters, beyond the 4096 a window title takes");
+  }
+  EXPECT_EQ(AnsiToUtf8(control.Caption()), longest);
+  EXPECT_EQ(control.Widget()->windowTitle(), QString::fromStdString(longest));
+}
+
 TEST_F(AfxFormTest, FormStoresTheRestWithTheFormsDefaults) {
   EXPECT_EQ(control.Color(), clBtnFace);
   control.SetColor(0x00FF8040);
