@@ -17,6 +17,7 @@
 #include "app/dbus/bus_names.h"
 #include "app/document_store.h"
 #include "app/window_place.h"
+#include "host/codec/host_error.h"
 #include "host/control/afx_form.h"
 #include "host/form/main_form.h"
 
@@ -64,7 +65,7 @@ int RunBusProgram() {
     PrepareDefaultRecord(control.MainForm().DbDm());
     control.LoadFromDB();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "quillet: the default record cannot be read: %s\n", e.what());
+    std::fprintf(stderr, "quillet: the default record cannot be read: %s\n", MessageAndDetail(e).c_str());
   }
 
   TAfxFormBusObject object(control, bus);

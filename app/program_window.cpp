@@ -15,6 +15,7 @@
 #include "commands/actions/file_support.h"
 #include "editing/control/editor.h"
 #include "host/annotation/postil.h"
+#include "host/codec/host_error.h"
 #include "host/db/db_module.h"
 #include "host/form/action_dm.h"
 #include "host/form/main_form.h"
@@ -83,9 +84,9 @@ bool TProgramWindow::WriteBack(TWriteBack why) {
     return true;
   } catch (const ERecordChangedError& e) {
     changedMeanwhile = true;
-    cause = e.what();
+    cause = MessageAndDetail(e);
   } catch (const std::exception& e) {
-    cause = e.what();
+    cause = MessageAndDetail(e);
   }
   TMessageQuestion question;
   question.Caption = "afxQuillet";
@@ -132,7 +133,7 @@ bool TProgramWindow::OpenDefaultStore(std::string& error) {
     PrepareDefaultRecord(form_->DbDm());
     form_->LoadFromDB();
   } catch (const std::exception& e) {
-    error = e.what();
+    error = MessageAndDetail(e);
     return false;
   }
   fileName_.clear();

@@ -22,6 +22,7 @@
 #include "app/dbus/bus_font.h"
 #include "app/dbus/bus_introspection.h"
 #include "app/dbus/bus_names.h"
+#include "app/dbus/bus_reading.h"
 #include "app/dbus/bus_text.h"
 #include "app/dbus/bus_value.h"
 
@@ -283,6 +284,8 @@ int Run(QStringList args) {
     const QString reason = bus.lastError().message();
     return Failed({}, "Cannot connect to the bus" + (reason.isEmpty() ? QString() : ": " + reason));
   }
+  // A long reply must not leave it deaf to the signal it waits for.
+  if (!ReadBusWithoutPause(bus)) return Failed({}, "libdbus cannot be told to read replies of any size");
   TClient client(bus, timeoutMs);
   int exitCode = 0;
   if (!client.Introspect(exitCode)) return exitCode;

@@ -9,6 +9,7 @@
 #include "app/dbus/bus_calls.h"
 #include "app/dbus/bus_font.h"
 #include "app/dbus/bus_names.h"
+#include "app/dbus/bus_reading.h"
 #include "app/dbus/bus_text.h"
 #include "app/dbus/editor_interface.h"
 #include "host/control/afx_form.h"
@@ -78,6 +79,10 @@ TAfxFormBusObject::TAfxFormBusObject(TafxForm& control, QDBusConnection bus) : c
 }
 
 bool TAfxFormBusObject::Publish(QString* error) {
+  if (!ReadBusWithoutPause(bus_)) {
+    if (error) *error = QStringLiteral("libdbus cannot be told to read calls of up to the bus's message limit");
+    return false;
+  }
   if (!bus_.registerVirtualObject(kBusObjectPath, this)) {
     if (error) *error = QStringLiteral("the object %1 is taken: %2").arg(kBusObjectPath, bus_.lastError().message());
     return false;

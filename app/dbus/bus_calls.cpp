@@ -7,11 +7,18 @@
 
 #include "app/dbus/bus_errors.h"
 #include "app/dbus/bus_font.h"
+#include "app/dbus/bus_text.h"
 
 namespace quillet {
 namespace {
 
 [[noreturn]] void Refuse(const char* name, const QString& text) { throw EBusError(name, text); }
+
+// A text the control could not send back is not taken either: one limit
+// holds both ways.
+void CheckTextArgument(const QVariant& value) {
+  if (value.metaType() == QMetaType::fromType<QString>()) CheckBusText(value.toString());
+}
 
 }  // namespace
 
@@ -32,6 +39,7 @@ const TBusMethod& CheckBusMethodCall(const QDBusMessage& message, const TBusInte
   for (const TBusArg& arg : method->In) expected += arg.Signature;
   if (message.signature() != expected)
     Refuse("org.freedesktop.DBus.Error.InvalidArgs", method->Name + " takes (" + expected + ")");
+  for (const QVariant& argument : message.arguments()) CheckTextArgument(argument);
   return *method;
 }
 
@@ -60,6 +68,7 @@ QList<QVariant> AnswerBusPropertiesCall(const QDBusMessage& message, const TBusI
   const QVariant value = args.value(2).value<QDBusVariant>().variant();
   if (BusSignatureOf(value) != property->Signature)
     Refuse("org.freedesktop.DBus.Error.InvalidArgs", name + " takes " + property->Signature);
+  CheckTextArgument(value);
   store.Set(*property, value);
   return {};
 }

@@ -19,7 +19,8 @@ inline constexpr char kBusPropertiesInterface[] = "org.freedesktop.DBus.Properti
 // The signature of a value as the bus delivered it.
 QString BusSignatureOf(const QVariant& value);
 
-// The method of `iface` the call names, its arguments' signature checked.
+// The method of `iface` the call names, its arguments' signature checked
+// and its texts held to the bus's limit (kBusErrorTooLarge).
 const TBusMethod& CheckBusMethodCall(const QDBusMessage& message, const TBusInterface& iface);
 
 struct TBusPropertyStore {
@@ -28,7 +29,8 @@ struct TBusPropertyStore {
   std::function<void(const TBusProperty&, const QVariant&)> Set;
 };
 
-// Get, Set or GetAll of the properties interface for `iface`.
+// Get, Set or GetAll of the properties interface for `iface`; a text set is
+// held to the bus's limit.
 QList<QVariant> AnswerBusPropertiesCall(const QDBusMessage& message, const TBusInterface& iface,
                                         const TBusPropertyStore& store);
 

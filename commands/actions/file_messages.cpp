@@ -32,6 +32,8 @@ std::string DocumentFaultText(TDocumentFault fault, int errorCode) {
     case TDocumentFault::dfEmpty: return "是空的（0 字节）";
     case TDocumentFault::dfTruncated: return "不完整：在文档结束之前就断了";
     case TDocumentFault::dfNotADocument: return "不是本程序的文档";
+    case TDocumentFault::dfTooLarge:
+      return "太大：解压后会超过 " + std::to_string(kMaxCompressedDocumentSize >> 20) + " MiB";
     case TDocumentFault::dfDamaged: break;
   }
   return "已损坏：其中的文档无法读取";

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ namespace {
 constexpr int64_t kMaxRatio = 1040;
 constexpr int64_t kRatioSlack = 1024;
 constexpr size_t kReadBlock = 64 * 1024;
+constexpr size_t kWriteBlock = 1024 * 1024;
 
 int ZlibLevel(TCompressionLevel level) {
   switch (level) {
@@ -77,17 +79,21 @@ void CompressDVF(TMemoryStream& stream, TCompressionLevel level) {
   stream.Seek(0, TSeekOrigin::soEnd);
 }
 
-void UnCompressDVF(TStream& source, TStream& dest) {
+TMemoryStream UnCompressDVF(TStream& source) {
   const int32_t length = ReadI32(source);
   const int64_t left = source.Remaining();
   // left is bounded before it is multiplied; beyond the limit the ratio cannot bite.
-  if (length < 0 || length > kMaxCompressedDocumentSize ||
-      (left < kMaxCompressedDocumentSize && length > left * kMaxRatio + kRatioSlack))
+  if (length < 0 || (left < kMaxCompressedDocumentSize && length > left * kMaxRatio + kRatioSlack))
     Corrupt("length out of range", TDocumentFault::dfNotADocument);
+  if (length > kMaxCompressedDocumentSize)
+    Corrupt("the document is larger than the largest taken", TDocumentFault::dfTooLarge);
 
-  // Not zero-filled: untouched pages of a large buffer cost nothing.
+  // Room for the whole document is taken at once but filled a block at a
+  // time: the pages of a length that the stream does not live up to are
+  // never touched.
   const auto size = static_cast<size_t>(length);
-  auto buffer = std::make_unique_for_overwrite<uint8_t[]>(size == 0 ? 1 : size);
+  std::vector<uint8_t> document;
+  document.reserve(size);
   std::vector<uint8_t> input(kReadBlock);
   // Output beyond the recorded length lands here and is refused.
   uint8_t overflow = 0;
@@ -95,8 +101,6 @@ void UnCompressDVF(TStream& source, TStream& dest) {
   z_stream z{};
   if (inflateInit(&z) != Z_OK) throw EDecompressionError("Decompression error");
   InflateGuard guard{&z};
-  z.next_out = buffer.get();
-  z.avail_out = static_cast<uInt>(size);
   for (;;) {
     if (z.avail_in == 0) {
       const int64_t n = source.Read(input.data(), static_cast<int64_t>(input.size()));
@@ -108,8 +112,17 @@ void UnCompressDVF(TStream& source, TStream& dest) {
         Corrupt("not a zlib stream", TDocumentFault::dfNotADocument);
     }
     if (z.avail_out == 0) {
-      z.next_out = &overflow;
-      z.avail_out = 1;
+      const size_t filled = document.size();
+      if (filled < size) {
+        // Within the reserved room: the block's address stays put.
+        const size_t block = std::min(kWriteBlock, size - filled);
+        document.resize(filled + block);
+        z.next_out = document.data() + filled;
+        z.avail_out = static_cast<uInt>(block);
+      } else {
+        z.next_out = &overflow;
+        z.avail_out = 1;
+      }
     }
     const int rc = inflate(&z, Z_NO_FLUSH);
     if (z.total_out > size) Corrupt("longer than its recorded length");
@@ -120,7 +133,12 @@ void UnCompressDVF(TStream& source, TStream& dest) {
   uint8_t extra = 0;
   if (z.avail_in != 0 || source.Read(&extra, 1) != 0) Corrupt("data after the end");
 
-  dest.WriteBuffer(buffer.get(), length);
+  return TMemoryStream(std::move(document));
+}
+
+void UnCompressDVF(TStream& source, TStream& dest) {
+  const TMemoryStream document = UnCompressDVF(source);
+  dest.WriteBuffer(document.Bytes().data(), static_cast<int64_t>(document.Bytes().size()));
 }
 
 }  // namespace quillet

@@ -16,7 +16,8 @@ class ECompressionError : public EStreamError {
 };
 // Fault(): dfTruncated when the zlib stream ends before its end,
 // dfNotADocument when what follows the length field is no zlib stream or the
-// length is beyond any document, dfDamaged for everything else.
+// length is more than it could inflate to, dfTooLarge when the length is
+// beyond kMaxCompressedDocumentSize, dfDamaged for everything else.
 class EDecompressionError : public ECompressionError {
  public:
   explicit EDecompressionError(const std::string& message, TDocumentFault fault = TDocumentFault::dfDamaged)
@@ -31,8 +32,10 @@ class EDecompressionError : public ECompressionError {
 enum class TCompressionLevel { clNone, clFastest, clDefault, clMax };
 
 // The largest document either routine accepts. A recorded length above it is
-// hostile or corrupt rather than a document.
-constexpr int64_t kMaxCompressedDocumentSize = int64_t(1) << 30;
+// hostile or corrupt rather than a document, and is refused before anything
+// is inflated: a small stream that inflates to gigabytes never gets the
+// memory or the time.
+constexpr int64_t kMaxCompressedDocumentSize = int64_t(256) << 20;
 
 // Replaces the whole content of stream by its compressed form and leaves the
 // stream positioned at its end. A stream larger than the limit raises
@@ -46,5 +49,8 @@ void CompressDVF(TMemoryStream& stream, TCompressionLevel level);
 // recorded one, and bytes after the zlib stream raise EDecompressionError
 // before dest is touched. Source is left somewhere past the length field.
 void UnCompressDVF(TStream& source, TStream& dest);
+// The same into a stream of its own, positioned at 0: the document is
+// inflated where it stays, with no copy.
+TMemoryStream UnCompressDVF(TStream& source);
 
 }  // namespace quillet

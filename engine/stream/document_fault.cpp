@@ -8,7 +8,7 @@ TMemoryStream UnCompressDocument(TStream& source) {
   if (source.Remaining() <= 0) throw EDocumentReadError(TDocumentFault::dfEmpty, "The document is empty (0 bytes)");
   TMemoryStream document;
   try {
-    UnCompressDVF(source, document);
+    document = UnCompressDVF(source);
   } catch (const EDecompressionError& e) {
     throw EDocumentReadError(e.Fault(), e.what());
   } catch (const EStreamError& e) {

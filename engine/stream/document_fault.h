@@ -14,6 +14,7 @@ enum class TDocumentFault : uint8_t {
   dfEmpty,         // it holds no byte
   dfTruncated,     // it ends before the document does
   dfNotADocument,  // it is not the compressed document form at all
+  dfTooLarge,      // it is that form, of a document beyond the largest taken
   dfDamaged,       // it is that form, but what it holds does not read
 };
 

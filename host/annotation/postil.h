@@ -28,6 +28,11 @@ class TCanvas;
 class TCanvasLayer;
 class TStream;
 
+// The largest seal picture taken, pixels a side. A seal is a stamp on a
+// page; a picture far larger costs seconds and hundreds of megabytes to
+// decode and keep, whoever hands it over.
+inline constexpr int32_t kMaxSealSide = 4096;
+
 // Where a printed page's document heights land: view pixels y with
 // ViewFrom <= y < ViewTo print on the page, at PrintAnchor page pixels below
 // the print area's top plus (y - ViewAnchor) scaled to the page.
@@ -105,8 +110,9 @@ class TQvPostil {
   // ---- seals ----
   TBitmap* GetBmp(const std::string& bmpID) const;
   // Takes the picture when the id is new and records can carry it and the
-  // stream holds a bitmap; answers whether it did. A document's pictures go
-  // with the document (fromDocument), the host's stay.
+  // stream holds a bitmap of at most kMaxSealSide a side (refused from its
+  // headers, before its pixels are decoded); answers whether it did. A
+  // document's pictures go with the document (fromDocument), the host's stay.
   bool PutBmp(const std::string& bmpID, TStream& stream, bool fromDocument = false);
   // Takes the bitmap (bmp is then empty) when it did.
   bool PutBmp(const std::string& bmpID, std::unique_ptr<TBitmap>& bmp, bool fromDocument = false);

@@ -21,6 +21,8 @@ bool TQvPostil::PutBmp(const std::string& bmpID, TStream& stream, bool fromDocum
   if (GetBmp(bmpID) || !IsPostilSealId(bmpID)) return false;
   auto bmp = std::make_unique<TBitmap>();
   try {
+    const TSize size = TBitmap::FileSize(stream);
+    if (size.cx > kMaxSealSide || size.cy > kMaxSealSide) return false;
     bmp->LoadFromStream(stream);
   } catch (const EInvalidGraphic&) {
     return false;
@@ -31,7 +33,9 @@ bool TQvPostil::PutBmp(const std::string& bmpID, TStream& stream, bool fromDocum
 }
 
 bool TQvPostil::PutBmp(const std::string& bmpID, std::unique_ptr<TBitmap>& bmp, bool fromDocument) {
-  if (!bmp || bmp->Empty() || GetBmp(bmpID) || !IsPostilSealId(bmpID)) return false;
+  if (!bmp || bmp->Empty() || bmp->Width() > kMaxSealSide || bmp->Height() > kMaxSealSide || GetBmp(bmpID) ||
+      !IsPostilSealId(bmpID))
+    return false;
   bmpsList.push_back(SealPicture{bmpID, std::move(bmp), fromDocument});
   // Seals of this id already recorded show from the next paint on.
   ++baseGeneration_;

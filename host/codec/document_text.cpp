@@ -20,11 +20,13 @@ EDocumentTextError::EDocumentTextError(size_t position, std::string character, c
 
 namespace {
 
-// The index of the first character that is no hexadecimal digit, or npos.
-size_t FirstNonDigit(std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i)
-    if (HexDigitValue(text[i]) < 0) return i;
-  return std::string_view::npos;
+// The digits' bytes, checked and decoded in one pass; `refuse(i)` raises for
+// the character at index i when it is no hexadecimal digit.
+template <class Refuse>
+std::vector<uint8_t> DecodeDigits(std::string_view digits, Refuse&& refuse) {
+  std::vector<uint8_t> bytes((digits.size() + 1) / 2);
+  if (const size_t bad = DecodeHexText(digits, bytes.data()); bad != std::string_view::npos) refuse(bad);
+  return bytes;
 }
 
 // The digits before it are one byte each: its place is its byte's.
@@ -46,22 +48,18 @@ void AfterSaveToStream2(TMemoryStream& stream) {
 void BeforeLoadFromStream2(TMemoryStream& stream) {
   const std::vector<uint8_t>& bytesOfText = stream.Bytes();
   const std::string_view text(reinterpret_cast<const char*>(bytesOfText.data()), bytesOfText.size());
-  if (const size_t i = FirstNonDigit(text); i != std::string_view::npos)
+  TMemoryStream source(DecodeDigits(text, [text](size_t i) {
     throw EDocumentTextError(i + 1, CharacterAt(text, i),
                              "'$" + std::string(text.substr(i - i % 2, 2)) + "' is not a valid integer value");
-  const std::string bytes = HexToStr(text);
-  TMemoryStream source(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-  TMemoryStream document;
-  UnCompressDVF(source, document);
+  }));
   // The document replaces the text whole, so no byte of a longer text is left behind it.
-  stream = std::move(document);
-  stream.SetPosition(0);
+  stream = UnCompressDVF(source);
 }
 
 TMemoryStream ReadDocumentText(std::string_view text) {
   const std::string_view digits = TrimHostText(text);
   const auto first = static_cast<size_t>(digits.data() - text.data());
-  if (const size_t i = FirstNonDigit(digits); i != std::string_view::npos) {
+  TMemoryStream source(DecodeDigits(digits, [digits, first](size_t i) {
     std::string character = CharacterAt(digits, i);
     const std::u16string units = MultiByteToWideChar(CP_ACP, character);
     char code[16] = "U+FFFD";
@@ -69,9 +67,7 @@ TMemoryStream ReadDocumentText(std::string_view text) {
     throw EDocumentTextError(first + i + 1, std::move(character),
                              "The document text is not hexadecimal: character " + std::to_string(first + i + 1) +
                                  " (" + code + ") is not a hexadecimal digit");
-  }
-  const std::string bytes = HexToStr(digits);
-  TMemoryStream source(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  }));
   return UnCompressDocument(source);
 }
 

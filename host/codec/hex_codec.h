@@ -1,6 +1,8 @@
 #pragma once
 // Bytes as the host's hexadecimal text and back. The document text, seal
 // bitmaps and the automation members all share this one pair.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,11 @@ std::string StrToHex(std::string_view source);
 // (0-15). A character that is not a hexadecimal digit raises EConvertError
 // "'$XY' is not a valid integer value" with the offending pair.
 std::string HexToStr(std::string_view text);
+
+// HexToStr into out, which holds (text.size() + 1) / 2 bytes, checking and
+// decoding in one pass: npos, or the index of the first character that is
+// not a hexadecimal digit (out is then partly written).
+size_t DecodeHexText(std::string_view text, uint8_t* out);
 
 // A host's text without the blanks and line breaks around it (spaces, tabs,
 // CR and LF): the final line break a shell or an editor adds to a file is

@@ -17,4 +17,11 @@ class EHostError : public std::runtime_error {
   std::string detail_;
 };
 
+// An error as a program shows it: its message, then the host error's
+// detail on a line of its own when it has one.
+inline std::string MessageAndDetail(const std::exception& e) {
+  const auto* host = dynamic_cast<const EHostError*>(&e);
+  return host && !host->Detail().empty() ? std::string(e.what()) + "\n" + host->Detail() : std::string(e.what());
+}
+
 }  // namespace quillet

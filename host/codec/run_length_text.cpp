@@ -1,5 +1,7 @@
 #include "host/codec/run_length_text.h"
 
+#include <algorithm>
+
 #include "host/codec/string_index.h"
 #include "platform/core/arith.h"
 #include "platform/core/hex_text.h"
@@ -10,7 +12,7 @@ namespace {
 constexpr size_t kGroup = 4;
 }  // namespace
 
-std::string UnZip(std::string_view text) {
+std::string UnZip(std::string_view text, size_t length) {
   const size_t groups = text.size() / kGroup;
   // Checked and measured first, so the result is allocated once and bounded.
   size_t total = 0;
@@ -19,13 +21,13 @@ std::string UnZip(std::string_view text) {
     if (HexDigitValue(group[0]) < 0 || HexDigitValue(group[1]) < 0)
       ThrowInvalidInteger("$" + std::string(group.substr(0, 2)));
     total += 2 * static_cast<size_t>(HexToInt(group.substr(2, 2)));
-    if (total > kMaxUnZipText) throw EConvertError("Run-length text expands beyond its limit");
+    if (std::min(total, length) > kMaxUnZipText) throw EConvertError("Run-length text expands beyond its limit");
   }
   std::string out;
-  out.reserve(total);
-  for (size_t k = 0; k < groups; ++k) {
+  out.reserve(std::min(total, length));
+  for (size_t k = 0; k < groups && out.size() < length; ++k) {
     const std::string_view group = text.substr(k * kGroup, kGroup);
-    for (int64_t n = HexToInt(group.substr(2, 2)); n > 0; --n) out.append(group.substr(0, 2));
+    for (int64_t n = HexToInt(group.substr(2, 2)); n > 0 && out.size() < length; --n) out.append(group.substr(0, 2));
   }
   return out;
 }

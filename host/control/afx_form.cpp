@@ -1,5 +1,6 @@
 #include "host/control/afx_form.h"
 
+#include <QChar>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QtDebug>
+#include <algorithm>
 #include <exception>
 
 #include "commands/actions/action.h"
@@ -227,6 +229,15 @@ void TafxForm::SetAxBorderStyle(int32_t value) {
 }
 
 void TafxForm::SetCaption(const QString& value) {
+  // Characters, not UTF-16 units: a surrogate pair is one.
+  const qsizetype length =
+      value.size() - std::count_if(value.cbegin(), value.cend(), [](QChar c) { return c.isLowSurrogate(); });
+  if (length > kMaxCaptionLength) {
+    throw EAfxFormError("标题有 " + std::to_string(length) + " 个字符，超过了窗口标题的上限 " +
+                            std::to_string(kMaxCaptionLength) + " 个字符。标题没有改变。",
+                        "Caption: " + std::to_string(length) + " characters, beyond the " +
+                            std::to_string(kMaxCaptionLength) + " a window title takes");
+  }
   caption_ = value;
   window_->setWindowTitle(value);
 }

@@ -25,6 +25,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "host/codec/host_error.h"
 #include "platform/core/colors.h"
 #include "platform/gfx/font.h"
 
@@ -35,10 +36,14 @@ class TKeyboardFilter;
 class TMainForm;
 
 // A property value the control cannot take.
-class EAfxFormError : public std::runtime_error {
+class EAfxFormError : public EHostError {
  public:
-  using std::runtime_error::runtime_error;
+  using EHostError::EHostError;
 };
+
+// The longest Caption, in characters. The window system refuses a title
+// much longer and drops the program's connection instead of the title.
+inline constexpr int32_t kMaxCaptionLength = 4096;
 
 enum TxActiveFormBorderStyle : int32_t { afbNone = 0, afbSingle = 1, afbSunken = 2, afbRaised = 3 };
 enum TxPrintScale : int32_t { poNone = 0, poProportional = 1, poPrintToFit = 2 };
@@ -75,6 +80,7 @@ class TafxForm : public QObject {
   // EAfxFormError for a value outside the enumeration.
   void SetAxBorderStyle(int32_t value);
   QString Caption() const { return caption_; }
+  // EAfxFormError for a title beyond kMaxCaptionLength.
   void SetCaption(const QString& value);
   TColor Color() const { return color_; }
   void SetColor(TColor value) { color_ = value; }

@@ -14,6 +14,7 @@
 #include "platform/core/arith.h"
 #include "platform/core/code_page.h"
 #include "platform/core/stream.h"
+#include "platform/gfx/graphic.h"
 
 namespace quillet {
 
@@ -81,9 +82,12 @@ void TDocumentExchange::Insert(std::string_view data, bool atFirst) {
 void TDocumentExchange::PutBmp(const std::string& bmpID, std::string_view bmp) {
   record_.RefuseWhileBusy();
   const std::string shownID = "图章“" + AnsiToUtf8(bmpID) + "”";
-  std::string bytes;
+  const std::string_view text = TrimHostText(bmp);
+  // The file's headers first: a picture too large is refused before the
+  // rest of it is expanded or decoded.
+  std::string headers;
   try {
-    bytes = HexToStr(UnZip(TrimHostText(bmp)));
+    headers = HexToStr(UnZip(text, 2 * static_cast<size_t>(TBitmap::kFileSizeBytes)));
   } catch (const EConvertError& e) {
     throw EDocumentExchangeError(shownID + "的图片文本不是游程编码的十六进制文本。已有的图章没有改变。", e.what());
   }
@@ -93,10 +97,36 @@ void TDocumentExchange::PutBmp(const std::string& bmpID, std::string_view bmp) {
   if (!IsPostilSealId(bmpID))
     throw EDocumentExchangeError("图章的名称不能含有“;”或换行符。已有的图章没有改变。",
                                  "A seal id cannot hold \";\" or a line break");
+  const auto notABitmap = [&] {
+    return EDocumentExchangeError(shownID + "的图片不是位图。已有的图章没有改变。",
+                                  "The seal picture \"" + bmpID + "\" is not a bitmap");
+  };
+  TSize size;
+  try {
+    TMemoryStream head(std::vector<uint8_t>(headers.begin(), headers.end()));
+    size = TBitmap::FileSize(head);
+  } catch (const EInvalidGraphic&) {
+    throw notABitmap();
+  }
+  if (size.cx > kMaxSealSide || size.cy > kMaxSealSide) {
+    const std::string limit = std::to_string(kMaxSealSide) + " × " + std::to_string(kMaxSealSide);
+    const std::string pixels = std::to_string(size.cx) + " × " + std::to_string(size.cy);
+    throw EDocumentExchangeError(shownID + "的图片有 " + pixels + " 像素，超过了图章的上限 " + limit +
+                                     "。已有的图章没有改变。",
+                                 "The seal picture \"" + bmpID + "\" is " + std::to_string(size.cx) + " x " +
+                                     std::to_string(size.cy) + " pixels, beyond " + std::to_string(kMaxSealSide) +
+                                     " a side");
+  }
+  std::string bytes;
+  try {
+    bytes = HexToStr(UnZip(text));
+  } catch (const EConvertError& e) {
+    throw EDocumentExchangeError(shownID + "的图片太大：展开后超过 " + std::to_string(kMaxUnZipText / 2 >> 20) +
+                                     " MiB。已有的图章没有改变。",
+                                 e.what());
+  }
   TMemoryStream stream(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-  if (!postil.PutBmp(bmpID, stream))
-    throw EDocumentExchangeError(shownID + "的图片不是位图。已有的图章没有改变。",
-                                 "The seal picture \"" + bmpID + "\" is not a bitmap");
+  if (!postil.PutBmp(bmpID, stream)) throw notABitmap();
 }
 
 bool TDocumentExchange::IsPostil() const {

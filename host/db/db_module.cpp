@@ -54,11 +54,26 @@ TDbDm::TRecordName TDbDm::NameOf(int32_t key) const { return {Host, ServerName, 
 
 int32_t TDbDm::CheckedRecordKey() const {
   CheckSqlTableName(TableName);
-  CheckSqlColumnName("field name", FieldName);
-  CheckSqlColumnName("key name", IDName);
+  CheckSqlColumnName(TSqlColumn::scField, FieldName);
+  CheckSqlColumnName(TSqlColumn::scKey, IDName);
   const auto key = ParseInt32(IDValue);
-  if (!key) ThrowInvalidInteger(IDValue);
+  if (!key) {
+    throw EDatabaseError("键值“" + AnsiToUtf8(IDValue) + "”不是整数：记录由整数键值指定",
+                         "'" + AnsiToUtf8(IDValue) + "' is not a valid integer value");
+  }
   return *key;
+}
+
+std::string TDbDm::ShownRecord() const {
+  return "表 " + AnsiToUtf8(TableName) + " 中 " + AnsiToUtf8(IDName) + "=" + AnsiToUtf8(IDValue) + " 的记录";
+}
+
+std::string TDbDm::CountSQL() const { return "SELECT COUNT(*) FROM " + TableName + " WHERE " + IDName + "=:IDValue"; }
+
+ERecordLockedError TDbDm::LockedRefusal(const ERecordLockedError& e, const char* consequence) const {
+  return ERecordLockedError("记录被其他用户锁定：" + ShownRecord() + "正被另一个会话修改，等了 " +
+                                std::to_string(kRecordLockWaitMs / 1000) + " 秒仍未放开，" + consequence,
+                            e.Detail());
 }
 
 void TDbDm::ConnectStore(const TDbLocation& location) {
@@ -97,18 +112,34 @@ void TDbDm::LoadFromDB(TMemoryStream& stream) {
   const int32_t key = CheckedRecordKey();
   const TDbLocation location{Host, ServerName};
   const std::string sql = SelectSQL();
+  const std::string countSql = CountSQL();
   TMemoryStream document;
   std::optional<std::string> text;
+  bool missing = false;
   // The server's work and the decoding run on the worker thread; the
   // caller's stream is touched only once all of it has succeeded.
-  worker_.Run([&] {
-    TCloseGuard close([this] { CloseStore(); });
-    ConnectStore(location);
-    text = store_->SelectField(sql, key);
-    if (!text) throw EDatabaseError(kFieldIsNull);
-    document.WriteString(*text);
-    BeforeLoadFromStream2(document);
-  });
+  try {
+    worker_.Run([&] {
+      TCloseGuard close([this] { CloseStore(); });
+      ConnectStore(location);
+      text = store_->SelectField(sql, key);
+      if (!text) {
+        // A null field and no row read alike: which one, for the message.
+        missing = store_->SelectField(countSql, key).value_or("0") == "0";
+        if (!missing) throw EDatabaseError(kFieldIsNull);
+        return;
+      }
+      document.WriteString(*text);
+      BeforeLoadFromStream2(document);
+    });
+  } catch (const ERecordLockedError& e) {
+    throw LockedRefusal(e, "文档没有载入");
+  }
+  if (missing) {
+    throw EDatabaseError(ShownRecord() + "不存在",
+                         "No record in table " + AnsiToUtf8(TableName) + " has " + AnsiToUtf8(IDName) + "=" +
+                             AnsiToUtf8(IDValue));
+  }
   seen_ = TSeenRecord{NameOf(key), std::move(*text)};
   document.SetPosition(0);
   stream.LoadFromStream(document);
@@ -137,33 +168,40 @@ void TDbDm::UpdateToDB(TStream& stream) {
   std::optional<std::string> seenText;
   if (seen_ && seen_->Name == name) seenText = seen_->Text;
   const std::string updateSql = seenText ? GuardedUpdateSQL() : UpdateSQL();
-  const std::string countSql = "SELECT COUNT(*) FROM " + TableName + " WHERE " + IDName + "=:IDValue";
+  const std::string countSql = CountSQL();
   TMemoryStream text;
   text.CopyFrom(stream, 0);  // the whole stream, from its start
   std::string written;
   int64_t rows = 0;
   bool changed = false;
-  worker_.Run([&] {
-    TCloseGuard close([this] { CloseStore(); });
-    AfterSaveToStream2(text);
-    written = text.AsString();
-    ConnectStore(location);
-    store_->Probe(probeSql);
-    rows = store_->UpdateOne(updateSql, written, key, seenText);
-    // Whether the check or a missing record refused it, for the message.
-    if (rows == 0 && seenText) changed = store_->SelectField(countSql, key).value_or("0") != "0";
-  });
+  try {
+    worker_.Run([&] {
+      TCloseGuard close([this] { CloseStore(); });
+      AfterSaveToStream2(text);
+      written = text.AsString();
+      ConnectStore(location);
+      store_->Probe(probeSql);
+      rows = store_->UpdateOne(updateSql, written, key, seenText);
+      // Whether the check or a missing record refused it, for the message.
+      if (rows == 0 && seenText) changed = store_->SelectField(countSql, key).value_or("0") != "0";
+    });
+  } catch (const ERecordLockedError& e) {
+    throw LockedRefusal(e, "文档没有写入");
+  }
+  const std::string table = AnsiToUtf8(TableName), shownKey = AnsiToUtf8(IDName) + "=" + AnsiToUtf8(IDValue);
   if (changed) {
-    throw ERecordChangedError("表 " + TableName + " 中 " + IDName + "=" + IDValue +
-                              " 的记录在载入后已被他人修改，为免覆盖他人的修改，文档没有写入");
+    throw ERecordChangedError(ShownRecord() + "在载入后已被他人修改，为免覆盖他人的修改，文档没有写入",
+                              "The record with " + shownKey + " in table " + table +
+                                  " changed since it was loaded or saved here");
   }
   if (rows == 0) {
-    throw EDatabaseError("No record in table " + TableName + " has " + IDName + "=" + IDValue +
-                         ": the document was not saved");
+    throw EDatabaseError(ShownRecord() + "不存在，文档没有写入",
+                         "No record in table " + table + " has " + shownKey + ": the document was not saved");
   }
   if (rows != 1) {
-    throw EDatabaseError(std::to_string(rows) + " records in table " + TableName + " have " + IDName + "=" +
-                         IDValue + ": none was changed");
+    throw EDatabaseError(
+        "表 " + table + " 中有 " + std::to_string(rows) + " 条 " + shownKey + " 的记录，一条也没有改，文档没有写入",
+        std::to_string(rows) + " records in table " + table + " have " + shownKey + ": none was changed");
   }
   seen_ = TSeenRecord{name, std::move(written)};
 }

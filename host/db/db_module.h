@@ -62,13 +62,17 @@ class TDbDm {
 
   // Fills `stream` with the uncompressed document, positioned at 0. On any
   // failure the stream is left untouched; "该字段值为空" when the field is
-  // null or no row has the key.
+  // null, an EDatabaseError saying that the record does not exist when no
+  // row has the key, ERecordLockedError when another session holds the
+  // record locked for longer than kRecordLockWaitMs.
   void LoadFromDB(TMemoryStream& stream);
   // Writes the whole of `stream` (an uncompressed document) into the field.
   // On any failure the record is left as it was; an update that matches no
   // row, or more than one, is a failure. When the record is the one last
   // loaded or saved, the same statement checks that its field is unchanged
-  // since, and ERecordChangedError refuses the save when it is not.
+  // since, and ERecordChangedError refuses the save when it is not. A
+  // record that another session holds locked for longer than
+  // kRecordLockWaitMs refuses it with ERecordLockedError.
   void UpdateToDB(TStream& stream);
 
   // Makes the record's table and row when they are missing (a store's first
@@ -83,6 +87,12 @@ class TDbDm {
   // Refuses names that are not plain identifiers and a key that is not an
   // integer, before anything is sent.
   int32_t CheckedRecordKey() const;
+  // "表 DOCS 中 ID=7 的记录", as the messages name the record.
+  std::string ShownRecord() const;
+  // How many rows have the key.
+  std::string CountSQL() const;
+  // The store's lock refusal naming the record and what was not done.
+  ERecordLockedError LockedRefusal(const ERecordLockedError& e, const char* consequence) const;
   // On the worker thread: a store for the current names, connected.
   void ConnectStore(const TDbLocation& location);
   void CloseStore();

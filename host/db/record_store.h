@@ -6,28 +6,44 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
+
+#include "host/codec/host_error.h"
 
 namespace quillet {
 
-// Connection failures, server-side SQL errors and a record that is not there.
-class EDatabaseError : public std::runtime_error {
+// Connection failures, server-side SQL errors, names that cannot be used
+// and a record that is not there: the user's message (Chinese), and the
+// cause in a developer's words as the detail (the driver's own text).
+class EDatabaseError : public EHostError {
  public:
-  using std::runtime_error::runtime_error;
+  using EHostError::EHostError;
 };
 
+// A statement waited kRecordLockWaitMs for a record that another session
+// holds locked, and gave up: nothing was written.
+class ERecordLockedError : public EDatabaseError {
+ public:
+  using EDatabaseError::EDatabaseError;
+};
+
+// How long a statement waits for a lock held by another session. Without a
+// bound a save waits as long as the other session holds the record, and the
+// host never hears whether it landed.
+inline constexpr int kRecordLockWaitMs = 5000;
+
 // Where the records live: `Host` empty is the embedded SQLite store, the file
-// named by `ServerName` (relative names resolve in the user's data folder);
-// otherwise a PostgreSQL server at `Host` ("host" or "host:port"), database
-// `ServerName`.
+// named by `ServerName` (a relative name resolves in the user's data folder,
+// and may not lead out of it); otherwise a PostgreSQL server at `Host`
+// ("host" or "host:port"), database `ServerName`.
 struct TDbLocation {
   std::string Host;
   std::string ServerName;
 };
 
-// Every member raises EDatabaseError on failure. A store is used from one
-// thread only: the one that created it.
+// Every member raises EDatabaseError on failure, ERecordLockedError when a
+// lock held elsewhere outlasted the wait. A store is used from one thread
+// only: the one that created it.
 class TRecordStore {
  public:
   virtual ~TRecordStore() = default;

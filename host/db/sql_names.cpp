@@ -1,6 +1,7 @@
 #include "host/db/sql_names.h"
 
 #include "host/db/record_store.h"
+#include "platform/core/code_page.h"
 
 namespace quillet {
 
@@ -10,8 +11,11 @@ constexpr size_t kMaxNameLength = 63;
 
 bool IsAsciiLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
 
-std::string Refusal(const char* property, const std::string& name, const char* rule) {
-  return std::string("Invalid ") + property + " \"" + name + "\": " + rule;
+// `shown` and `property` name the name for the user and for the developer.
+[[noreturn]] void Refuse(const char* shown, const char* property, const std::string& name, const char* rule,
+                         const char* developersRule) {
+  throw EDatabaseError(std::string(shown) + "“" + AnsiToUtf8(name) + "”无效：" + rule,
+                       std::string("Invalid ") + property + " \"" + AnsiToUtf8(name) + "\": " + developersRule);
 }
 
 }  // namespace
@@ -33,16 +37,19 @@ bool IsPlainSqlTableName(std::string_view name) {
 
 void CheckSqlTableName(const std::string& name) {
   if (!IsPlainSqlTableName(name)) {
-    throw EDatabaseError(Refusal("table name", name,
-                                 "only letters, digits and underscores, not starting with a digit, "
-                                 "with at most one schema qualifier, are allowed"));
+    Refuse("表名", "table name", name,
+           "只能含字母、数字和下划线，不能以数字开头，最多 63 个字符，前面最多带一个架构名",
+           "only letters, digits and underscores, not starting with a digit, "
+           "with at most one schema qualifier, are allowed");
   }
 }
 
-void CheckSqlColumnName(const char* property, const std::string& name) {
+void CheckSqlColumnName(TSqlColumn column, const std::string& name) {
   if (!IsPlainSqlName(name)) {
-    throw EDatabaseError(Refusal(property, name,
-                                 "only letters, digits and underscores, not starting with a digit, are allowed"));
+    const bool field = column == TSqlColumn::scField;
+    Refuse(field ? "字段名" : "键名", field ? "field name" : "key name", name,
+           "只能含字母、数字和下划线，不能以数字开头，最多 63 个字符",
+           "only letters, digits and underscores, not starting with a digit, are allowed");
   }
 }
 

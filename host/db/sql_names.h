@@ -11,8 +11,11 @@ namespace quillet {
 bool IsPlainSqlName(std::string_view name);
 bool IsPlainSqlTableName(std::string_view name);
 
+// The columns a record is named by.
+enum class TSqlColumn { scField, scKey };
+
 // Raise EDatabaseError naming the property and the refused text.
 void CheckSqlTableName(const std::string& name);
-void CheckSqlColumnName(const char* property, const std::string& name);
+void CheckSqlColumnName(TSqlColumn column, const std::string& name);
 
 }  // namespace quillet

@@ -12,6 +12,7 @@
 #include "host/db/record_store.h"
 #include "host/db/sql_names.h"
 #include "platform/core/arith.h"
+#include "platform/core/code_page.h"
 
 namespace quillet {
 
@@ -35,15 +36,19 @@ struct TServerAddress {
 
 // "host", "host:port", "[v6 address]" or "[v6 address]:port".
 TServerAddress ParseServerAddress(const std::string& text) {
+  const auto invalid = [&text] {
+    return EDatabaseError("服务器地址“" + AnsiToUtf8(text) + "”无效：应为“主机”或“主机:端口”，端口为 1 到 65535",
+                          "Invalid server address \"" + text + "\": expected host or host:port");
+  };
   TServerAddress address;
   std::string portText;
   if (!text.empty() && text.front() == '[') {
     const size_t close = text.find(']');
-    if (close == std::string::npos) throw EDatabaseError("Invalid server address \"" + text + "\"");
+    if (close == std::string::npos) throw invalid();
     address.host = text.substr(1, close - 1);
     const std::string rest = text.substr(close + 1);
     if (!rest.empty()) {
-      if (rest.front() != ':') throw EDatabaseError("Invalid server address \"" + text + "\"");
+      if (rest.front() != ':') throw invalid();
       portText = rest.substr(1);
     }
     if (rest.empty()) return address;
@@ -54,26 +59,51 @@ TServerAddress ParseServerAddress(const std::string& text) {
     portText = text.substr(colon + 1);
   }
   const auto port = ParseInt32(portText);
-  if (address.host.empty() || !port || *port < 1 || *port > 65535) {
-    throw EDatabaseError("Invalid server address \"" + text + "\": expected host or host:port");
-  }
+  if (address.host.empty() || !port || *port < 1 || *port > 65535) throw invalid();
   address.port = *port;
   return address;
+}
+
+// The store's file: an absolute name as it is, a relative one inside the
+// data folder, never climbing out of it ("../escape.db").
+QString StoreFile(const std::string& serverName, QString& dataFolder) {
+  const QString name = serverName.empty() ? QString(kDefaultStoreFile) : Q(serverName);
+  if (!QDir::isRelativePath(name)) return name;
+  dataFolder = UserDataFolder();
+  const QString file = QDir::cleanPath(dataFolder + "/" + name);
+  if (!file.startsWith(QDir::cleanPath(dataFolder) + "/")) {
+    throw EDatabaseError("文档库的文件名“" + AnsiToUtf8(serverName) + "”指向数据文件夹 " + S(dataFolder) +
+                             " 之外：相对的文件名只能指向这个文件夹里面的文件",
+                         "The store file \"" + serverName + "\" lies outside the data folder " + S(dataFolder) +
+                             ": a relative name must stay inside it");
+  }
+  return file;
+}
+
+// Whether the driver's error is a lock held by another session that
+// outlasted the wait: PostgreSQL's lock_not_available, SQLite's busy and
+// locked (extended codes carry the primary one in their low byte).
+bool IsLockError(const QSqlError& error, bool sqlite) {
+  const QString code = error.nativeErrorCode();
+  if (!sqlite) return code == u"55P03";
+  bool number = false;
+  const int primary = code.toInt(&number) & 0xFF;
+  return number && (primary == 5 || primary == 6);
 }
 
 class TSqlRecordStore : public TRecordStore {
  public:
   explicit TSqlRecordStore(const TDbLocation& location) : name_(NextConnectionName()) {
+    const std::string lockWait = std::to_string(kRecordLockWaitMs);
     if (location.Host.empty()) {
-      QString file = location.ServerName.empty() ? QString(kDefaultStoreFile) : Q(location.ServerName);
-      if (QDir::isRelativePath(file)) {
-        dataFolder_ = UserDataFolder();
-        file = dataFolder_ + "/" + file;
-      }
+      sqlite_ = true;
+      const QString file = StoreFile(location.ServerName, dataFolder_);
       db_ = QSqlDatabase::addDatabase("QSQLITE", name_);
       db_.setDatabaseName(file);
       // A writer waits this long for another connection's write to finish.
-      db_.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
+      db_.setConnectOptions(Q("QSQLITE_BUSY_TIMEOUT=" + lockWait));
+      shown_ = "文档库文件 " + S(file);
+      cannotConnect_ = "无法打开文档库文件 " + S(file);
       description_ = "the document store " + S(file);
     } else {
       const TServerAddress address = ParseServerAddress(location.Host);
@@ -82,10 +112,14 @@ class TSqlRecordStore : public TRecordStore {
       db_.setPort(address.port);
       db_.setDatabaseName(Q(location.ServerName));
       // User and password come from libpq's environment (PGUSER,
-      // PGPASSWORD) or ~/.pgpass, as for every PostgreSQL client.
-      db_.setConnectOptions("connect_timeout=10;application_name=afxQuillet");
-      description_ = "the PostgreSQL server at " + address.host + ":" + std::to_string(address.port) +
-                     ", database \"" + location.ServerName + "\"";
+      // PGPASSWORD) or ~/.pgpass, as for every PostgreSQL client. A
+      // statement waits this long for a row another session has locked.
+      db_.setConnectOptions(Q("connect_timeout=10;application_name=afxQuillet;options='-c lock_timeout=" + lockWait +
+                              "'"));
+      const std::string where = address.host + ":" + std::to_string(address.port);
+      shown_ = "PostgreSQL 服务器 " + where + " 上的数据库“" + AnsiToUtf8(location.ServerName) + "”";
+      cannotConnect_ = "无法连接到 " + shown_;
+      description_ = "the PostgreSQL server at " + where + ", database \"" + location.ServerName + "\"";
     }
   }
 
@@ -97,9 +131,13 @@ class TSqlRecordStore : public TRecordStore {
 
   void Connect() override {
     if (db_.isOpen()) return;
-    if (!db_.isValid()) throw EDatabaseError("Cannot connect to " + description_ + ": the Qt SQL driver is missing");
+    if (!db_.isValid())
+      throw EDatabaseError(cannotConnect_ + "：缺少 SQL 驱动程序",
+                           "Cannot connect to " + description_ + ": the Qt SQL driver is missing");
     if (!dataFolder_.isEmpty()) QDir().mkpath(dataFolder_);
-    if (!db_.open()) throw EDatabaseError("Cannot connect to " + description_ + ": " + S(db_.lastError().text()));
+    if (!db_.open())
+      throw EDatabaseError(cannotConnect_,
+                           "Cannot connect to " + description_ + ": " + S(db_.lastError().text()));
   }
 
   void Disconnect() override { db_.close(); }
@@ -126,13 +164,13 @@ class TSqlRecordStore : public TRecordStore {
   bool EnsureRecord(const std::string& table, const std::string& keyName, const std::string& fieldName,
                     int32_t idValue) override {
     CheckSqlTableName(table);
-    CheckSqlColumnName("IDName", keyName);
-    CheckSqlColumnName("FieldName", fieldName);
+    CheckSqlColumnName(TSqlColumn::scKey, keyName);
+    CheckSqlColumnName(TSqlColumn::scField, fieldName);
     // Statements that define tables cannot be prepared on every server.
     QSqlQuery create(db_);
     if (!create.exec(Q("CREATE TABLE IF NOT EXISTS " + table + " (" + keyName + " INTEGER PRIMARY KEY, " +
                        fieldName + " TEXT)")))
-      throw EDatabaseError(S(create.lastError().text()));
+      Fail(create.lastError());
     QSqlQuery find = Prepare("SELECT 1 FROM " + table + " WHERE " + keyName + "=:IDValue");
     find.bindValue(":IDValue", idValue);
     Execute(find);
@@ -145,7 +183,7 @@ class TSqlRecordStore : public TRecordStore {
 
   int64_t UpdateOne(const std::string& sql, const std::string& fieldValue, int32_t idValue,
                     const std::optional<std::string>& loadedValue) override {
-    if (!db_.transaction()) throw EDatabaseError(S(db_.lastError().text()));
+    if (!db_.transaction()) Fail(db_.lastError());
     int64_t rows = 0;
     try {
       QSqlQuery query = Prepare(sql);
@@ -163,9 +201,9 @@ class TSqlRecordStore : public TRecordStore {
       return rows;
     }
     if (!db_.commit()) {
-      const std::string error = S(db_.lastError().text());
+      const QSqlError error = db_.lastError();
       db_.rollback();
-      throw EDatabaseError(error);
+      Fail(error);
     }
     return rows;
   }
@@ -179,8 +217,20 @@ class TSqlRecordStore : public TRecordStore {
   QSqlQuery Prepare(const std::string& sql) {
     QSqlQuery query(db_);
     query.setForwardOnly(true);
-    if (!query.prepare(Q(sql))) throw EDatabaseError(S(query.lastError().text()));
+    if (!query.prepare(Q(sql))) Fail(query.lastError());
     return query;
+  }
+
+  // The driver's error for the user: a lock held elsewhere, or the
+  // statement refused; its own text is the detail.
+  [[noreturn]] void Fail(const QSqlError& error) const {
+    const std::string text = S(error.text());
+    if (IsLockError(error, sqlite_))
+      throw ERecordLockedError("记录被其他用户锁定：另一个会话正在修改它，等了 " +
+                                   std::to_string(kRecordLockWaitMs / 1000) + " 秒仍未放开，没有写入任何内容",
+                               "The record is locked by another session; gave up after " +
+                                   std::to_string(kRecordLockWaitMs) + " ms: " + text);
+    throw EDatabaseError(shown_ + " 拒绝了这一操作", text);
   }
 
   // The field holds hexadecimal text: one byte is one character.
@@ -188,20 +238,23 @@ class TSqlRecordStore : public TRecordStore {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
   }
 
-  static void Execute(QSqlQuery& query) {
-    if (!query.exec()) throw EDatabaseError(S(query.lastError().text()));
+  void Execute(QSqlQuery& query) const {
+    if (!query.exec()) Fail(query.lastError());
   }
 
   QString name_;
   QString dataFolder_;  // created on connect when the file lives there
   QSqlDatabase db_;
-  std::string description_;
+  bool sqlite_ = false;
+  std::string shown_;  // the store as the user's messages name it
+  std::string cannotConnect_;
+  std::string description_;  // and as a developer's do
 };
 
 }  // namespace
 
 bool TRecordStore::EnsureRecord(const std::string&, const std::string&, const std::string&, int32_t) {
-  throw EDatabaseError("This document store cannot create records");
+  throw EDatabaseError("这个文档库不能新建记录", "This document store cannot create records");
 }
 
 std::unique_ptr<TRecordStore> MakeSqlRecordStore(const TDbLocation& location) {

@@ -126,9 +126,10 @@ class TMainForm : public QObject {
   void AddTuZhang(const std::string& bmpID);
   // Asks for a bitmap file, stores it as a seal and arms it.
   void btnSumbolClick();
-  // A bitmap file stored as a seal under its file name and armed; false
-  // when the file is no bitmap.
-  bool ArmSealFromFile(const std::string& fileName);
+  // A bitmap file stored as a seal under its file name and armed; false,
+  // with why in *why ("不是位图"), when the file is no bitmap or one larger
+  // than a seal may be.
+  bool ArmSealFromFile(const std::string& fileName, std::string* why = nullptr);
   // True when the document carries an annotation line.
   bool havePostil() const;
   // The tablet whose pressure thins the pen; none for the mouse only.

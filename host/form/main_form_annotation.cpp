@@ -87,15 +87,25 @@ void TMainForm::EndCommentClick() {
 
 void TMainForm::AddTuZhang(const std::string& bmpID) { binding_->ArmSeal(bmpID, postil_->CurrentUser()); binding_->ShowMode(); }
 
-bool TMainForm::ArmSealFromFile(const std::string& fileName) {
+bool TMainForm::ArmSealFromFile(const std::string& fileName, std::string* why) {
   if (!postil_->GetBmp(fileName)) {
+    const auto refuse = [why](std::string reason) {
+      if (why) *why = std::move(reason);
+      return false;
+    };
     auto bmp = std::make_unique<TBitmap>();
     try {
-      bmp->LoadFromFile(fileName);
+      TFileStream file(fileName, fmOpenRead);
+      // Told from the headers, before a picture too large is decoded.
+      const TSize size = TBitmap::FileSize(file);
+      if (size.cx > kMaxSealSide || size.cy > kMaxSealSide)
+        return refuse("有 " + std::to_string(size.cx) + " × " + std::to_string(size.cy) + " 像素，超过了图章的上限 " +
+                      std::to_string(kMaxSealSide) + " × " + std::to_string(kMaxSealSide));
+      bmp->LoadFromStream(file);
     } catch (const std::exception&) {
-      return false;
+      return refuse("不是位图");
     }
-    if (!postil_->PutBmp(fileName, bmp)) return false;
+    if (!postil_->PutBmp(fileName, bmp)) return refuse("不是位图");
   }
   AddTuZhang(fileName);
   return true;
@@ -106,9 +116,9 @@ void TMainForm::btnSumbolClick() {
   question.Title = "图章";
   question.Filter = "位图 (*.bmp)|*.bmp";
   if (!CommonDialogs().OpenPicture(question)) return;
-  if (!ArmSealFromFile(question.FileName)) {
+  if (std::string why; !ArmSealFromFile(question.FileName, &why)) {
     TMessageQuestion message;
-    message.Text = "\"" + question.FileName + "\" 不是位图";
+    message.Text = "\"" + question.FileName + "\" " + why;
     message.Caption = "afxQuillet";
     message.Icon = MB_ICONWARNING;
     CommonDialogs().MessageBox(message);

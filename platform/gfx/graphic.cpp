@@ -172,6 +172,34 @@ void DecodeRle(const std::vector<uint8_t>& data, bool rle4, QImage& img, int32_t
   }
 }
 
+bool IsInfoHeaderSize(uint32_t size) {
+  return size == 12 || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+}
+
+// The width and height the info header gives (ih from its size field on),
+// the height made positive.
+struct BmpSize {
+  int32_t width = 0, height = 0;
+  bool topDown = false;
+};
+
+BmpSize ReadBmpSize(const uint8_t* ih, uint32_t headerSize) {
+  BmpSize size;
+  if (headerSize == 12) {
+    size.width = LoadU16LE(ih + 4);
+    size.height = LoadU16LE(ih + 6);
+  } else {
+    size.width = static_cast<int32_t>(LoadU32LE(ih + 4));
+    size.height = static_cast<int32_t>(LoadU32LE(ih + 8));
+  }
+  if (size.height == INT32_MIN || size.width <= 0 || size.height == 0) InvalidBitmap("bad dimensions");
+  if (size.height < 0) {
+    size.topDown = true;
+    size.height = -size.height;
+  }
+  return size;
+}
+
 struct LoadedBitmap {
   QImage image;
   TPixelFormat format;
@@ -189,22 +217,16 @@ LoadedBitmap ReadBmp(TStream& s) {
   uint8_t ih[124] = {};
   ReadExactly(s, ih, 4, "truncated info header");
   const uint32_t headerSize = LoadU32LE(ih);
-  if (headerSize != 12 && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 &&
-      headerSize != 124)
-    InvalidBitmap("unsupported info header size");
+  if (!IsInfoHeaderSize(headerSize)) InvalidBitmap("unsupported info header size");
   ReadExactly(s, ih + 4, headerSize - 4, "truncated info header");
 
   BmpHeader h;
   uint16_t planes;
   uint32_t colorsUsed = 0;
   if (headerSize == 12) {
-    h.width = LoadU16LE(ih + 4);
-    h.height = LoadU16LE(ih + 6);
     planes = LoadU16LE(ih + 8);
     h.bitCount = LoadU16LE(ih + 10);
   } else {
-    h.width = static_cast<int32_t>(LoadU32LE(ih + 4));
-    h.height = static_cast<int32_t>(LoadU32LE(ih + 8));
     planes = LoadU16LE(ih + 12);
     h.bitCount = LoadU16LE(ih + 14);
     h.compression = LoadU32LE(ih + 16);
@@ -212,11 +234,10 @@ LoadedBitmap ReadBmp(TStream& s) {
     colorsUsed = LoadU32LE(ih + 32);
   }
   if (planes != 1) InvalidBitmap("plane count is not 1");
-  if (h.height == INT32_MIN || h.width <= 0 || h.height == 0) InvalidBitmap("bad dimensions");
-  if (h.height < 0) {
-    h.topDown = true;
-    h.height = -h.height;
-  }
+  const BmpSize size = ReadBmpSize(ih, headerSize);
+  h.width = size.width;
+  h.height = size.height;
+  h.topDown = size.topDown;
   if (h.width > TBitmap::kMaxSide || h.height > TBitmap::kMaxSide || int64_t{h.width} * h.height > TBitmap::kMaxPixels)
     InvalidBitmap("dimensions too large");
   switch (h.bitCount) {
@@ -584,6 +605,21 @@ TColor TBitmap::TransparentColor() const {
 void TBitmap::SetTransparentColor(TColor color) {
   transparentColor_ = color;
   transparentMode_ = tmFixed;
+}
+
+TSize TBitmap::FileSize(TStream& stream) {
+  const int64_t start = stream.GetPosition();
+  // The file header, the info header's size and its two dimensions.
+  uint8_t head[kFileSizeBytes];
+  const int64_t got = stream.Read(head, kFileSizeBytes);
+  stream.SetPosition(start);
+  if (got != kFileSizeBytes) InvalidBitmap("truncated header");
+  if (head[0] != 'B' || head[1] != 'M') InvalidBitmap("no BM signature");
+  const uint8_t* ih = head + 14;
+  const uint32_t headerSize = LoadU32LE(ih);
+  if (!IsInfoHeaderSize(headerSize)) InvalidBitmap("unsupported info header size");
+  const BmpSize size = ReadBmpSize(ih, headerSize);
+  return {size.width, size.height};
 }
 
 void TBitmap::LoadFromStream(TStream& stream) {

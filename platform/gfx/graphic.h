@@ -13,6 +13,7 @@
 #include "platform/core/colors.h"
 #include "platform/core/geometry.h"
 #include "platform/core/stream.h"
+#include "platform/gfx/canvas.h"
 
 namespace quillet {
 
@@ -129,6 +130,12 @@ class TBitmap final : public TGraphic {
   void SaveToStream(TStream& stream) const override;
   std::unique_ptr<TGraphic> Clone() const override;
   void Paint(TCanvas& canvas, const TRect& rect) const override;
+  // The width and height a BMP file's headers give, read from its first
+  // kFileSizeBytes bytes, so that a picture can be refused for its size
+  // before the rest is read or decoded; the stream is left where it was.
+  // EInvalidGraphic when the stream does not begin with a BMP file's headers.
+  static constexpr int64_t kFileSizeBytes = 14 + 12;
+  static TSize FileSize(TStream& stream);
 
   // The pixels, for the Qt side of the platform (qt_bitmap.h).
   TBitmapImage& Image() const { return *image_; }

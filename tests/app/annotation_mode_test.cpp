@@ -90,7 +90,14 @@ TEST(AnnotationMode, StrokesAndSealsAreThereAfterARestart) {
     ASSERT_TRUE(window.Form().ArmSealFromFile(sealFile));
     QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(300, 200));
     EXPECT_EQ(window.Form().qvPostil().GetBmpIDs(), ";" + sealFile);
-    EXPECT_FALSE(window.Form().ArmSealFromFile(folder.filePath("none.bmp").toStdString()));
+    std::string why;
+    EXPECT_FALSE(window.Form().ArmSealFromFile(folder.filePath("none.bmp").toStdString(), &why));
+    EXPECT_EQ(why, "不是位图");
+    // Refused for its size, told from its headers.
+    const std::string wideFile = folder.filePath("wide.bmp").toStdString();
+    TBitmap(kMaxSealSide + 1, 1).SaveToFile(wideFile);
+    EXPECT_FALSE(window.Form().ArmSealFromFile(wideFile, &why));
+    EXPECT_EQ(why, "有 4097 × 1 像素，超过了图章的上限 4096 × 4096");
     records = window.Form().qvPostil().NewPostil();
     before = client->grab().toImage();
     EXPECT_GT(RedPixels(before), 100);

@@ -81,7 +81,7 @@ TEST(FailedStart, TheMessageSaysWhyAndTheFontBoxNamesTheFont) {
   TProgramWindow window;
   std::string error;
   EXPECT_FALSE(window.OpenDefaultStore(error));
-  EXPECT_EQ(error, spoiled);
+  EXPECT_EQ(error, spoiled + "\n'$TH' is not a valid integer value");
   EXPECT_EQ(FontBox(window.Form()).toStdString(), "仿宋_GB2312");
 
   TafxForm control;

@@ -127,7 +127,9 @@ TEST(WriteBack, AStoreThatRefusesTheWriteKeepsTheDocumentAndTheWindow) {
     }
     ASSERT_EQ(dialogs.Asked.size(), c.answers.size());
     const TMessageQuestion question = std::get<TMessageQuestion>(dialogs.Asked[0].Question);
-    EXPECT_TRUE(Contains(question.Text, "文档没有写入记录：attempt to write a readonly database")) << question.Text;
+    // The user's words, then the database's own on a line of their own.
+    EXPECT_TRUE(Contains(question.Text, "文档没有写入记录：文档库文件 ")) << question.Text;
+    EXPECT_TRUE(Contains(question.Text, " 拒绝了这一操作\nattempt to write a readonly database")) << question.Text;
     EXPECT_TRUE(Contains(question.Text, "你的修改没有丢失，仍在窗口中")) << question.Text;
     EXPECT_EQ(question.YesText, "另存为(&A)...");
     EXPECT_EQ(question.NoText, c.noText);

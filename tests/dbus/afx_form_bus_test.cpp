@@ -6,6 +6,9 @@
 // refused the name, and SIGTERM ending it with exit code 0.
 #include <gtest/gtest.h>
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
@@ -17,6 +20,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/dbus/bus_text.h"
 #include "bus_peer.h"
 #include "editing/table/table_item.h"
 #include "host/control/afx_form.h"
@@ -317,6 +321,66 @@ TEST_F(ControlOnTheBus, DocumentTextsRoundTripThroughFilesAndBadOnesChangeNothin
   EXPECT_EQ(Bus({"GetAsciiData"}).out, before);
 }
 
+// What a careless host sends: a document text at the bus's limit (a document
+// padded with blanks) is taken, and a text one byte longer refused whole; a
+// title far beyond what the window system takes, and a store file outside
+// the data folder, are refused with their reasons. After each the control
+// answers the next call.
+TEST_F(ControlOnTheBus, TextsOfAnySizeAreAnsweredAndTheControlAnswersOn) {
+  const QString document = Bus({"GetAsciiData"}).out.trimmed();
+  ASSERT_FALSE(document.isEmpty());
+  const auto answersOn = [&] {
+    const RunResult caption = Bus({"--timeout", "10", "get", "Caption"});
+    EXPECT_EQ(caption.exitCode, 0) << caption.err.toStdString();
+    return caption.Lines();
+  };
+
+  QTemporaryDir dir;
+  QFile limit(dir.filePath("limit.hex"));
+  ASSERT_TRUE(limit.open(QIODevice::WriteOnly));
+  limit.write(document.toLatin1());
+  limit.write(QByteArray(kBusTextLimit - document.size(), ' '));
+  limit.close();
+  const RunResult atLimit = Bus({"--timeout", "120", "PutAsciiData", "@" + limit.fileName()});
+  EXPECT_EQ(atLimit.exitCode, 0) << atLimit.err.toStdString();
+  limit.remove();
+  const QStringList caption = answersOn();
+  EXPECT_EQ(Bus({"GetAsciiData"}).out.trimmed(), document);
+
+  // quillet-bus would refuse it before sending: the control's own limit.
+  QDBusConnection bus = QDBusConnection::connectToBus(*address_, "careless host");
+  ASSERT_TRUE(bus.isConnected());
+  const auto call = [&bus](const QString& interface, const QString& member, const QList<QVariant>& args) {
+    QDBusMessage message = QDBusMessage::createMethodCall("afxQuillet.Editor", "/afxForm", interface, member);
+    message.setArguments(args);
+    return bus.call(message, QDBus::Block, 120000);
+  };
+  const QDBusMessage beyond =
+      call("afxQuillet.Editor", "PutAsciiData", {QString(kBusTextLimit + 1, u'0')});
+  EXPECT_EQ(beyond.errorName(), "afxQuillet.Error.TooLarge");
+  EXPECT_TRUE(beyond.errorMessage().startsWith(QStringLiteral("文本有 %1 字节").arg(kBusTextLimit + 1)))
+      << beyond.errorMessage().toStdString();
+  EXPECT_EQ(answersOn(), caption);
+  EXPECT_EQ(Bus({"GetAsciiData"}).out.trimmed(), document);
+
+  const QDBusMessage title = call("org.freedesktop.DBus.Properties", "Set",
+                                  {"afxQuillet.Editor", "Caption", QVariant::fromValue(QDBusVariant(QString(16 << 20, u'题')))});
+  EXPECT_EQ(title.errorName(), "afxQuillet.Error.Failed");
+  EXPECT_EQ(title.errorMessage(), QStringLiteral("标题有 16777216 个字符，超过了窗口标题的上限 4096 个字符。标题没有改变。\n"
+                                                 "Caption: 16777216 characters, beyond the 4096 a window title takes"));
+  EXPECT_EQ(answersOn(), caption);
+  bus.disconnectFromBus("careless host");
+
+  ASSERT_EQ(Bus({"set", "ServerName", "../escape.db"}).exitCode, 0);
+  const RunResult escape = Bus({"LoadFromDB"});
+  EXPECT_EQ(escape.exitCode, 1);
+  EXPECT_TRUE(escape.err.startsWith(kFailed + QStringLiteral("文档库的文件名“../escape.db”指向数据文件夹 ")))
+      << escape.err.toStdString();
+  EXPECT_FALSE(QFile::exists(program_->home.filePath("data/escape.db")));
+  ASSERT_EQ(Bus({"set", "ServerName", ""}).exitCode, 0);
+  EXPECT_EQ(answersOn(), caption);
+}
+
 TEST_F(ControlOnTheBus, GdbusAndDbusSendCallMembers) {
   QUILLET_REQUIRE_TOOL(gdbus, "gdbus");
   QUILLET_REQUIRE_TOOL(dbusSend, "dbus-send");
@@ -403,7 +467,8 @@ TEST_F(ControlOnTheBus, UpdateToDBRefusesToOverwriteARecordSavedMeanwhile) {
   const RunResult refused = Bus({"UpdateToDB"});
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_EQ(refused.err.trimmed(),
-            kFailed + QStringLiteral("表 DOCS 中 ID=1 的记录在载入后已被他人修改，为免覆盖他人的修改，文档没有写入"));
+            kFailed + QStringLiteral("表 DOCS 中 ID=1 的记录在载入后已被他人修改，为免覆盖他人的修改，文档没有写入\n"
+                                     "The record with ID=1 in table DOCS changed since it was loaded or saved here"));
   EXPECT_EQ(exec("SELECT BODY FROM DOCS WHERE ID=1").toString(), QStringLiteral("another reviewer's"));
 
   exec("UPDATE DOCS SET BODY=:body WHERE ID=1", loaded);

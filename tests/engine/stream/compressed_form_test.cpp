@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -112,7 +113,8 @@ TEST(CompressedFormTest, RefusesBadFormsAndLeavesDestinationAlone) {
       {"negative length", Form(-1, doc), false, dfNotADocument},
       {"most negative length", Form(INT32_MIN, doc), false, dfNotADocument},
       {"length beyond any plausible ratio", Form(INT32_MAX, doc), false, dfNotADocument},
-      {"length beyond 1 GiB", Form((1 << 30) + 1, std::string(2'000'000, 'a')), false, dfNotADocument},
+      {"length beyond the limit", Form(kMaxCompressedDocumentSize + 1, std::string(2'000'000, 'a')), false,
+       dfNotADocument},
       {"truncated zlib stream", truncated, false, dfTruncated},
       {"missing check value", noTrailer, false, dfTruncated},
       {"corrupted Adler-32", badAdler, false, dfDamaged},
@@ -181,12 +183,53 @@ TEST(CompressedFormTest, DocumentFilesTellWhyTheyDoNotRead) {
 // is read, so nothing was allocated for it either.
 TEST(CompressedFormTest, ImplausibleLengthsAreRefusedBeforeInflating) {
   const std::string doc = SampleDocument(50);  // compresses to well under 1 KiB
-  for (int32_t length : {-1, INT32_MIN, (1 << 30) + 1, 100'000'000, 2'000'000}) {
+  for (int32_t length : {-1, INT32_MIN, int32_t{kMaxCompressedDocumentSize + 1}, 100'000'000, 2'000'000}) {
     SCOPED_TRACE(length);
     TMemoryStream source(Form(length, doc)), dest;
     EXPECT_THROW(UnCompressDVF(source, dest), EDecompressionError);
     EXPECT_EQ(source.GetPosition(), 4);
   }
+}
+
+// The compressed form of `size` zero bytes, made a megabyte at a time.
+std::vector<uint8_t> ZerosForm(int64_t size) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit(&z, Z_BEST_SPEED), Z_OK);
+  const std::vector<uint8_t> zeros(1 << 20);
+  std::vector<uint8_t> form(4), block(1 << 16);
+  for (int i = 0; i < 4; ++i) form[static_cast<size_t>(i)] = static_cast<uint8_t>(size >> (8 * i));
+  for (int64_t left = size;;) {
+    const auto n = static_cast<uInt>(std::min<int64_t>(left, static_cast<int64_t>(zeros.size())));
+    left -= n;
+    z.next_in = const_cast<Bytef*>(zeros.data());
+    z.avail_in = n;
+    do {
+      z.next_out = block.data();
+      z.avail_out = static_cast<uInt>(block.size());
+      deflate(&z, left == 0 ? Z_FINISH : Z_NO_FLUSH);
+      form.insert(form.end(), block.data(), z.next_out);
+    } while (z.avail_out == 0);
+    if (left == 0) break;
+  }
+  deflateEnd(&z);
+  return form;
+}
+
+// A stream of a few hundred kilobytes that inflates a thousandfold, its
+// length told honestly: up to the limit it is a document; one byte more and
+// it is refused from its length field, before anything is inflated.
+TEST(CompressedFormTest, DocumentsInflateUpToTheLimitAndNoFurther) {
+  TMemoryStream atLimit(ZerosForm(kMaxCompressedDocumentSize));
+  EXPECT_EQ(UnCompressDVF(atLimit).GetSize(), kMaxCompressedDocumentSize);
+
+  TMemoryStream beyond(ZerosForm(kMaxCompressedDocumentSize + 1));
+  try {
+    UnCompressDVF(beyond);
+    ADD_FAILURE() << "inflated";
+  } catch (const EDecompressionError& e) {
+    EXPECT_EQ(e.Fault(), TDocumentFault::dfTooLarge) << e.what();
+  }
+  EXPECT_EQ(beyond.GetPosition(), 4);
 }
 
 TEST(CompressedFormTest, HighlyCompressibleDocumentsPassTheRatioCheck) {

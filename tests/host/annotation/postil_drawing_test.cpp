@@ -183,6 +183,25 @@ TEST(PostilSeals, PicturesByIdFirstComesFirst) {
   EXPECT_TRUE(postil.NewPostil().empty());
 }
 
+// Up to 4096 pixels a side, as a bitmap or as a file (a document's picture
+// or the host's); one more on either side is not taken.
+TEST(PostilSeals, PicturesLargerThanASealAreNotTaken) {
+  const struct {
+    int32_t width, height;
+    bool taken;
+  } cases[] = {{kMaxSealSide, 1, true}, {1, kMaxSealSide, true}, {kMaxSealSide + 1, 1, false},
+               {1, kMaxSealSide + 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    TQvPostil postil;
+    std::unique_ptr<TBitmap> bmp = SealBitmap(c.width, c.height);
+    TMemoryStream file = BitmapFile(*bmp);
+    EXPECT_EQ(postil.PutBmp("bitmap", bmp), c.taken);
+    EXPECT_EQ(postil.PutBmp("file", file), c.taken);
+    EXPECT_EQ(postil.GetBmp("file") != nullptr, c.taken);
+  }
+}
+
 TEST(PostilSeals, IdsAndPictureLinesOfASave) {
   TQvPostil postil;
   std::unique_ptr<TBitmap> bmp = SealBitmap(8, 6);

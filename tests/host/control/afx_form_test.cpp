@@ -238,6 +238,25 @@ TEST_F(AfxFormTest, ATextTheCodePageCannotHoldIsRefusedAndNothingChanges) {
   }
 }
 
+// The window system takes a title of some thousands of characters and
+// drops the program's connection over a much longer one: 4096 characters
+// are the window's title, one more is refused and the title stays.
+TEST_F(AfxFormTest, CaptionHoldsWhatAWindowTitleTakes) {
+  std::string longest;
+  for (int i = 0; i < kMaxCaptionLength; ++i) longest += "文";
+  control.SetCaption(QString::fromStdString(longest));
+  EXPECT_EQ(control.Widget()->windowTitle(), QString::fromStdString(longest));
+  try {
+    control.SetCaption(QString::fromStdString(longest + "x"));
+    ADD_FAILURE() << "taken";
+  } catch (const EAfxFormError& e) {
+    EXPECT_STREQ(e.what(), "标题有 4097 个字符，超过了窗口标题的上限 4096 个字符。标题没有改变。");
+    EXPECT_EQ(e.Detail(), "Caption: 4097 characters, beyond the 4096 a window title takes");
+  }
+  EXPECT_EQ(control.Caption().toStdString(), longest);
+  EXPECT_EQ(control.Widget()->windowTitle(), QString::fromStdString(longest));
+}
+
 TEST_F(AfxFormTest, FormStoresTheRestWithTheFormsDefaults) {
   EXPECT_EQ(control.Color(), clBtnFace);
   control.SetColor(0x00FF8040);

@@ -425,6 +425,52 @@ TEST(DocumentExchange, PutBmpTakesBitmapsAndRefusesWhatIsNoPicture) {
   EXPECT_EQ(control.postil.GetBmp("seal")->Width(), 12);
 }
 
+// A black and white bitmap file of that size, every pixel 0: a few
+// megabytes of file in some ten thousand run-length groups.
+std::string MonochromeBitmapFile(int32_t width, int32_t height) {
+  const int64_t stride = (width + 31) / 32 * 4;
+  TMemoryStream file;
+  const auto u16 = [&](uint16_t v) { file.WriteBuffer(&v, 2); };
+  const auto u32 = [&](uint32_t v) { file.WriteBuffer(&v, 4); };
+  u16(0x4D42);  // "BM"
+  u32(static_cast<uint32_t>(14 + 40 + 8 + stride * height)), u32(0), u32(14 + 40 + 8);
+  u32(40), u32(static_cast<uint32_t>(width)), u32(static_cast<uint32_t>(height)), u16(1), u16(1);
+  u32(0), u32(0), u32(0), u32(0), u32(2), u32(0);
+  u32(0), u32(0x00FFFFFF);  // black, white
+  file.WriteString(std::string(static_cast<size_t>(stride * height), '\0'));
+  return file.AsString();
+}
+
+// The size comes from the text's first groups: a picture beyond 4096 pixels
+// a side is refused, saying so, before the rest is expanded or decoded.
+TEST(DocumentExchange, PutBmpRefusesPicturesLargerThanASealMayBe) {
+  Control control;
+  const struct {
+    const char* id;
+    std::string text;
+    const char* said;
+  } refused[] = {
+      {"wide", SealText(kMaxSealSide + 1, 1), "4097 × 1 像素，超过了图章的上限 4096 × 4096。已有的图章没有改变。"},
+      {"tall", SealText(1, kMaxSealSide + 1), "1 × 4097 像素"},
+      {"huge", RunLengthText(MonochromeBitmapFile(6000, 6000)), "6000 × 6000 像素"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.id);
+    try {
+      control.exchange.PutBmp(c.id, c.text);
+      ADD_FAILURE() << "taken";
+    } catch (const EDocumentExchangeError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << e.what();
+      EXPECT_NE(e.Detail().find("beyond 4096 a side"), std::string::npos) << e.Detail();
+    }
+    EXPECT_FALSE(control.postil.GetBmp(c.id));
+  }
+  control.exchange.PutBmp("wide", SealText(kMaxSealSide, 1));
+  control.exchange.PutBmp("tall", SealText(1, kMaxSealSide));
+  EXPECT_EQ(control.postil.GetBmp("wide")->Width(), kMaxSealSide);
+  EXPECT_EQ(control.postil.GetBmp("tall")->Height(), kMaxSealSide);
+}
+
 // ---- annotations present ----
 
 TEST(DocumentExchange, IsPostilAnswersFromTheLayer) {

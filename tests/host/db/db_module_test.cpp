@@ -1,5 +1,6 @@
 #include "host/db/db_module.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "engine/model/dv_data.h"
 #include "engine/style/style_sheet.h"
 #include "platform/core/arith.h"
+#include "platform/core/code_page.h"
 #include "platform/core/stream.h"
 #include "tests/host/db/db_test_support.h"
 
@@ -194,10 +196,10 @@ TEST_P(DbModuleTest, FailedLoadLeavesTheStreamUntouchedAndTheConnectionClosed) {
   db_->Exec("INSERT INTO DOCS VALUES (12, '')");
   struct Case {
     const char* id;
-    const char* message;  // empty: any error
+    const char* message;  // the message, then the detail on a line of its own; empty: any error
   } cases[] = {
       {"8", "该字段值为空"},  // null field
-      {"9", "该字段值为空"},  // no such record: an empty result's field is null
+      {"9", "表 DOCS 中 ID=9 的记录不存在\nNo record in table DOCS has ID=9"},
       {"10", "'$XY' is not a valid integer value"},
       {"11", ""},
       {"12", ""},
@@ -212,7 +214,7 @@ TEST_P(DbModuleTest, FailedLoadLeavesTheStreamUntouchedAndTheConnectionClosed) {
       ADD_FAILURE() << "no error";
     } catch (const std::exception& e) {
       if (*c.message) {
-        EXPECT_STREQ(e.what(), c.message);
+        EXPECT_EQ(MessageAndDetail(e), c.message);
       }
     }
     EXPECT_EQ(stream.AsString(), "caller's bytes");
@@ -229,15 +231,17 @@ TEST_P(DbModuleTest, FailedSaveLeavesTheRecordsAsTheyWere) {
     const char* table;
     const char* field;
     const char* id;
-    const char* message;  // the start of the error's text
+    const char* message;  // in the message, then the detail on a line of its own
   } cases[] = {
       // The update matches no row: a failure, and no record appears.
-      {"DOCS", "BODY", "9", "No record in table DOCS has ID=9: the document was not saved"},
+      {"DOCS", "BODY", "9",
+       "表 DOCS 中 ID=9 的记录不存在，文档没有写入\nNo record in table DOCS has ID=9: the document was not saved"},
       // More than one row: none of them is overwritten.
-      {"DUPS", "BODY", "5", "2 records in table DUPS have ID=5: none was changed"},
-      // The server refuses the statement.
-      {"DOCS", "NOSUCH", "7", ""},
-      {"NOSUCH", "BODY", "7", ""},
+      {"DUPS", "BODY", "5",
+       "表 DUPS 中有 2 条 ID=5 的记录，一条也没有改，文档没有写入\n2 records in table DUPS have ID=5: none was changed"},
+      // The server refuses the statement: the driver's words come second.
+      {"DOCS", "NOSUCH", "7", " 拒绝了这一操作\n"},
+      {"NOSUCH", "BODY", "7", " 拒绝了这一操作\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.table + std::string(".") + c.field + "=" + c.id);
@@ -248,7 +252,7 @@ TEST_P(DbModuleTest, FailedSaveLeavesTheRecordsAsTheyWere) {
       Save(testing_db::SampleDocument(1000, 'n'));
       ADD_FAILURE() << "no error";
     } catch (const EDatabaseError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+      EXPECT_NE(MessageAndDetail(e).find(c.message), std::string::npos) << MessageAndDetail(e);
     }
     ExpectClosed();
   }
@@ -262,20 +266,21 @@ TEST_P(DbModuleTest, KeyValueThatIsNotAnIntegerIsRefusedBeforeAnythingIsSent) {
   for (const char* key : {"abc", "", "7 OR 1=1", "7;DELETE FROM DOCS", "99999999999", "0x10", "7.0", " 7"}) {
     SCOPED_TRACE(key);
     module_->IDValue = key;
-    const std::string expected = "'" + std::string(key) + "' is not a valid integer value";
+    const std::string expected = "键值“" + std::string(key) + "”不是整数：记录由整数键值指定\n'" + key +
+                                 "' is not a valid integer value";
     TMemoryStream stream = StreamOfBytes("caller's bytes");
     try {
       module_->LoadFromDB(stream);
       ADD_FAILURE() << "load: no error";
-    } catch (const EConvertError& e) {
-      EXPECT_EQ(e.what(), expected);
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(MessageAndDetail(e), expected);
     }
     EXPECT_EQ(stream.AsString(), "caller's bytes");
     try {
       Save("doc");
       ADD_FAILURE() << "save: no error";
-    } catch (const EConvertError& e) {
-      EXPECT_EQ(e.what(), expected);
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(MessageAndDetail(e), expected);
     }
   }
   EXPECT_TRUE(log_.Calls().empty());
@@ -286,7 +291,7 @@ TEST_P(DbModuleTest, KeyValueThatIsNotAnIntegerIsRefusedBeforeAnythingIsSent) {
 TEST_P(DbModuleTest, NamesThatAreNotPlainIdentifiersAreRefusedBeforeAnythingIsSent) {
   struct Case {
     std::string TDbDm::*property;
-    const char* value;
+    std::string value;  // in the code page, as the host's texts arrive
     const char* message;
   } cases[] = {
       {&TDbDm::TableName, "DOCS; DROP TABLE DOCS", "Invalid table name \"DOCS; DROP TABLE DOCS\": "},
@@ -304,7 +309,7 @@ TEST_P(DbModuleTest, NamesThatAreNotPlainIdentifiersAreRefusedBeforeAnythingIsSe
       {&TDbDm::IDName, "ID OR 1=1", "Invalid key name \"ID OR 1=1\": "},
       {&TDbDm::IDName, "ID=ID;", "Invalid key name \"ID=ID;\": "},
       {&TDbDm::IDName, "ID\n", "Invalid key name \"ID\n\": "},
-      {&TDbDm::IDName, "标识", "Invalid key name \"标识\": "},
+      {&TDbDm::IDName, Utf8ToAnsi(TUtf8View("标识")), "Invalid key name \"标识\": "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -320,7 +325,13 @@ TEST_P(DbModuleTest, NamesThatAreNotPlainIdentifiersAreRefusedBeforeAnythingIsSe
         }
         ADD_FAILURE() << "no error";
       } catch (const EDatabaseError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+        // The user's words name the property, the developer's give the rule.
+        const std::string shown = c.property == &TDbDm::TableName   ? "表名“"
+                                  : c.property == &TDbDm::FieldName ? "字段名“"
+                                                                    : "键名“";
+        EXPECT_EQ(std::string(e.what()).rfind(shown + AnsiToUtf8(c.value) + "”无效：只能含字母、数字和下划线", 0), 0u)
+            << e.what();
+        EXPECT_EQ(e.Detail().rfind(c.message, 0), 0u) << e.Detail();
       }
     }
   }
@@ -366,6 +377,35 @@ TEST_P(DbModuleTest, EventsAreProcessedWhileTheServerWorks) {
   EXPECT_TRUE(released);
   EXPECT_GE(ticks, 5);
   EXPECT_EQ(Load(), document);
+}
+
+// Another session holds the record (PostgreSQL: a row lock of an open
+// transaction; SQLite: the write lock) and does not let go: the save gives
+// up after the lock wait instead of waiting as long as it is held, says so,
+// and writes nothing. The next save, once the lock is gone, goes through.
+TEST_P(DbModuleTest, ASaveMeetingARecordLockedElsewhereGivesUpInSeconds) {
+  Save(testing_db::SampleDocument(600, 'l'));
+  const std::string before = Body("7");
+  db_->Begin();
+  db_->Exec(GetParam() == TBackend::Postgres ? "SELECT BODY FROM DOCS WHERE ID=7 FOR UPDATE"
+                                             : "UPDATE DOCS SET BODY=BODY WHERE ID=7");
+  QElapsedTimer waited;
+  waited.start();
+  try {
+    Save(testing_db::SampleDocument(600, 'm'));
+    ADD_FAILURE() << "saved through the lock";
+  } catch (const ERecordLockedError& e) {
+    EXPECT_STREQ(e.what(), "记录被其他用户锁定：表 DOCS 中 ID=7 的记录正被另一个会话修改，等了 5 秒仍未放开，文档没有写入");
+    EXPECT_EQ(e.Detail().rfind("The record is locked by another session; gave up after 5000 ms: ", 0), 0u)
+        << e.Detail();
+  }
+  EXPECT_GE(waited.elapsed(), kRecordLockWaitMs - 500);
+  EXPECT_LT(waited.elapsed(), kRecordLockWaitMs + 10000);
+  ExpectClosed();
+  db_->Commit();
+  EXPECT_EQ(Body("7"), before);
+  Save(testing_db::SampleDocument(600, 'm'));
+  EXPECT_EQ(Load(), testing_db::SampleDocument(600, 'm'));
 }
 
 // Another program may have stored the text as a blob, which SQLite keeps as
@@ -430,7 +470,7 @@ TEST_P(DbModuleTest, ASaveOverASaveMadeSinceTheLoadIsRefused) {
   } catch (const ERecordChangedError&) {
     ADD_FAILURE() << "a missing record reported as changed";
   } catch (const EDatabaseError& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("No record in table DOCS has ID=7", 0), 0u) << e.what();
+    EXPECT_STREQ(e.what(), "表 DOCS 中 ID=7 的记录不存在，文档没有写入");
   }
   module_->IDValue = "8";
   log_.calls.clear();

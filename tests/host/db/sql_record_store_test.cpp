@@ -13,11 +13,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The user's line, then the developer's.
 std::string ErrorOf(const std::function<void()>& action) {
   try {
     action();
   } catch (const EDatabaseError& e) {
-    return e.what();
+    return MessageAndDetail(e);
   }
   return "<no error>";
 }
@@ -52,12 +53,28 @@ TEST(SqlRecordStore, EmbeddedStoreLivesInTheUserDataFolder) {
   store->Connect();
   EXPECT_TRUE(fs::exists(absolute));
   store.reset();
+  // A relative name that climbs out of the folder is refused before any
+  // file is made; one that only passes through a parent stays inside.
+  const std::string folder = (home / "afxQuillet").string();
+  for (const char* name : {"../escape.db", "a/../../escape.db", "..", "../afxQuillet2/x.db"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ErrorOf([&] { MakeSqlRecordStore({"", name}); }),
+              "文档库的文件名“" + std::string(name) + "”指向数据文件夹 " + folder +
+                  " 之外：相对的文件名只能指向这个文件夹里面的文件\nThe store file \"" + name +
+                  "\" lies outside the data folder " + folder + ": a relative name must stay inside it");
+  }
+  EXPECT_FALSE(fs::exists(home / "escape.db"));
+  auto inside = MakeSqlRecordStore({"", "a/../inside.db"});
+  inside->Connect();
+  EXPECT_TRUE(fs::exists(home / "afxQuillet" / "inside.db"));
+  inside.reset();
   fs::remove_all(home);
 }
 
 TEST(SqlRecordStore, UnopenableFileGivesAClearError) {
   auto store = MakeSqlRecordStore({"", "/nonexistent-folder/docs.db"});
   EXPECT_TRUE(StartsWith(ErrorOf([&] { store->Connect(); }),
+                         "无法打开文档库文件 /nonexistent-folder/docs.db\n"
                          "Cannot connect to the document store /nonexistent-folder/docs.db: "));
   EXPECT_FALSE(store->Connected());
 }
@@ -66,8 +83,9 @@ TEST(SqlRecordStore, ServerAddressIsHostOrHostAndPort) {
   for (const char* address : {"db.example:", "db.example:0", "db.example:65536", "db.example:54x", ":5432",
                               "[::1", "[::1]5432", "[]:5432", "db.example:-1"}) {
     SCOPED_TRACE(address);
-    EXPECT_TRUE(StartsWith(ErrorOf([&] { MakeSqlRecordStore({address, "docs"}); }),
-                           "Invalid server address \"" + std::string(address) + "\""));
+    EXPECT_EQ(ErrorOf([&] { MakeSqlRecordStore({address, "docs"}); }),
+              "服务器地址“" + std::string(address) + "”无效：应为“主机”或“主机:端口”，端口为 1 到 65535\n" +
+                  "Invalid server address \"" + address + "\": expected host or host:port");
   }
   for (const char* address : {"db.example", "db.example:6543", "[::1]", "[::1]:6543", "127.0.0.1:5432"}) {
     SCOPED_TRACE(address);
@@ -79,7 +97,8 @@ TEST(SqlRecordStore, ServerThatIsDownGivesAClearConnectionError) {
   const std::string port = std::to_string(testing_db::ClosedPort());
   auto store = MakeSqlRecordStore({"127.0.0.1:" + port, "docs"});
   const std::string error = ErrorOf([&] { store->Connect(); });
-  EXPECT_TRUE(StartsWith(error, "Cannot connect to the PostgreSQL server at 127.0.0.1:" + port + ", database \"docs\": "))
+  EXPECT_TRUE(StartsWith(error, "无法连接到 PostgreSQL 服务器 127.0.0.1:" + port + " 上的数据库“docs”\n" +
+                                    "Cannot connect to the PostgreSQL server at 127.0.0.1:" + port + ", database \"docs\": "))
       << error;
   EXPECT_NE(error.find("refused"), std::string::npos) << error;
   EXPECT_FALSE(store->Connected());

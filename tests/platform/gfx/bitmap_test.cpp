@@ -203,6 +203,47 @@ TEST(Bitmap, RejectsBrokenAndHostileFilesAndKeepsItsPicture) {
   EXPECT_EQ(Load(good.Bytes()).Width(), 2);
 }
 
+// The size comes from the headers alone, whatever follows them; what the
+// headers cannot give is refused as loading refuses it, and the stream stays
+// where it was either way.
+TEST(Bitmap, FileSizeReadsTheHeadersAlone) {
+  struct Case {
+    const char* name;
+    BmpBuilder bmp;
+    TSize size;  // {0, 0}: refused
+  };
+  std::vector<Case> cases;
+  auto with = [&](const char* name, TSize size, auto change) {
+    BmpBuilder b;
+    change(b);
+    cases.push_back({name, b, size});
+  };
+  with("no pixels behind the headers", {6000, 6000}, [](BmpBuilder& b) { b.width = 6000, b.height = 6000; });
+  with("top-down", {2, 3}, [](BmpBuilder& b) { b.height = -3; });
+  with("core header", {300, 200}, [](BmpBuilder& b) { b.headerSize = 12, b.width = 300, b.height = 200; });
+  with("largest header", {7, 5}, [](BmpBuilder& b) { b.headerSize = 124, b.width = 7, b.height = 5; });
+  with("unknown header size", {}, [](BmpBuilder& b) { b.headerSize = 41; });
+  with("zero width", {}, [](BmpBuilder& b) { b.width = 0; });
+  with("lowest height", {}, [](BmpBuilder& b) { b.height = INT32_MIN; });
+  with("cut inside the dimensions", {}, [](BmpBuilder& b) { b.cut = b.Bytes().size() - 25; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> bytes{'x', 'y'};
+    const std::vector<uint8_t> file = c.bmp.Bytes();
+    bytes.insert(bytes.end(), file.begin(), file.end());
+    TMemoryStream s(bytes);
+    s.SetPosition(2);
+    if (c.size == TSize{}) {
+      EXPECT_THROW(TBitmap::FileSize(s), EInvalidGraphic);
+    } else {
+      EXPECT_EQ(TBitmap::FileSize(s), c.size);
+    }
+    EXPECT_EQ(s.GetPosition(), 2);
+  }
+  TMemoryStream notABitmap(std::vector<uint8_t>(40, 'x'));
+  EXPECT_THROW(TBitmap::FileSize(notABitmap), EInvalidGraphic);
+}
+
 TEST(Bitmap, EmptyBitmapWritesNothingAndReadsBackEmpty) {
   TBitmap bmp;
   EXPECT_TRUE(bmp.Empty());
