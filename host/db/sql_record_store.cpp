@@ -13,6 +13,7 @@
 #include "host/db/sql_names.h"
 #include "platform/core/arith.h"
 #include "platform/core/code_page.h"
+#include "platform/gfx/qt_code_page.h"
 
 namespace quillet {
 
@@ -26,7 +27,9 @@ QString UserDataFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/afxQuillet";
 }
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+// The record's names are in the system code page; messages and SQL texts
+// are UTF-8.
+QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 std::string S(const QString& s) { return s.toUtf8().toStdString(); }
 
 struct TServerAddress {
@@ -67,14 +70,14 @@ TServerAddress ParseServerAddress(const std::string& text) {
 // The store's file: an absolute name as it is, a relative one inside the
 // data folder, never climbing out of it ("../escape.db").
 QString StoreFile(const std::string& serverName, QString& dataFolder) {
-  const QString name = serverName.empty() ? QString(kDefaultStoreFile) : Q(serverName);
+  const QString name = serverName.empty() ? QString(kDefaultStoreFile) : AnsiToQString(serverName);
   if (!QDir::isRelativePath(name)) return name;
   dataFolder = UserDataFolder();
   const QString file = QDir::cleanPath(dataFolder + "/" + name);
   if (!file.startsWith(QDir::cleanPath(dataFolder) + "/")) {
     throw EDatabaseError("文档库的文件名“" + AnsiToUtf8(serverName) + "”指向数据文件夹 " + S(dataFolder) +
                              " 之外：相对的文件名只能指向这个文件夹里面的文件",
-                         "The store file \"" + serverName + "\" lies outside the data folder " + S(dataFolder) +
+                         "The store file \"" + AnsiToUtf8(serverName) + "\" lies outside the data folder " + S(dataFolder) +
                              ": a relative name must stay inside it");
   }
   return file;
@@ -108,15 +111,15 @@ class TSqlRecordStore : public TRecordStore {
     } else {
       const TServerAddress address = ParseServerAddress(location.Host);
       db_ = QSqlDatabase::addDatabase("QPSQL", name_);
-      db_.setHostName(Q(address.host));
+      db_.setHostName(AnsiToQString(address.host));
       db_.setPort(address.port);
-      db_.setDatabaseName(Q(location.ServerName));
+      db_.setDatabaseName(AnsiToQString(location.ServerName));
       // User and password come from libpq's environment (PGUSER,
       // PGPASSWORD) or ~/.pgpass, as for every PostgreSQL client. A
       // statement waits this long for a row another session has locked.
       db_.setConnectOptions(Q("connect_timeout=10;application_name=afxQuillet;options='-c lock_timeout=" + lockWait +
                               "'"));
-      const std::string where = address.host + ":" + std::to_string(address.port);
+      const std::string where = AnsiToUtf8(address.host) + ":" + std::to_string(address.port);
       shown_ = "PostgreSQL 服务器 " + where + " 上的数据库“" + AnsiToUtf8(location.ServerName) + "”";
       cannotConnect_ = "无法连接到 " + shown_;
       description_ = "the PostgreSQL server at " + where + ", database \"" + location.ServerName + "\"";

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "host/db/record_store.h"
+#include "platform/core/code_page.h"
 #include "tests/host/db/db_test_support.h"
 #include "tests/support/scoped_env.h"
 
@@ -29,16 +30,18 @@ TEST(SqlRecordStore, EmbeddedStoreLivesInTheUserDataFolder) {
   const fs::path home = fs::temp_directory_path() / ("quillet-xdg-" + std::to_string(getpid()));
   fs::remove_all(home);
   const test::TScopedEnv dataHome("XDG_DATA_HOME", home.string());
+  // Names are in the system code page, as the control keeps them.
   struct Case {
-    const char* serverName;
+    std::string serverName;
     fs::path file;
   } cases[] = {
       {"", home / "afxQuillet" / "documents.db"},
       {"mine.db", home / "afxQuillet" / "mine.db"},
       {"", home / "afxQuillet" / "documents.db"},  // the folder exists by now
+      {Utf8ToAnsi("公文库.db"), home / "afxQuillet" / fs::path(u8"公文库.db")},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.serverName);
+    SCOPED_TRACE(AnsiToUtf8(c.serverName));
     auto store = MakeSqlRecordStore({"", c.serverName});
     store->Connect();
     EXPECT_TRUE(store->Connected());
