@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "flat_test_support.h"
 
@@ -217,6 +218,25 @@ QIcon GlyphStrip(int n) {
   return QIcon(QPixmap::fromImage(image));
 }
 
+// Where each layout puts a gw x gh glyph, sp pixels from a tw x th caption,
+// in a W x H button: the glyph and caption are centred together (right to
+// left swaps left and right).
+struct GlyphLayout {
+  const char* name;
+  Qt::LayoutDirection direction;
+  QPoint glyph;  // top-left
+};
+std::vector<GlyphLayout> GlyphLayouts(int W, int H, int gw, int gh, int sp, int tw, int th) {
+  return {
+      {"left", Qt::LeftToRight, {(W - (sp + gw + tw)) / 2, (H - gh) / 2 - 1}},
+      {"right", Qt::LeftToRight, {(sp + gw + tw + W) / 2 - gw, (H - gh) / 2}},
+      {"top", Qt::LeftToRight, {(W - gw) / 2, (H - (sp + gh + th)) / 2}},
+      {"bottom", Qt::LeftToRight, {(W - gw) / 2, (sp + gh + th + H) / 2 - gh}},
+      {"left", Qt::RightToLeft, {(sp + gw + tw + W) / 2 - gw, (H - gh) / 2}},
+      {"right", Qt::RightToLeft, {(W - (sp + gw + tw)) / 2, (H - gh) / 2 - 1}},
+  };
+}
+
 // Speed buttons: the glyph where the layout puts it (right to left swaps
 // left and right), the glyph strip's slice for the state, and a transparent
 // button painted through its lightened face only while highlighted or down.
@@ -254,19 +274,7 @@ TEST(FlatControls, SpeedButtonGlyphLayoutsSlicesAndTransparency) {
     return image;
   };
   const QStyle::State on = QStyle::State_Enabled;
-  struct Layout {
-    const char* name;
-    Qt::LayoutDirection direction;
-    QPoint glyph;  // top-left
-  } layouts[] = {
-      {"left", Qt::LeftToRight, {(W - (sp + gw + tw)) / 2, (H - gh) / 2 - 1}},
-      {"right", Qt::LeftToRight, {(sp + gw + tw + W) / 2 - gw, (H - gh) / 2}},
-      {"top", Qt::LeftToRight, {(W - gw) / 2, (H - (sp + gh + th)) / 2}},
-      {"bottom", Qt::LeftToRight, {(W - gw) / 2, (sp + gh + th + H) / 2 - gh}},
-      {"left", Qt::RightToLeft, {(sp + gw + tw + W) / 2 - gw, (H - gh) / 2}},
-      {"right", Qt::RightToLeft, {(W - (sp + gw + tw)) / 2, (H - gh) / 2 - 1}},
-  };
-  for (const Layout& l : layouts) {
+  for (const GlyphLayout& l : GlyphLayouts(W, H, gw, gh, sp, tw, th)) {
     SCOPED_TRACE(testing::Message() << l.name << (l.direction == Qt::RightToLeft ? " right to left" : ""));
     button->setProperty("glyphLayout", QString::fromLatin1(l.name));
     const QImage image = render(on, l.direction);
@@ -330,19 +338,7 @@ TEST(FlatControls, BitmapButtonGlyphLayouts) {
     return image;
   };
   const QStyle::State on = QStyle::State_Enabled;
-  struct Layout {
-    const char* name;
-    Qt::LayoutDirection direction;
-    QPoint glyph;  // top-left
-  } layouts[] = {
-      {"left", Qt::LeftToRight, {(W - (sp + gw + tw)) / 2, (H - gh) / 2 - 1}},
-      {"right", Qt::LeftToRight, {(sp + gw + tw + W) / 2 - gw, (H - gh) / 2}},
-      {"top", Qt::LeftToRight, {(W - gw) / 2, (H - (sp + gh + th)) / 2}},
-      {"bottom", Qt::LeftToRight, {(W - gw) / 2, (sp + gh + th + H) / 2 - gh}},
-      {"left", Qt::RightToLeft, {(sp + gw + tw + W) / 2 - gw, (H - gh) / 2}},
-      {"right", Qt::RightToLeft, {(W - (sp + gw + tw)) / 2, (H - gh) / 2 - 1}},
-  };
-  for (const Layout& l : layouts) {
+  for (const GlyphLayout& l : GlyphLayouts(W, H, gw, gh, sp, tw, th)) {
     SCOPED_TRACE(testing::Message() << l.name << (l.direction == Qt::RightToLeft ? " right to left" : ""));
     button->setProperty("glyphLayout", QString::fromLatin1(l.name));
     const QImage image = render(on, button->text(), l.direction);
