@@ -371,9 +371,11 @@ void TMainForm::BuildUi() {
     if (b == 3) {
       // The colour commands apply the colour their buttons show, or drop
       // their palette under the buttons to choose another.
-      for (const auto& [name, buttonName] :
+      for (const auto& [commandName, buttonName] :
            {std::pair{"dvActionFontColor1", "FontColorBtn"}, {"dvActionFontBackColor1", "BackColorBtn"}}) {
-        auto& command = static_cast<TdvActionCustomColor&>(*commands_->Action(name));
+        auto& command = static_cast<TdvActionCustomColor&>(*commands_->Action(commandName));
+        // Named again: the clang of the fuzz build cannot capture a binding.
+        const char* name = commandName;
         auto* button = new TColorToolButton(command, FormIcon(buttonName), [this, name](bool palette) {
           RunColorCommand(name, palette);
         });
