@@ -45,6 +45,7 @@
 #include "platform/ui/clipboard.h"
 #include "platform/ui/common_dialogs.h"
 #include "support/dialog_answers.h"
+#include "support/item_units.h"
 #include "support/scoped_env.h"
 #include "support/table_clicks.h"
 #include "window_support.h"
@@ -53,12 +54,6 @@ namespace quillet::test {
 namespace {
 
 // ---- reading the document back ----
-
-std::u16string ItemUnits(const TCustomDVData& data, int i) {
-  const std::string& text = data.GetItemTextR(i);
-  if (data.GetItem(i)->IsUnicode()) return DVU_Units(text);
-  return MultiByteToWideChar(data.GetStyleCodePage(data.GetItemStyle(i)), text);
-}
 
 // Every character of a document: paragraphs end with a line feed, each
 // table cell's text with a tab.
@@ -268,9 +263,13 @@ const Place kImportedPlaces[] = {
 
 class ChineseTextRoads : public testing::Test {
  protected:
-  void SetUp() override {
+  // Before the window is made, as the library's start-up does: the form
+  // sets its editor's RTF reading when it is made.
+  static void SetUpTestSuite() {
     InstallRTFReader();
     RegisterTableItem();
+  }
+  void SetUp() override {
     ASSERT_TRUE(dataHome.isValid());
     ASSERT_TRUE(ShowDefaultStore(window));
     Form().DVEditor().SetFocus();
@@ -372,13 +371,16 @@ class ChineseTextRoads : public testing::Test {
               EXPECT_EQ(style.Color, caret.Color);
               EXPECT_EQ(style.Style & fsUnderline, caret.Style & fsUnderline);
             }
-            // The family draws the Chinese itself.
-            QFont font(FontNameToQString(style.FontName));
-            font.setStyleStrategy(QFont::NoFontMerging);
-            EXPECT_TRUE(QRawFont::fromFont(font).supportsCharacter(text[0]))
-                << AnsiToUtf8(style.FontName) << " draws " << Utf16ToUtf8(text);
             if (DV_StyleHoldsText(caret, text)) {
+              // The caret's style as it is (an imported paragraph's style
+              // is Unicode, as the form reads RTF).
               EXPECT_EQ(style.FontName, caret.FontName);
+            } else {
+              // A twin: in a family that draws the Chinese itself.
+              QFont font(FontNameToQString(style.FontName));
+              font.setStyleStrategy(QFont::NoFontMerging);
+              EXPECT_TRUE(QRawFont::fromFont(font).supportsCharacter(text[0]))
+                  << AnsiToUtf8(style.FontName) << " draws " << Utf16ToUtf8(text);
             }
           }
 

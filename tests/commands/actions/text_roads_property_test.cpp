@@ -20,15 +20,10 @@
 #include "engine/text/item_text.h"
 #include "platform/core/code_page.h"
 #include "platform/ui/common_dialogs.h"
+#include "support/item_units.h"
 
 namespace quillet::test {
 namespace {
-
-std::u16string ItemUnits(const TCustomDVData& data, int i) {
-  const std::string& text = data.GetItemTextR(i);
-  if (data.GetItem(i)->IsUnicode()) return DVU_Units(text);
-  return MultiByteToWideChar(data.GetStyleCodePage(data.GetItemStyle(i)), text);
-}
 
 class TextRoadsProperty : public RandomCaretTest {
  protected:
