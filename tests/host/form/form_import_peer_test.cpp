@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
@@ -31,14 +32,7 @@ class FormImportPeer : public ShownMainForm {
       GTEST_SKIP() << "soffice is not installed";
     }
     ShownMainForm::SetUp();
-    char pattern[] = "/tmp/quillet_import_peer_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override {
-    ShownMainForm::TearDown();
-    std::error_code ignored;
-    if (!folder.empty()) fs::remove_all(folder, ignored);
+    ASSERT_TRUE(tempDir.isValid());
   }
 
   // A file of the suite's making, in the format of that extension, from RTF.
@@ -58,7 +52,8 @@ class FormImportPeer : public ShownMainForm {
     return {};
   }
 
-  fs::path folder;
+  QTemporaryDir tempDir;
+  const fs::path folder{tempDir.path().toStdString()};
 };
 
 TEST_F(FormImportPeer, UnsavedWorkIsAskedAboutAndFilesAreReadForWhatTheyAre) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,14 +39,7 @@ class FormImportedLook : public ShownMainForm {
  protected:
   void SetUp() override {
     ShownMainForm::SetUp();
-    char pattern[] = "/tmp/quillet_look_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override {
-    ShownMainForm::TearDown();
-    std::error_code ignored;
-    if (!folder.empty()) fs::remove_all(folder, ignored);
+    ASSERT_TRUE(tempDir.isValid());
   }
 
   // Unsaved work is given up when the form asks.
@@ -82,7 +76,8 @@ class FormImportedLook : public ShownMainForm {
   }
   std::vector<TImportedRun> Runs() const { return ImportedRuns(form->DVEditor().DVData()); }
 
-  fs::path folder;
+  QTemporaryDir tempDir;
+  const fs::path folder{tempDir.path().toStdString()};
 };
 
 // The review page as LibreOffice shows it.
