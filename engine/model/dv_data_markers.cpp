@@ -12,15 +12,16 @@ namespace quillet {
 
 namespace {
 
-// The last marker of data at or before item `from`, looking into the last
-// sub-document of items that hold documents.
+// The last marker of data at or before item `from`, looking through the
+// sub-documents of items that hold documents from the last backwards (a
+// table's numbered paragraph need not be in its last cell).
 TDVMarkerItemInfo* LastMarkerUpTo(TCustomDVData& data, int from) {
   for (int i = std::min(from, data.ItemCount() - 1); i >= 0; --i) {
     TCustomDVItemInfo* item = data.GetItem(i);
     if (!item) continue;
     if (auto* marker = dynamic_cast<TDVMarkerItemInfo*>(item)) return marker;
     std::unique_ptr<TDVStoreSubDVData> store;
-    if (TCustomDVData* sub = item->GetSubDVData(store, dvdLast))
+    for (TCustomDVData* sub = item->GetSubDVData(store, dvdLast); sub; sub = item->GetSubDVData(store, dvdPrev))
       if (TDVMarkerItemInfo* marker = LastMarkerUpTo(*sub, sub->ItemCount() - 1)) return marker;
   }
   return nullptr;

@@ -283,22 +283,37 @@ class SubDoc : public TCustomDVData {
   int parentItemNo_;
 };
 
+// An item holding cells in a row, handed out by position as a table does.
 class HolderItem : public TDVRectItemInfo {
  public:
   using TDVRectItemInfo::TDVRectItemInfo;
   TDVItemClass ItemClass() const override { return DVItemClassOf<HolderItem>; }
-  TCustomDVData* GetSubDVData(std::unique_ptr<TDVStoreSubDVData>&, TDVSubDVDataPos) const override {
-    return sub.get();
+  TCustomDVData* GetSubDVData(std::unique_ptr<TDVStoreSubDVData>& store, TDVSubDVDataPos position) const override {
+    const auto* at = dynamic_cast<const Place*>(store.get());
+    int index = -1;
+    if (position == dvdFirst) index = 0;
+    if (position == dvdLast) index = static_cast<int>(cells.size()) - 1;
+    if (position == dvdNext && at) index = at->index + 1;
+    if (position == dvdPrev && at) index = at->index - 1;
+    if (index < 0 || index >= static_cast<int>(cells.size())) return nullptr;
+    store = std::make_unique<Place>(index);
+    return cells[index].get();
   }
-  std::unique_ptr<SubDoc> sub;
+  std::vector<std::unique_ptr<SubDoc>> cells;
+
+ private:
+  struct Place : TDVStoreSubDVData {
+    explicit Place(int i) : index(i) {}
+    int index;
+  };
 };
 
-// Appends an item that holds a cell, and answers the cell.
-SubDoc& AddCell(TCustomDVData& data) {
+// Appends an item that holds `count` cells, and answers the first.
+SubDoc& AddCell(TCustomDVData& data, int count = 1) {
   auto holder = std::make_unique<HolderItem>(nullptr);
   holder->StyleNo = -20;
-  holder->sub = std::make_unique<SubDoc>(&data, data.ItemCount());
-  SubDoc& cell = *holder->sub;
+  for (int i = 0; i < count; ++i) holder->cells.push_back(std::make_unique<SubDoc>(&data, data.ItemCount()));
+  SubDoc& cell = *holder->cells.front();
   data.AddItem("", std::move(holder));
   return cell;
 }
@@ -317,6 +332,15 @@ TEST_F(MarkerTest, MarkersInSubDocumentsTakeTheirPlaceInDocumentOrder) {
   // renumbers what follows.
   data.DeleteItems(2, 1);
   EXPECT_EQ(Counters(data), (std::vector<int32_t>{1, 2}));
+}
+
+TEST_F(MarkerTest, AParagraphAfterATableCountsOnFromANumberedCellThatIsNotTheLast) {
+  SubDoc& first = AddCell(data, 3);
+  AddListPara(first, {0, 0}, "first cell");
+  AddListPara(data, {0, 0}, "after the table");
+  EXPECT_EQ(data.FindPreviousMarker(data.ItemCount() - 3), first.GetItem(0));
+  EXPECT_EQ(static_cast<TDVMarkerItemInfo*>(first.GetItem(0))->DisplayString, "1.");
+  EXPECT_EQ(static_cast<TDVMarkerItemInfo*>(data.GetItem(1))->DisplayString, "2.");
 }
 
 TEST_F(MarkerTest, ADrainedSubDocumentTakesItsMarkersAlong) {
