@@ -14,6 +14,7 @@
 #include "engine/style/text_style.h"
 #include "platform/core/colors.h"
 #include "platform/core/geometry.h"
+#include "platform/gfx/image_list.h"
 
 namespace quillet {
 
@@ -29,7 +30,7 @@ enum TDVPageBreakType : uint8_t { dvpbSoftPageBreak, dvpbPageBreak };
 enum TDVSaveCSSOption : uint8_t { dvcssOnlyDifference = 1, dvcssIgnoreLeftAlignment = 2 };
 using TDVSaveCSSOptions = uint8_t;
 
-class TDVStyle {
+class TDVStyle : public TImageListRemovalWatcher {
  public:
   // The collections are made with the classes TFontInfo, TParaInfo and
   // TDVListInfo. A descendant with style classes of its own gives the
@@ -102,7 +103,7 @@ class TDVStyle {
   void ResetParaStyles();
 
   // An image list is going away: no list level may keep referring to it.
-  void ImageListRemoved(const TCustomImageList* imageList);
+  void ImageListRemoved(const TCustomImageList* imageList) override;
 
   void ApplyStyle(TCanvas& canvas, int32_t styleNo, TDVBiDiMode defBiDiMode);
   void ApplyStyleColor(TCanvas& canvas, int32_t styleNo, TDVTextDrawStates drawState, bool printing);

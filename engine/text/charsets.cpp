@@ -99,6 +99,7 @@ std::string DVU_UnicodeToPlainText(int codePage, std::u16string_view units) {
 
 int DVU_GetKeyboardCodePage() {
   const int codePage = InputLocaleCodePage();
+  if (codePage == kUnicodeOnlyCodePage) return 0;
   return codePage == CP_ACP ? GetACP() : codePage;
 }
 

@@ -27,8 +27,9 @@ std::string DVU_UnicodeToAnsi(int codePage, std::string_view s);
 std::string DVU_UnicodeToPlainText(int codePage, std::u16string_view units);
 
 // The code page of the keyboard's language: that of the input method's
-// language, which follows the keyboard layout; the system code page when
-// the language has none.
+// language, which follows the keyboard layout; 0 for a language written in
+// Unicode alone (the editor's sign of a special language); the system code
+// page when the locale names no language.
 int DVU_GetKeyboardCodePage();
 // Typed 8-bit characters to UTF-16, in the keyboard's code page.
 std::string DVU_KeyToUnicode(std::string_view s);

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <mutex>
 
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/qt_bitmap.h"
@@ -16,9 +17,37 @@ void CheckSides(int32_t width, int32_t height) {
     throw EInvalidGraphic("Image list size out of range");
 }
 
+struct TRemovalWatchers {
+  std::mutex lock;
+  std::vector<TImageListRemovalWatcher*> list;
+};
+
+TRemovalWatchers& RemovalWatchers() {
+  static auto* watchers = new TRemovalWatchers;  // never freed: lists may go away at exit
+  return *watchers;
+}
+
 }  // namespace
 
+TImageListRemovalWatcher::TImageListRemovalWatcher() {
+  TRemovalWatchers& watchers = RemovalWatchers();
+  std::lock_guard guard(watchers.lock);
+  watchers.list.push_back(this);
+}
+
+TImageListRemovalWatcher::~TImageListRemovalWatcher() {
+  TRemovalWatchers& watchers = RemovalWatchers();
+  std::lock_guard guard(watchers.lock);
+  std::erase(watchers.list, this);
+}
+
 TCustomImageList::TCustomImageList(int32_t width, int32_t height) { SetSize(width, height); }
+
+TCustomImageList::~TCustomImageList() {
+  TRemovalWatchers& watchers = RemovalWatchers();
+  std::lock_guard guard(watchers.lock);
+  for (TImageListRemovalWatcher* watcher : watchers.list) watcher->ImageListRemoved(this);
+}
 
 void TCustomImageList::SetSize(int32_t width, int32_t height) {
   CheckSides(width, height);

@@ -10,13 +10,28 @@
 namespace quillet {
 
 class TCanvas;
+class TCustomImageList;
+
+// Told when any image list goes away, so that what refers to one without
+// owning it (a style sheet's list levels) lets go before the pointer dangles.
+// Watchers register themselves for their lifetime.
+class TImageListRemovalWatcher {
+ public:
+  virtual void ImageListRemoved(const TCustomImageList* imageList) = 0;
+
+ protected:
+  TImageListRemovalWatcher();
+  TImageListRemovalWatcher(const TImageListRemovalWatcher&) = delete;
+  TImageListRemovalWatcher& operator=(const TImageListRemovalWatcher&) = delete;
+  virtual ~TImageListRemovalWatcher();
+};
 
 class TCustomImageList {
  public:
   TCustomImageList() = default;  // 16 x 16
   // Sides from 1 to TBitmap::kMaxSide; others raise EInvalidGraphic.
   TCustomImageList(int32_t width, int32_t height);
-  virtual ~TCustomImageList() = default;
+  virtual ~TCustomImageList();
   TCustomImageList(const TCustomImageList&) = delete;
   TCustomImageList& operator=(const TCustomImageList&) = delete;
 

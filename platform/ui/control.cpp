@@ -932,6 +932,13 @@ int InputLocaleCodePage() {
     case QLocale::Bosnian:
       codePage = 1250;
       break;
+    case QLocale::Hindi: case QLocale::Marathi: case QLocale::Sanskrit: case QLocale::Konkani: case QLocale::Nepali:
+    case QLocale::Bangla: case QLocale::Assamese: case QLocale::Punjabi: case QLocale::Gujarati: case QLocale::Odia:
+    case QLocale::Tamil: case QLocale::Telugu: case QLocale::Kannada: case QLocale::Malayalam: case QLocale::Sinhala:
+    case QLocale::Georgian: case QLocale::Armenian: case QLocale::Divehi: case QLocale::Syriac: case QLocale::Tibetan:
+    case QLocale::Khmer: case QLocale::Lao: case QLocale::Amharic: case QLocale::Tigrinya: case QLocale::Inuktitut:
+      codePage = kUnicodeOnlyCodePage;
+      break;
     default: break;
   }
   return codePage;
@@ -939,7 +946,7 @@ int InputLocaleCodePage() {
 
 uint8_t InputLocaleCharset() {
   const int codePage = InputLocaleCodePage();
-  return static_cast<uint8_t>(CodePageToCharset(codePage == CP_ACP ? 1252 : codePage));
+  return static_cast<uint8_t>(CodePageToCharset(codePage == CP_ACP || codePage == kUnicodeOnlyCodePage ? 1252 : codePage));
 }
 
 }  // namespace quillet

@@ -272,11 +272,16 @@ TCustomControl* ControlOfWidget(const QWidget* widget);
 template <class T>
 using TControlRef = TLifetimeRef<T>;
 
+// A language written in Unicode alone (Hindi, Georgian, Armenian...): it has
+// no 8-bit code page.
+constexpr int kUnicodeOnlyCodePage = -1;
 // The 8-bit code page the input method's language is written in: 1252 for
-// the western languages and for those without one, CP_ACP (the system's)
-// for a locale that names no language (the C locale).
+// the western languages, kUnicodeOnlyCodePage for those written in Unicode
+// alone, CP_ACP (the system's) for a locale that names no language (the C
+// locale).
 int InputLocaleCodePage();
-// The character set of that code page (ANSI_CHARSET for CP_ACP).
+// The character set of that code page (ANSI_CHARSET for CP_ACP and for the
+// Unicode-only languages).
 uint8_t InputLocaleCharset();
 
 // The cursor position on the screen and the keys and buttons held now.

@@ -381,7 +381,9 @@ TEST_F(FileCommands, BadFilesFailWithTheLoadMessage) {
       const std::string message = Messages()[0];
       const std::string head = "加载过程中出错：“" + Path(c.file) + "”";
       EXPECT_EQ(message.substr(0, head.size()), head) << message;
-      if (c.reason) EXPECT_EQ(message, head + c.reason + "。当前文档没有改变。") << what;
+      if (c.reason) {
+        EXPECT_EQ(message, head + c.reason + "。当前文档没有改变。") << what;
+      }
       EXPECT_TRUE(message.ends_with("。当前文档没有改变。")) << message;
     };
     // Insert leaves the document as it was.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -240,15 +242,19 @@ TEST(StyleSheet, ParagraphBackgroundByStyleOrHandler) {
   EXPECT_TRUE(canvas.Log().empty());
 }
 
-TEST(StyleSheet, RemovedImageListLeavesNoLevelPointingAtIt) {
-  TDVStyle sheet;
-  TCustomImageList images;
+TEST(StyleSheet, AnImageListThatGoesAwayLeavesNoLevelOfAnySheetPointingAtIt) {
+  TDVStyle sheet, other;
+  auto images = std::make_unique<TCustomImageList>();
+  TCustomImageList kept;
   TDVListInfo& list = sheet.ListStyles().Add();
-  list.Levels().Add().ImageList = &images;
-  list.Levels().Add().ImageList = &images;
-  sheet.ImageListRemoved(&images);
+  list.Levels().Add().ImageList = images.get();
+  list.Levels().Add().ImageList = &kept;
+  TDVListInfo& otherList = other.ListStyles().Add();
+  otherList.Levels().Add().ImageList = images.get();
+  images.reset();
   EXPECT_EQ(list.Levels()[0].ImageList, nullptr);
-  EXPECT_EQ(list.Levels()[1].ImageList, nullptr);
+  EXPECT_EQ(list.Levels()[1].ImageList, &kept);
+  EXPECT_EQ(otherList.Levels()[0].ImageList, nullptr);
 }
 
 }  // namespace

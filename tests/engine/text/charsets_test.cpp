@@ -69,6 +69,11 @@ TEST(Charsets, KeyboardCodePageFollowsTheInputLanguage) {
       {"zh_TW.UTF-8", 950, "\xA4\xA4\xA4\xE5", u"中文"},
       {"zh_CN.UTF-8", 936, kZhongWenGbk, u"中文"},
       {"de_DE.UTF-8", 1252, "gr\xFC\xDF", u"grüß"},
+      // Languages written in Unicode alone have no code page: 0, and typed
+      // bytes read in the system's.
+      {"hi_IN.UTF-8", 0, kZhongWenGbk, u"中文"},
+      {"ka_GE.UTF-8", 0, kZhongWenGbk, u"中文"},
+      {"hy_AM.UTF-8", 0, kZhongWenGbk, u"中文"},
   };
   const std::string style = GTEST_FLAG_GET(death_test_style);
   GTEST_FLAG_SET(death_test_style, "threadsafe");  // a new program, not a copy of this one

@@ -303,7 +303,7 @@ TEST(ItemTextBiDi, RealCanvasesPlaceMixedTextAsQtLaysItOut) {
   for (const std::u16string& text : texts) {
     for (const bool rtl : {false, true}) {
       SCOPED_TRACE(testing::Message() << Utf16ToUtf8(text) << (rtl ? " right to left" : " left to right"));
-      canvas.SetTextAlign(rtl ? TA_RTLREADING : 0);
+      canvas.SetTextAlign(rtl ? static_cast<uint32_t>(TA_RTLREADING) : 0u);
       std::vector<int32_t> pos;
       ASSERT_TRUE(DVU_GetTextCaretPos(canvas, U16(text), pos, dvioUnicode));
       ASSERT_EQ(pos.size(), text.size() + 1);

@@ -77,7 +77,9 @@ TEST(OleContainer, DataThatNamesNoClassGivesNoneOrTheClassId) {
   for (const auto& c : cases) {
     TOleContainer ole;
     ole.LoadComponent(OleContainerStream(c.data));
-    if (std::string(c.what) != "looping chains") EXPECT_EQ(ole.OleClassName(), c.className) << c.what;
+    if (std::string(c.what) != "looping chains") {
+      EXPECT_EQ(ole.OleClassName(), c.className) << c.what;
+    }
     EXPECT_EQ(ole.Data(), c.data) << c.what;
   }
 }
