@@ -18,7 +18,10 @@ constexpr int32_t Orvane_TraceSaveDelet = 100;
 constexpr int32_t Orvane_TraceSaveInsert = 101;
 // Text put in with tracking off where the current style is underlined or
 // struck out: the host answers the style of plain text when that style is a
-// reviewer's mark, so that untracked text is nobody's change.
+// reviewer's mark, so that untracked text is nobody's change. Only the host's
+// reviewer table tells a mark from the author's own underline, hence a code;
+// a handler that leaves newStyleNo as it is for codes it does not know keeps
+// the text in the current style, as an editor without this code would.
 constexpr int32_t Orvane_UntrackedInsert = 102;
 
 }  // namespace quillet
