@@ -182,8 +182,10 @@ int TTestDatabase::ModuleConnections(int expected) {
   if (backend_ == TBackend::Sqlite) return -1;
   const std::string sql = "SELECT count(*) FROM pg_stat_activity WHERE application_name='afxQuillet' AND datname='" +
                           location_.ServerName + "'";
+  // A backend ends some time after its client let go, longer on a busy
+  // machine: up to ten seconds.
   int n = -1;
-  for (int i = 0; i < 200 && n != expected; ++i) {
+  for (int i = 0; i < 1000 && n != expected; ++i) {
     if (i > 0) usleep(10000);
     n = std::stoi(Value(sql).value_or("0"));
   }
