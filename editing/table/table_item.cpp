@@ -141,6 +141,15 @@ TDVIntProp<C> Length(std::string_view name) {
             return true;
           }};
 }
+// Spacings may be -1: neighbouring borders glued, drawn over each other.
+template <int32_t C::*F>
+TDVIntProp<C> Spacing(std::string_view name) {
+  return {name, [](const C& t) { return t.*F; }, [](C& t, int32_t v) {
+            if (v < -1) return false;
+            t.*F = v;
+            return true;
+          }};
+}
 template <TColor C::*F>
 TDVIntProp<C> Colour(std::string_view name) {
   return {name, [](const C& t) { return static_cast<int32_t>(t.*F); },
@@ -165,17 +174,17 @@ TDVIntProp<C> Flag(std::string_view name) {
 
 const TDVIntProp<C> kTableProps[] = {
     Colour<&C::BorderColor>("BorderColor"),
-    Length<&C::BorderHSpacing>("BorderHSpacing"),
+    Spacing<&C::BorderHSpacing>("BorderHSpacing"),
     Colour<&C::BorderLightColor>("BorderLightColor"),
     Look<&C::BorderStyle>("BorderStyle"),
-    Length<&C::BorderVSpacing>("BorderVSpacing"),
+    Spacing<&C::BorderVSpacing>("BorderVSpacing"),
     Length<&C::BorderWidth>("BorderWidth"),
     Colour<&C::CellBorderColor>("CellBorderColor"),
     Colour<&C::CellBorderLightColor>("CellBorderLightColor"),
     Length<&C::CellBorderWidth>("CellBorderWidth"),
-    Length<&C::CellHSpacing>("CellHSpacing"),
+    Spacing<&C::CellHSpacing>("CellHSpacing"),
     Length<&C::CellPadding>("CellPadding"),
-    Length<&C::CellVSpacing>("CellVSpacing"),
+    Spacing<&C::CellVSpacing>("CellVSpacing"),
     Colour<&C::Color>("Color"),
     Flag<&C::HOutermostRule>("HOutermostRule"),
     Colour<&C::HRuleColor>("HRuleColor"),

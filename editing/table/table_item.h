@@ -295,7 +295,10 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
   // The cells at the positions lose their content and keep their
   // attributes; undo brings the content back.
   void ClearCells(const std::vector<std::pair<int, int>>& cells);
-  // The selected rectangle, clipped to the grid; false without a selection.
+  // The selected rectangle: the smallest holding the anchor cell and the
+  // far-corner cell, each with its whole span, clipped to the grid; false
+  // without a selection. Every selection-relative operation, the painting
+  // and the commands take their bounds from here.
   bool GetSelectionRect(int& row, int& col, int& rowCount, int& colCount) const;
   // A selection that left the grid is dropped, one that reaches past it
   // clipped; then UpdateCellSel.
@@ -411,6 +414,7 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
   // coordinates.
   void PaintTo(int32_t x, int32_t y, TCanvas& canvas, TDVItemDrawStates drawState, const TDVStyle* dvStyle,
                const TRect& clipRect, bool printing) const;
+  // The cell covering the position reaches into the selected rectangle.
   bool IsCellSelected(int row, int col) const;
   // Rows firstRow..lastRow of a layout with the table's origin at (x, y),
   // the frame drawn from frameTop frameHeight down (a printed part).

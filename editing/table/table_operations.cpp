@@ -8,12 +8,29 @@ namespace quillet {
 
 bool TDVTableItemInfo::GetSelectionRect(int& row, int& col, int& rowCount, int& colCount) const {
   if (SelStartRow < 0 || SelStartCol < 0 || Rows.Empty()) return false;
-  row = std::max(std::min(SelStartRow, SelStartRow + SelRowOffs), 0);
-  col = std::max(std::min(SelStartCol, SelStartCol + SelColOffs), 0);
-  const int lastRow = std::min(std::max(SelStartRow, SelStartRow + SelRowOffs), Rows.Count() - 1);
-  const int lastCol = std::min(std::max(SelStartCol, SelStartCol + SelColOffs), Rows.GetColCount() - 1);
-  rowCount = lastRow - row + 1;
-  colCount = lastCol - col + 1;
+  const int rows = Rows.Count(), cols = Rows.GetColCount();
+  const int farRow = SelStartRow + SelRowOffs, farCol = SelStartCol + SelColOffs;
+  if (std::min(SelStartRow, farRow) >= rows || std::min(SelStartCol, farCol) >= cols || std::max(SelStartRow, farRow) < 0 ||
+      std::max(SelStartCol, farCol) < 0)
+    return false;
+  // The anchor cell and the far-corner cell, each whole: a drag from a cell
+  // spanning two columns down to the cell under its first column takes both
+  // columns.
+  int top = rows, left = cols, bottom = -1, right = -1;
+  auto take = [&](int r, int c) {
+    int mainRow = 0, mainCol = 0;
+    const TDVTableCellData* cell = Rows.GetMainCell(std::clamp(r, 0, rows - 1), std::clamp(c, 0, cols - 1), mainRow, mainCol);
+    top = std::min(top, mainRow);
+    left = std::min(left, mainCol);
+    bottom = std::max(bottom, mainRow + std::max(cell->RowSpan, 1) - 1);
+    right = std::max(right, mainCol + std::max(cell->ColSpan, 1) - 1);
+  };
+  take(SelStartRow, SelStartCol);
+  take(farRow, farCol);
+  row = top;
+  col = left;
+  rowCount = std::min(bottom, rows - 1) - top + 1;
+  colCount = std::min(right, cols - 1) - left + 1;
   return rowCount > 0 && colCount > 0;
 }
 
