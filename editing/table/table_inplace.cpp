@@ -192,4 +192,28 @@ void TDVTableItemInfo::InplaceDeleted(bool clearing) {
   data->Editor().ReportCurStyles();
 }
 
+// ---- the editor's events ----
+
+void TDVTableItemInfo::InplaceEditorControlAction(TDVControlAction action, TControl* control) {
+  if (Rows.DVData) Rows.DVData->ControlAction2(action, GetMyItemNo(), control);
+}
+
+void TDVTableItemInfo::InplaceEditorMouseDown(const TDVTableInplaceEdit& editor, TMouseButton button,
+                                              TShiftState shift, int32_t x, int32_t y) {
+  if (TDVEditDVData* data = EditData())
+    data->DoDVMouseDown(button, shift, GetMyItemNo(), Clamp32(int64_t{x} + editor.Left()),
+                        Clamp32(int64_t{y} + editor.Top()));
+}
+
+void TDVTableItemInfo::InplaceEditorMouseUp(const TDVTableInplaceEdit& editor, TMouseButton button,
+                                            TShiftState shift, int32_t x, int32_t y) {
+  if (TDVEditDVData* data = EditData(); data && !passingRelease_)
+    data->DoDVMouseUp(button, shift, GetMyItemNo(), Clamp32(int64_t{x} + editor.Left()),
+                      Clamp32(int64_t{y} + editor.Top()));
+}
+
+void TDVTableItemInfo::InplaceEditorMouseMove(int32_t jumpId) {
+  if (TDVEditDVData* data = EditData()) data->DoDVMouseMove(jumpId);
+}
+
 }  // namespace quillet

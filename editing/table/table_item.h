@@ -264,6 +264,16 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
   void FollowInplaceHeight();
   // The editor is closing (clearing: with the whole document).
   void InplaceDeleted(bool clearing);
+  // The editor's events reach the outer editor's as if they were its own:
+  // a control's action and a press or release with the table's item number,
+  // a press or release at its point in the outer editor's client area, the
+  // link under the mouse by its document number.
+  void InplaceEditorControlAction(TDVControlAction action, TControl* control);
+  void InplaceEditorMouseDown(const TDVTableInplaceEdit& editor, TMouseButton button, TShiftState shift, int32_t x,
+                              int32_t y);
+  void InplaceEditorMouseUp(const TDVTableInplaceEdit& editor, TMouseButton button, TShiftState shift, int32_t x,
+                            int32_t y);
+  void InplaceEditorMouseMove(int32_t jumpId);
 
   // ---- grid operations (table_operations.cpp) ----
   // In an editor each is one dvutModifyItem undo step and the document is
@@ -486,6 +496,8 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
   // A left press went to the editor; its release has not come. The cell it
   // opened anchors the cell selection a drag out of it makes.
   bool inplaceClick_ = false;
+  // The table passes a release the outer editor reports itself.
+  bool passingRelease_ = false;
   int pressRow_ = -1, pressCol_ = -1;
   // The open editor's content height.
   int32_t InplaceContentHeight() const;
