@@ -462,9 +462,17 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
   // or when the change is refused.
   TDVEditDVData* BeginEdit();
   void AttachCells(TCustomDVData* dvData);
+  // Where a cell editor opens after a grid operation: given the position
+  // of the cell that was edited (-1, -1 when none), it moves it to where
+  // that cell stands now, or to another cell, and answers whether it is the
+  // same cell (its caret is then kept); a row left at -1 opens nothing.
+  using TReopenAt = std::function<bool(int& row, int& col)>;
   // Runs a grid operation (true when it changed the grid): in an editor as
-  // one undoable step, laid out again; elsewhere directly.
-  void EditGrid(const std::function<bool()>& op);
+  // one undoable step, laid out again; elsewhere directly. An open cell
+  // editor closes first (its cell may move or go; "Cannot destroy cell
+  // inplace editor at this time" while it is busy); with reopenAt an
+  // editor opens afterwards where that says.
+  void EditGrid(const std::function<bool()>& op, const TReopenAt& reopenAt = nullptr);
 
   bool StartSelecting(int row, int col, TCustomDVFormattedData& data);
   // A format bar shows, and a toggle of it reads, the editor's current
@@ -488,11 +496,17 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
   void MergeInplaceHistory(bool redo);
   TDVTableInplaceEdit* inplace_ = nullptr;
   bool inplaceChanging_ = false;
+  // An editor's cell and selection; Saved false: none was open.
   struct TSavedInplace {
     bool Saved = false;
     int Row = -1, Col = -1, StartNo = 0, EndNo = 0;
     int32_t StartOffs = 0, EndOffs = 0;
   } savedInplace_;
+  // Closes the open editor, keeping its cell and selection (as SaveInplace).
+  TSavedInplace CloseInplace();
+  // Opens an editor on the cell of s: with its selection when s was saved
+  // from an editor, else with the caret at the cell's start.
+  void ReopenInplace(const TSavedInplace& s, bool unquestioning);
   // A left press went to the editor; its release has not come. The cell it
   // opened anchors the cell selection a drag out of it makes.
   bool inplaceClick_ = false;

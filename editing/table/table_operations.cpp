@@ -1,6 +1,7 @@
 // The table item's grid operations: each runs the grid's operation as one
 // undoable step in an editor, and the selection-relative forms.
 #include <algorithm>
+#include <vector>
 
 #include "editing/table/table_item.h"
 
@@ -115,20 +116,55 @@ void TDVTableItemInfo::InsertColsRight(int count) {
     InsertCols(col + colCount, count, true, col + colCount - 1);
 }
 
-void TDVTableItemInfo::DeleteRows(int index, int count, bool decreaseHeight) {
-  EditGrid([&] {
-    Rows.DeleteRows(index, count, decreaseHeight);
-    SelStartRow = SelStartCol = -1;
+namespace {
+
+// After the band [index, index + count) went, the cell that was edited
+// opens where it stands now; one inside the band gives way to the band's
+// successor. With none edited, the first cell after the band opens.
+bool PastDeletedBand(int& pos, int& other, int index, int count) {
+  if (pos < 0) {
+    pos = index;
+    other = 0;
+    return false;
+  }
+  if (pos < index) return true;
+  if (pos >= index + count) {
+    pos -= count;
     return true;
-  });
+  }
+  pos = index;
+  return false;
+}
+
+// The same past every empty band deleted (from the last); nothing opens
+// when no cell was edited.
+bool PastEmptyBands(int& pos, const std::vector<int>& deleted) {
+  if (pos < 0) return false;
+  for (const int band : deleted)
+    if (pos > band) --pos;
+  return true;
+}
+
+}  // namespace
+
+void TDVTableItemInfo::DeleteRows(int index, int count, bool decreaseHeight) {
+  EditGrid(
+      [&] {
+        Rows.DeleteRows(index, count, decreaseHeight);
+        SelStartRow = SelStartCol = -1;
+        return true;
+      },
+      [index, count](int& row, int& col) { return PastDeletedBand(row, col, index, count); });
 }
 
 void TDVTableItemInfo::DeleteCols(int index, int count, bool decreaseWidth) {
-  EditGrid([&] {
-    Rows.DeleteCols(index, count, decreaseWidth);
-    SelStartRow = SelStartCol = -1;
-    return true;
-  });
+  EditGrid(
+      [&] {
+        Rows.DeleteCols(index, count, decreaseWidth);
+        SelStartRow = SelStartCol = -1;
+        return true;
+      },
+      [index, count](int& row, int& col) { return PastDeletedBand(col, row, index, count); });
 }
 
 void TDVTableItemInfo::DeleteSelectedRows() {
@@ -142,32 +178,37 @@ void TDVTableItemInfo::DeleteSelectedCols() {
 }
 
 void TDVTableItemInfo::DeleteEmptyRows() {
-  EditGrid([&] {
-    bool deleted = false;
-    for (int r = Rows.Count() - 1; r >= 0; --r) {
-      const TDVTableRow* row = Rows[r];
-      bool own = false;
-      for (int c = 0; c < row->Count() && !own; ++c) own = row->Cell(c) != nullptr;
-      if (own) continue;
-      Rows.DeleteRows(r, 1, false);
-      deleted = true;
-    }
-    return deleted;
-  });
+  std::vector<int> empty;
+  for (int r = Rows.Count() - 1; r >= 0; --r) {
+    const TDVTableRow* row = Rows[r];
+    bool own = false;
+    for (int c = 0; c < row->Count() && !own; ++c) own = row->Cell(c) != nullptr;
+    if (!own) empty.push_back(r);
+  }
+  // Nothing to delete: an open cell stays open.
+  if (empty.empty()) return;
+  EditGrid(
+      [&] {
+        for (const int r : empty) Rows.DeleteRows(r, 1, false);
+        return true;
+      },
+      [&empty](int& row, int&) { return PastEmptyBands(row, empty); });
 }
 
 void TDVTableItemInfo::DeleteEmptyCols() {
-  EditGrid([&] {
-    bool deleted = false;
-    for (int c = Rows.GetColCount() - 1; c >= 0; --c) {
-      bool own = false;
-      for (int r = 0; r < Rows.Count() && !own; ++r) own = Rows.CellAt(r, c) != nullptr;
-      if (own) continue;
-      Rows.DeleteCols(c, 1, false);
-      deleted = true;
-    }
-    return deleted;
-  });
+  std::vector<int> empty;
+  for (int c = Rows.GetColCount() - 1; c >= 0; --c) {
+    bool own = false;
+    for (int r = 0; r < Rows.Count() && !own; ++r) own = Rows.CellAt(r, c) != nullptr;
+    if (!own) empty.push_back(c);
+  }
+  if (empty.empty()) return;
+  EditGrid(
+      [&] {
+        for (const int c : empty) Rows.DeleteCols(c, 1, false);
+        return true;
+      },
+      [&empty](int&, int& col) { return PastEmptyBands(col, empty); });
 }
 
 bool TDVTableItemInfo::MergeCells(int row, int col, int rowCount, int colCount, bool allowMergeRC) {
@@ -189,10 +230,13 @@ bool TDVTableItemInfo::CanMergeSelectedCells(bool allowMergeRC) const {
 
 void TDVTableItemInfo::UnmergeCells(int row, int col, int rowCount, int colCount, bool unmergeRows,
                                     bool unmergeCols) {
-  EditGrid([&] {
-    Rows.UnmergeCells(row, col, rowCount, colCount, unmergeRows, unmergeCols);
-    return true;
-  });
+  // An open cell keeps its place: unmerging leaves each cell where it starts.
+  EditGrid(
+      [&] {
+        Rows.UnmergeCells(row, col, rowCount, colCount, unmergeRows, unmergeCols);
+        return true;
+      },
+      [](int& r, int&) { return r >= 0; });
 }
 
 void TDVTableItemInfo::UnmergeSelectedCells(bool unmergeRows, bool unmergeCols) {

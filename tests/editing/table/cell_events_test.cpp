@@ -1,11 +1,13 @@
 // A table's cells as the editor's host meets them: the items and controls
 // of a cell, closed or open in its editor, and the presses in an open cell
 // reach the editor's events as the document's own, with the table's item
-// number.
+// number; rows and columns deleted through the table's calls open the cell
+// editor again where the user was.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QtTest/QTest>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -166,6 +168,61 @@ TEST_F(TableCellEventsTest, PressesInAnOpenCellReachTheEditor) {
                                           {false, mbLeft, 1, there}}));
   editor->OnDVMouseDown = nullptr;
   editor->OnDVMouseUp = nullptr;
+}
+
+// Rows or columns deleted through the table's own calls: the cell being
+// edited opens again where it stands now, its caret kept; one inside the
+// band gives way to the cell that takes its place, caret at the start; with
+// none open, the band's successor opens. Typing shows where the caret is.
+TEST_F(TableCellEventsTest, DeletingRowsOrColumnsOpensTheCellAgain) {
+  struct Case {
+    const char* name;
+    int openRow, openCol;  // -1: none open
+    bool mergeFirstTwoRows;
+    std::function<void(TDVTableItemInfo&)> call;
+    const char* grid;  // after typing Z
+  } cases[] = {
+      {"row above the open cell", 2, 1, false, [](auto& t) { t.DeleteRows(0, 1, false); }, "d e f | g hZ i"},
+      {"the open cell's row", 1, 1, false, [](auto& t) { t.DeleteRows(1, 1, false); }, "a b c | g Zh i"},
+      {"a row, none open", -1, -1, false, [](auto& t) { t.DeleteRows(1, 1, false); }, "a b c | Zg h i"},
+      {"the last row, none open", -1, -1, false, [](auto& t) { t.DeleteRows(2, 1, false); }, "a b c | Zd e f"},
+      {"column left of the open cell", 1, 2, false, [](auto& t) { t.DeleteCols(0, 1, false); }, "b c | e fZ | h i"},
+      {"the last column, none open", -1, -1, false, [](auto& t) { t.DeleteCols(2, 1, false); }, "a Zb | d e | g h"},
+      {"an empty row above the open cell", 2, 1, true, [](auto& t) { t.DeleteEmptyRows(); }, "ad be cf | g hZ i"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TDVTableItemInfo& t = Place(3, 3, k.mergeFirstTwoRows);
+    if (k.openRow >= 0) t.CreateInplace(1, k.openRow, k.openCol, false, true, false);
+    k.call(t);
+    TDVTableInplaceEdit* cell = Edited(t);
+    ASSERT_NE(cell, nullptr);
+    QTest::keyClicks(cell->ClientWidget(), "Z");
+    EXPECT_EQ(Shape(t), k.grid);
+  }
+}
+
+// Editing off: nothing opens; an editor busy with its own change refuses
+// the deletion, which changes nothing.
+TEST_F(TableCellEventsTest, DeletionOpensNothingWithoutEditingAndWaitsForABusyCell) {
+  TDVTableItemInfo& t = Place(3, 3);
+  t.Options &= ~dvtoEditing;
+  t.DeleteRows(0, 1, false);
+  EXPECT_EQ(Edited(t), nullptr);
+  t.Options |= dvtoEditing;
+  t.CreateInplace(1, 0, 0, false, true, false);
+  std::string raised;
+  editor->OnChange = [&](auto&) {
+    try {
+      t.DeleteRows(1, 1, false);
+    } catch (const EDVTableInplaceError& e) {
+      raised = e.what();
+    }
+  };
+  QTest::keyClicks(Edited(t)->ClientWidget(), "Z");
+  editor->OnChange = nullptr;
+  EXPECT_EQ(raised, "Cannot destroy cell inplace editor at this time");
+  EXPECT_EQ(Shape(t), "dZ e f | g h i");
 }
 
 }  // namespace
