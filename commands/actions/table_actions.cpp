@@ -71,13 +71,11 @@ bool TdvActionTableDeleteRows::ExecuteCommand(TCustomDocViewEdit& editor, TDVTab
     DeleteWholeTable(editor, table, itemNo);
     return false;
   }
-  {
-    TDVUndoGroupScope group(editor, dvutModifyItem);
-    table.DeleteSelectedRows();
-    table.DeleteEmptyRows();
-    table.DeleteEmptyCols();
-  }
-  EditCellAfterDeletion(table, row, 0);
+  // The table opens the cell that takes the deleted band's place.
+  TDVUndoGroupScope group(editor, dvutModifyItem);
+  table.DeleteSelectedRows();
+  table.DeleteEmptyRows();
+  table.DeleteEmptyCols();
   return true;
 }
 
@@ -88,13 +86,11 @@ bool TdvActionTableDeleteCols::ExecuteCommand(TCustomDocViewEdit& editor, TDVTab
     DeleteWholeTable(editor, table, itemNo);
     return false;
   }
-  {
-    TDVUndoGroupScope group(editor, dvutModifyItem);
-    table.DeleteSelectedCols();
-    table.DeleteEmptyRows();
-    table.DeleteEmptyCols();
-  }
-  EditCellAfterDeletion(table, 0, col);
+  // The table opens the cell that takes the deleted band's place.
+  TDVUndoGroupScope group(editor, dvutModifyItem);
+  table.DeleteSelectedCols();
+  table.DeleteEmptyRows();
+  table.DeleteEmptyCols();
   return true;
 }
 

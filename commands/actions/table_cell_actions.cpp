@@ -157,15 +157,6 @@ void TdvActionTableCell::DeleteWholeTable(TCustomDocViewEdit& editor, TDVTableIt
   editor.DeleteSelection();
 }
 
-void TdvActionTableCell::EditCellAfterDeletion(TDVTableItemInfo& table, int row, int col) {
-  if (table.Rows.Empty() || !(table.Options & dvtoEditing)) return;
-  row = std::clamp(row, 0, table.Rows.Count() - 1);
-  col = std::clamp(col, 0, table.Rows.GetColCount() - 1);
-  int mainRow = row, mainCol = col;
-  table.Rows.GetMainCell(row, col, mainRow, mainCol);
-  table.CreateInplace(table.GetMyItemNo(), mainRow, mainCol, true, false, false);
-}
-
 bool TdvActionTableRCBase::IsApplicable(TCustomDocViewEdit&, TDVTableItemInfo& table, int) {
   int row = 0, col = 0, rowCount = 0, colCount = 0;
   return GetNormalizedSelectionBounds(table, true, row, col, rowCount, colCount);

@@ -83,10 +83,6 @@ class TdvActionTableCell : public TdvAction {
   static bool CloseEditedCell(TDVTableItemInfo& table);
   // The whole table item selected in its editor and deleted there.
   static void DeleteWholeTable(TCustomDocViewEdit& editor, TDVTableItemInfo& table, int itemNo);
-  // After rows (columns) went, the caret goes back into the table: the
-  // cell at (row, col), kept inside the grid, opens with the caret at its
-  // start, where the deleted band's first cell stood.
-  static void EditCellAfterDeletion(TDVTableItemInfo& table, int row, int col);
 };
 
 // Row and column commands: they apply while there is a selection.

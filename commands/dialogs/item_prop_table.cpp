@@ -294,13 +294,12 @@ void TfrmDVItemProp::GetTable(TCustomDocViewEdit& editor, TDVTableItemInfo& tabl
     if (!cmbTableColor.Indeterminate()) table.SetProperty("Color", static_cast<int32_t>(cmbTableColor.ChosenColor()));
     const TDefined<int> padding = d_->cellPadding->ReadInt();
     if (padding.Defined) table.SetProperty("CellPadding", padding.Value);
-    // The table holds no negative spacing: -1 (glued borders) becomes the
-    // nearest it holds, so no refused value stops the writing half-way.
+    // A spacing of -1 keeps glued borders glued.
     const std::pair<const char*, int32_t> kept[] = {
-        {"CellHSpacing", std::max(CellHSpacing, 0)},
-        {"CellVSpacing", std::max(CellVSpacing, 0)},
-        {"BorderHSpacing", std::max(BorderHSpacing, 0)},
-        {"BorderVSpacing", std::max(BorderVSpacing, 0)},
+        {"CellHSpacing", CellHSpacing},
+        {"CellVSpacing", CellVSpacing},
+        {"BorderHSpacing", BorderHSpacing},
+        {"BorderVSpacing", BorderVSpacing},
         {"BorderWidth", BorderWidth},
         {"BorderStyle", BorderStyle},
         {"BorderColor", static_cast<int32_t>(BorderColorD)},

@@ -21,6 +21,11 @@ void TDVTableInplaceDVData::ClearJumpsCoords() {
   TDVEditDVData::ClearJumpsCoords();
 }
 
+void TDVTableInplaceDVData::ItemAction(TDVItemAction action, TCustomDVItemInfo* item, std::string& text) {
+  const TDVTableItemInfo* table = static_cast<TDVTableInplaceEdit&>(Editor()).Table();
+  if (table && table->Rows.DVData) table->Rows.DVData->ItemAction(action, item, text);
+}
+
 TDVTableInplaceEdit::TDVTableInplaceEdit(TCustomDocViewEdit& outer)
     : TDocViewEdit(nullptr, [](TCustomDocViewEdit& editor) { return std::make_unique<TDVTableInplaceDVData>(editor); }),
       outer_(outer) {
@@ -53,6 +58,20 @@ TDVTableInplaceEdit::TDVTableInplaceEdit(TCustomDocViewEdit& outer)
   };
   OnCurParaStyleChanged = [this](TCustomDocView&) {
     if (outer_.OnCurParaStyleChanged) outer_.OnCurParaStyleChanged(outer_);
+  };
+  // A control, a press or a link under the mouse in the cell is one of the
+  // document's: the table passes them on to the outer editor.
+  OnControlAction = [this](TCustomDocView&, TDVControlAction action, int, TControl* control) {
+    if (table_) table_->InplaceEditorControlAction(action, control);
+  };
+  OnDVMouseDown = [this](TCustomDocView&, TMouseButton button, TShiftState shift, int, int32_t x, int32_t y) {
+    if (table_) table_->InplaceEditorMouseDown(*this, button, shift, x, y);
+  };
+  OnDVMouseUp = [this](TCustomDocView&, TMouseButton button, TShiftState shift, int, int32_t x, int32_t y) {
+    if (table_) table_->InplaceEditorMouseUp(*this, button, shift, x, y);
+  };
+  OnDVMouseMove = [this](TCustomDocView&, int32_t jumpId) {
+    if (table_) table_->InplaceEditorMouseMove(jumpId);
   };
   // Arrows that cannot move the caret further go on to the next cell.
   OnCaretGetOut = [this](TCustomDocView&, TDVGetOutDirection direction) {

@@ -23,6 +23,8 @@ class TDVTableInplaceDVData : public TDVEditDVData {
   // among its own (the table's BuildJumps); clearing clears both.
   void BuildJumpsCoords(bool force) override;
   void ClearJumpsCoords() override;
+  // The edited cell's items stand here: the table's document hears of them.
+  void ItemAction(TDVItemAction action, TCustomDVItemInfo* item, std::string& text) override;
 };
 
 // The cell editor cannot close now.

@@ -49,8 +49,16 @@ void TDVTableCellData::GetOrigin(int32_t& left, int32_t& top) const {
                 std::max(GetExtraVOffs(), 0));
 }
 
-void TDVTableCellData::ItemAction(TDVItemAction, TCustomDVItemInfo*, std::string&) {
-  if (TDVTableItemInfo* table = GetTable()) table->MarkChanged();
+void TDVTableCellData::ItemAction(TDVItemAction action, TCustomDVItemInfo* item, std::string& text) {
+  TDVTableItemInfo* table = GetTable();
+  if (!table) return;
+  table->MarkChanged();
+  if (table->Rows.DVData) table->Rows.DVData->ItemAction(action, item, text);
+}
+
+void TDVTableCellData::ControlAction2(TDVControlAction action, int, TControl* control) {
+  TDVTableItemInfo* table = GetTable();
+  if (table && table->Rows.DVData) table->Rows.DVData->ControlAction2(action, table->GetMyItemNo(), control);
 }
 
 int32_t TDVTableCellData::GetCellHeight() const {

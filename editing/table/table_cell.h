@@ -42,8 +42,11 @@ class TDVTableCellData : public TDVItemFormattedData, public TDVIntPropertyOwner
   void GetOrigin(int32_t& left, int32_t& top) const override;
   // The cell paints its own background.
   TColor GetColor() const override { return clNone; }
-  // Any change of the content makes the table lay itself out again.
+  // Any change of the content makes the table lay itself out again. The
+  // table's document hears of the cell's items and controls as of its own,
+  // a control with the table's item number.
   void ItemAction(TDVItemAction action, TCustomDVItemInfo* item, std::string& text) override;
+  void ControlAction2(TDVControlAction action, int itemNo, TControl* control) override;
 
   // While the cell is edited in place its items are in the editor: the
   // height of the editor's content and the minimum width the cell had when

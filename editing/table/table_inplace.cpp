@@ -82,23 +82,31 @@ void TDVTableItemInfo::DestroyInplace() {
     delete inplace_;
 }
 
-void TDVTableItemInfo::SaveInplace() {
-  if (!inplace_) return;
+TDVTableItemInfo::TSavedInplace TDVTableItemInfo::CloseInplace() {
+  TSavedInplace s;
+  if (!inplace_) return s;
   if (inplace_->Busy()) throw EDVTableInplaceError("Cannot destroy cell inplace editor at this time");
-  TSavedInplace& s = savedInplace_;
   inplace_->EditData().StoreSelOrCaret(s.StartNo, s.EndNo, s.StartOffs, s.EndOffs);
   s.Row = inplace_->Row();
   s.Col = inplace_->Col();
   s.Saved = true;
   DestroyInplace();
+  return s;
+}
+
+void TDVTableItemInfo::ReopenInplace(const TSavedInplace& s, bool unquestioning) {
+  CreateInplace(GetMyItemNo(), s.Row, s.Col, !s.Saved, false, unquestioning);
+  if (s.Saved && inplace_ && inplace_->Row() == s.Row && inplace_->Col() == s.Col)
+    inplace_->EditData().SetSelectionBounds(s.StartNo, s.StartOffs, s.EndNo, s.EndOffs);
+}
+
+void TDVTableItemInfo::SaveInplace() {
+  if (inplace_) savedInplace_ = CloseInplace();
 }
 
 void TDVTableItemInfo::RestoreInplace() {
-  TSavedInplace s = std::exchange(savedInplace_, {});
-  if (!s.Saved) return;
-  CreateInplace(GetMyItemNo(), s.Row, s.Col, false, false, true);
-  if (inplace_ && inplace_->Row() == s.Row && inplace_->Col() == s.Col)
-    inplace_->EditData().SetSelectionBounds(s.StartNo, s.StartOffs, s.EndNo, s.EndOffs);
+  const TSavedInplace s = std::exchange(savedInplace_, {});
+  if (s.Saved) ReopenInplace(s, true);
 }
 
 TDVTableInplaceEdit* TDVTableItemInfo::GetEditedCell(int& row, int& col) const {
@@ -190,6 +198,30 @@ void TDVTableItemInfo::InplaceDeleted(bool clearing) {
   RelayoutInDocument();
   // The caret is back in the document, in its styles there.
   data->Editor().ReportCurStyles();
+}
+
+// ---- the editor's events ----
+
+void TDVTableItemInfo::InplaceEditorControlAction(TDVControlAction action, TControl* control) {
+  if (Rows.DVData) Rows.DVData->ControlAction2(action, GetMyItemNo(), control);
+}
+
+void TDVTableItemInfo::InplaceEditorMouseDown(const TDVTableInplaceEdit& editor, TMouseButton button,
+                                              TShiftState shift, int32_t x, int32_t y) {
+  if (TDVEditDVData* data = EditData())
+    data->DoDVMouseDown(button, shift, GetMyItemNo(), Clamp32(int64_t{x} + editor.Left()),
+                        Clamp32(int64_t{y} + editor.Top()));
+}
+
+void TDVTableItemInfo::InplaceEditorMouseUp(const TDVTableInplaceEdit& editor, TMouseButton button,
+                                            TShiftState shift, int32_t x, int32_t y) {
+  if (TDVEditDVData* data = EditData(); data && !passingRelease_)
+    data->DoDVMouseUp(button, shift, GetMyItemNo(), Clamp32(int64_t{x} + editor.Left()),
+                      Clamp32(int64_t{y} + editor.Top()));
+}
+
+void TDVTableItemInfo::InplaceEditorMouseMove(int32_t jumpId) {
+  if (TDVEditDVData* data = EditData()) data->DoDVMouseMove(jumpId);
 }
 
 }  // namespace quillet

@@ -141,6 +141,15 @@ TDVIntProp<C> Length(std::string_view name) {
             return true;
           }};
 }
+// Spacings may be -1: neighbouring borders glued, drawn over each other.
+template <int32_t C::*F>
+TDVIntProp<C> Spacing(std::string_view name) {
+  return {name, [](const C& t) { return t.*F; }, [](C& t, int32_t v) {
+            if (v < -1) return false;
+            t.*F = v;
+            return true;
+          }};
+}
 template <TColor C::*F>
 TDVIntProp<C> Colour(std::string_view name) {
   return {name, [](const C& t) { return static_cast<int32_t>(t.*F); },
@@ -165,17 +174,17 @@ TDVIntProp<C> Flag(std::string_view name) {
 
 const TDVIntProp<C> kTableProps[] = {
     Colour<&C::BorderColor>("BorderColor"),
-    Length<&C::BorderHSpacing>("BorderHSpacing"),
+    Spacing<&C::BorderHSpacing>("BorderHSpacing"),
     Colour<&C::BorderLightColor>("BorderLightColor"),
     Look<&C::BorderStyle>("BorderStyle"),
-    Length<&C::BorderVSpacing>("BorderVSpacing"),
+    Spacing<&C::BorderVSpacing>("BorderVSpacing"),
     Length<&C::BorderWidth>("BorderWidth"),
     Colour<&C::CellBorderColor>("CellBorderColor"),
     Colour<&C::CellBorderLightColor>("CellBorderLightColor"),
     Length<&C::CellBorderWidth>("CellBorderWidth"),
-    Length<&C::CellHSpacing>("CellHSpacing"),
+    Spacing<&C::CellHSpacing>("CellHSpacing"),
     Length<&C::CellPadding>("CellPadding"),
-    Length<&C::CellVSpacing>("CellVSpacing"),
+    Spacing<&C::CellVSpacing>("CellVSpacing"),
     Colour<&C::Color>("Color"),
     Flag<&C::HOutermostRule>("HOutermostRule"),
     Colour<&C::HRuleColor>("HRuleColor"),
@@ -268,25 +277,39 @@ static bool RunTableEdit(TDVTableItemInfo& table, TDVEditDVData* data, bool& ins
   return true;
 }
 
-void TDVTableItemInfo::EditGrid(const std::function<bool()>& op) {
+void TDVTableItemInfo::EditGrid(const std::function<bool()>& op, const TReopenAt& reopenAt) {
+  TSavedInplace edited = CloseInplace();
   if (!(inserted_ && inEditor_)) {
     if (op()) changed_ = true;
     ClipSelection();
-    return;
+  } else {
+    RunTableEdit(*this, BeginEdit(), inserted_, true, [&](TDVEditDVData& data, int) {
+      const TDVUndoInfos* group = data.UndoList->Top();
+      const int before = group ? group->Count() : 0;
+      bool changed;
+      {
+        TDVUndoGroupMode grouped(data);
+        changed = op();
+      }
+      ClipSelection();
+      // While undo is recorded, what the operation recorded is what changed.
+      if (data.UndoList->Limit != 0) changed = data.UndoList->Top() && data.UndoList->Top()->Count() > before;
+      return changed;
+    });
   }
-  RunTableEdit(*this, BeginEdit(), inserted_, true, [&](TDVEditDVData& data, int) {
-    const TDVUndoInfos* group = data.UndoList->Top();
-    const int before = group ? group->Count() : 0;
-    bool changed;
-    {
-      TDVUndoGroupMode grouped(data);
-      changed = op();
-    }
-    ClipSelection();
-    // While undo is recorded, what the operation recorded is what changed.
-    if (data.UndoList->Limit != 0) changed = data.UndoList->Top() && data.UndoList->Top()->Count() > before;
-    return changed;
-  });
+  if (!reopenAt) return;
+  if (!edited.Saved) edited.Row = edited.Col = -1;
+  const bool same = reopenAt(edited.Row, edited.Col) && edited.Saved;
+  if (edited.Row < 0 || edited.Col < 0 || Rows.Empty() || !(Options & dvtoEditing)) return;
+  int row = 0, col = 0;
+  Rows.GetMainCell(std::clamp(edited.Row, 0, Rows.Count() - 1), std::clamp(edited.Col, 0, Rows.GetColCount() - 1),
+                   row, col);
+  edited.Saved = same && row == edited.Row && col == edited.Col;
+  edited.Row = row;
+  edited.Col = col;
+  // The cell that was open opens again without asking; another cell only
+  // when OnCellEditing allows it.
+  ReopenInplace(edited, edited.Saved);
 }
 
 void TDVTableItemInfo::SetProperty(const std::string& name, int32_t value) {

@@ -264,6 +264,16 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
   void FollowInplaceHeight();
   // The editor is closing (clearing: with the whole document).
   void InplaceDeleted(bool clearing);
+  // The editor's events reach the outer editor's as if they were its own:
+  // a control's action and a press or release with the table's item number,
+  // a press or release at its point in the outer editor's client area, the
+  // link under the mouse by its document number.
+  void InplaceEditorControlAction(TDVControlAction action, TControl* control);
+  void InplaceEditorMouseDown(const TDVTableInplaceEdit& editor, TMouseButton button, TShiftState shift, int32_t x,
+                              int32_t y);
+  void InplaceEditorMouseUp(const TDVTableInplaceEdit& editor, TMouseButton button, TShiftState shift, int32_t x,
+                            int32_t y);
+  void InplaceEditorMouseMove(int32_t jumpId);
 
   // ---- grid operations (table_operations.cpp) ----
   // In an editor each is one dvutModifyItem undo step and the document is
@@ -295,7 +305,10 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
   // The cells at the positions lose their content and keep their
   // attributes; undo brings the content back.
   void ClearCells(const std::vector<std::pair<int, int>>& cells);
-  // The selected rectangle, clipped to the grid; false without a selection.
+  // The selected rectangle: the smallest holding the anchor cell and the
+  // far-corner cell, each with its whole span, clipped to the grid; false
+  // without a selection. Every selection-relative operation, the painting
+  // and the commands take their bounds from here.
   bool GetSelectionRect(int& row, int& col, int& rowCount, int& colCount) const;
   // A selection that left the grid is dropped, one that reaches past it
   // clipped; then UpdateCellSel.
@@ -411,6 +424,7 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
   // coordinates.
   void PaintTo(int32_t x, int32_t y, TCanvas& canvas, TDVItemDrawStates drawState, const TDVStyle* dvStyle,
                const TRect& clipRect, bool printing) const;
+  // The cell covering the position reaches into the selected rectangle.
   bool IsCellSelected(int row, int col) const;
   // Rows firstRow..lastRow of a layout with the table's origin at (x, y),
   // the frame drawn from frameTop frameHeight down (a printed part).
@@ -448,9 +462,17 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
   // or when the change is refused.
   TDVEditDVData* BeginEdit();
   void AttachCells(TCustomDVData* dvData);
+  // Where a cell editor opens after a grid operation: given the position
+  // of the cell that was edited (-1, -1 when none), it moves it to where
+  // that cell stands now, or to another cell, and answers whether it is the
+  // same cell (its caret is then kept); a row left at -1 opens nothing.
+  using TReopenAt = std::function<bool(int& row, int& col)>;
   // Runs a grid operation (true when it changed the grid): in an editor as
-  // one undoable step, laid out again; elsewhere directly.
-  void EditGrid(const std::function<bool()>& op);
+  // one undoable step, laid out again; elsewhere directly. An open cell
+  // editor closes first (its cell may move or go; "Cannot destroy cell
+  // inplace editor at this time" while it is busy); with reopenAt an
+  // editor opens afterwards where that says.
+  void EditGrid(const std::function<bool()>& op, const TReopenAt& reopenAt = nullptr);
 
   bool StartSelecting(int row, int col, TCustomDVFormattedData& data);
   // A format bar shows, and a toggle of it reads, the editor's current
@@ -474,14 +496,22 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
   void MergeInplaceHistory(bool redo);
   TDVTableInplaceEdit* inplace_ = nullptr;
   bool inplaceChanging_ = false;
+  // An editor's cell and selection; Saved false: none was open.
   struct TSavedInplace {
     bool Saved = false;
     int Row = -1, Col = -1, StartNo = 0, EndNo = 0;
     int32_t StartOffs = 0, EndOffs = 0;
   } savedInplace_;
+  // Closes the open editor, keeping its cell and selection (as SaveInplace).
+  TSavedInplace CloseInplace();
+  // Opens an editor on the cell of s: with its selection when s was saved
+  // from an editor, else with the caret at the cell's start.
+  void ReopenInplace(const TSavedInplace& s, bool unquestioning);
   // A left press went to the editor; its release has not come. The cell it
   // opened anchors the cell selection a drag out of it makes.
   bool inplaceClick_ = false;
+  // The table passes a release the outer editor reports itself.
+  bool passingRelease_ = false;
   int pressRow_ = -1, pressCol_ = -1;
   // The open editor's content height.
   int32_t InplaceContentHeight() const;

@@ -9,6 +9,7 @@
 #include "editing/table/table_item.h"
 #include "platform/core/arith.h"
 #include "platform/core/cursors.h"
+#include "platform/core/scoped_value.h"
 
 namespace quillet {
 
@@ -152,6 +153,8 @@ bool TDVTableItemInfo::MouseUp(TMouseButton button, TShiftState shift, int32_t x
     data->ReleaseMouseCapture(this);
     if (inplace_) {
       const TDVTableCellData& cell = *inplace_->Cell();
+      // The document reports this release itself.
+      TScopedValue<bool> passing(passingRelease_, true);
       inplace_->PassMouseUp(button, shift, x - cell.Left, y - cell.Top - cell.GetExtraVOffs());
     }
     return true;

@@ -170,7 +170,23 @@ struct TTablePaint {
     // On paper a cell keeps its own colours, selected or not.
     if (!Printing && (AllSelected || T.IsCellSelected(row, col))) fill = SelColor;
     if (Printing && (T.PrintOptions & dvtoWhiteBackground) && fill != clNone) fill = clWhite;
-    if (fill != clNone) {
+    int editedRow = -1, editedCol = -1;
+    T.GetEditedCell(editedRow, editedCol);
+    if (!Printing && row == editedRow && col == editedCol && cell->Height > TDVTableItemInfo::kMaxInplaceHeight) {
+      // Below its editor, which stops at the limit, the cell is hatched so
+      // that it does not look empty.
+      const TRect below = Rect(r.Left, r.Top + TDVTableItemInfo::kMaxInplaceHeight, r.Right, r.Bottom);
+      const TBkMode mode = Canvas.GetBkMode();
+      const TPoint origin = Canvas.GetBrushOrigin();
+      Canvas.SetBkMode(bkOpaque);
+      const TColor back = Canvas.SetBkColor(fill != clNone ? fill : clWindow);
+      Canvas.SetBrushOrigin(TPoint{X, Y});
+      Canvas.Brush() = TBrush{T.CellBorderColor, bsFDiagonal};
+      Canvas.FillRect(below);
+      Canvas.SetBrushOrigin(origin);
+      Canvas.SetBkColor(back);
+      Canvas.SetBkMode(mode);
+    } else if (fill != clNone) {
       TRect f = r;
       if (T.Options & dvtoCellBelowBorders) {
         const int32_t b = T.CellBorderWidth;
@@ -186,7 +202,11 @@ struct TTablePaint {
       const int32_t cx = r.Left + pad, cy = r.Top + pad + std::max(cell->GetExtraVOffs(), 0);
       const_cast<TDVTableCellData*>(cell)->PaintTo(Canvas, Rect(-cx, -cy, Clip.Right - cx, Clip.Bottom - cy));
     }
-    Border(cell->VisibleBorders, r, T.CellBorderWidth, cell->BorderColor != clNone ? cell->BorderColor : T.CellBorderColor,
+    // The border stands around the cell, in the room the layout leaves for
+    // it: with a spacing of -1 neighbouring borders fall on the same pixels.
+    const int32_t bx = T.GetDevX(T.CellBorderWidth), by = T.GetDevY(T.CellBorderWidth);
+    Border(cell->VisibleBorders, Rect(r.Left - bx, r.Top - by, r.Right + bx, r.Bottom + by), T.CellBorderWidth,
+           cell->BorderColor != clNone ? cell->BorderColor : T.CellBorderColor,
            cell->BorderLightColor != clNone ? cell->BorderLightColor : T.CellBorderLightColor, T.CellBorderStyle, row,
            col);
   }
@@ -267,10 +287,15 @@ struct TTablePaint {
 }  // namespace
 
 bool TDVTableItemInfo::IsCellSelected(int row, int col) const {
-  if (SelStartRow < 0 || SelStartCol < 0) return false;
-  const int r1 = std::min(SelStartRow, SelStartRow + SelRowOffs), r2 = std::max(SelStartRow, SelStartRow + SelRowOffs);
-  const int c1 = std::min(SelStartCol, SelStartCol + SelColOffs), c2 = std::max(SelStartCol, SelStartCol + SelColOffs);
-  return row >= r1 && row <= r2 && col >= c1 && col <= c2;
+  int top = 0, left = 0, rowCount = 0, colCount = 0;
+  if (row < 0 || col < 0 || row >= Rows.Count() || col >= Rows.GetColCount() ||
+      !GetSelectionRect(top, left, rowCount, colCount))
+    return false;
+  // A cell reaching into the selection is selected whole.
+  int mainRow = 0, mainCol = 0;
+  const TDVTableCellData* cell = Rows.GetMainCell(row, col, mainRow, mainCol);
+  return mainRow < top + rowCount && mainRow + std::max(cell->RowSpan, 1) > top && mainCol < left + colCount &&
+         mainCol + std::max(cell->ColSpan, 1) > left;
 }
 
 void TDVTableItemInfo::PaintTo(int32_t x, int32_t y, TCanvas& canvas, TDVItemDrawStates drawState,

@@ -273,7 +273,7 @@ TEST_F(TableActions, SplitAndMergeFollowTheSelection) {
       {"the merged cell edited", {0, 0, 0, 0}, true, false},
       {"a block of plain cells", {1, 1, 2, 2}, true, true},
       {"one plain cell", {2, 2, 1, 1}, true, false},
-      {"a row cutting through the merged cell", {1, 0, 1, 2}, false, false},
+      {"a row from under the merged cell takes it whole", {1, 0, 1, 2}, true, true},
       {"the merged cell and its neighbours", {0, 0, 2, 2}, true, true},
   };
   for (const Case& c : cases) {
@@ -284,6 +284,15 @@ TEST_F(TableActions, SplitAndMergeFollowTheSelection) {
     TdvActionTableMergeCells merge;
     EXPECT_EQ(Enabled(split), c.split) << c.name;
     EXPECT_EQ(Enabled(merge), c.merge) << c.name;
+  }
+  {
+    // Corners in plain cells, the rectangle cutting through the merged cell.
+    TDVTableItemInfo& t = Place(3, 3, {{0, 0, 2, 1}});
+    t.Select(1, 1, 1, -1);
+    TdvActionTableSplitCells split;
+    TdvActionTableMergeCells merge;
+    EXPECT_FALSE(Enabled(split));
+    EXPECT_FALSE(Enabled(merge));
   }
   // The caret beside the table: no selection, nothing applies.
   Place(2, 2, {}, true);

@@ -417,13 +417,13 @@ TEST(ItemPropDialog, TypedValuesPastTheLimits) {
     EXPECT_EQ(picture->ImageHeight, 1);
     EXPECT_EQ(picture->VShift, -500);
   }
-  // The table holds no negative spacing: -1 is written as 0.
+  // A spacing typed below -1 is brought up to -1 (glued borders).
   struct Case {
     const char* width;
     const char* padding;
     const char* spacing;
     int32_t bestWidth, cellPadding, cellSpacing;
-  } cases[] = {{"5000", "50", "40", 1000, 30, 30}, {"abc", "", "-5", 0, 1, 0}, {"0", "0", "", 1, 0, 2}};
+  } cases[] = {{"5000", "50", "40", 1000, 30, 30}, {"abc", "", "-5", 0, 1, -1}, {"0", "0", "", 1, 0, 2}};
   for (const Case& c : cases) {
     ItemEditor f;
     f.SelectAllCells();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "editing/table/table_test_util.h"
 #include "engine/base/doc_view_error.h"
@@ -369,6 +370,41 @@ TEST_F(TableOperationsTest, SelectionFormsCopyTheNearestBandAndSelectTheNewOnes)
   while (Data().UndoList->Count() > 0) Data().UndoList->Undo(Data());
   EXPECT_EQ(Grid(t), "a b c | d e f | g h i");
   EXPECT_TRUE(DrawingIsFresh(Data()));
+}
+
+// The selected rectangle holds the anchor cell and the far-corner cell
+// whole; a cell reaching into it is selected, and what is selected is what
+// the selection-relative operations take.
+TEST_F(TableOperationsTest, SelectionTakesTheCornerCellsWithTheirSpans) {
+  struct Case {
+    const char* name;
+    int row, col, rowOffs, colOffs;
+    const char* bounds;  // row,col rows x cols
+    const char* selected;  // per position, covered ones by their cell
+    bool canMerge;
+  } cases[] = {
+      {"from the merged cell down under its first column", 0, 0, 2, 0, "0,0 3x3", "xxx. | xxx. | xxx.", true},
+      {"up from below into its second column", 2, 1, -1, 0, "0,0 3x3", "xxx. | xxx. | xxx.", true},
+      {"from the right into its last column", 0, 3, 0, -1, "0,0 2x4", "xxxx | xxxx | ....", true},
+      {"a cell reaching into the rectangle", 1, 3, 1, -3, "1,0 2x4", "xxx. | xxxx | xxxx", false},
+      {"plain cells", 2, 3, 0, -1, "2,2 1x2", ".... | .... | ..xx", true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TDVTableItemInfo& t = Place(kMerged);
+    Select(t, k.row, k.col, k.rowOffs, k.colOffs);
+    int row = 0, col = 0, rows = 0, cols = 0;
+    ASSERT_TRUE(t.GetSelectionRect(row, col, rows, cols));
+    EXPECT_EQ(std::to_string(row) + "," + std::to_string(col) + " " + std::to_string(rows) + "x" + std::to_string(cols),
+              k.bounds);
+    std::string selected;
+    for (int r = 0; r < 3; ++r) {
+      if (r > 0) selected += " | ";
+      for (int c = 0; c < 4; ++c) selected += t.IsCellSelected(r, c) ? 'x' : '.';
+    }
+    EXPECT_EQ(selected, k.selected);
+    EXPECT_EQ(t.CanMergeSelectedCells(true), k.canMerge);
+  }
 }
 
 TEST_F(TableOperationsTest, SelectionOfAnUndoneInsertionIsClipped) {

@@ -33,6 +33,11 @@ class TablePaintTest : public TableEditTest {
   static TRect CellRect(const TDVTableCellData& c) {
     return Rect(c.Left, c.Top, c.Left + c.Width, c.Top + c.Height);
   }
+  // Where the cell's border is drawn: around the cell, as wide as the border.
+  static TRect BorderRect(const TDVTableItemInfo& t, const TDVTableCellData& c) {
+    const int32_t w = t.CellBorderWidth;
+    return Rect(c.Left - w, c.Top - w, c.Left + c.Width + w, c.Top + c.Height + w);
+  }
 
   TRecordingCanvas canvas;
 };
@@ -71,7 +76,7 @@ TEST_F(TablePaintTest, HiddenLeftSideOfAColourBorder) {
   table->GetCells(0, 0)->VisibleBorders.SetValues(false, true, true, true);
   TDVTableItemInfo& t = PlaceInEditor(std::move(table));
   Paint(t);
-  const TRect r = CellRect(*t.GetCells(0, 0));
+  const TRect r = BorderRect(t, *t.GetCells(0, 0));
   std::vector<std::string> red, dotted;
   for (const TCanvasRecord& rec : canvas.OfKind(TCanvasOp::Line)) {
     if (rec.Pen.Color == clRed) red.push_back(rec.ToString());
@@ -106,7 +111,7 @@ TEST_F(TablePaintTest, OverlappingCornersRunEverySideWhole) {
     table->GetCells(0, 0)->VisibleBorders.SetValues(false, true, true, true);
     TDVTableItemInfo& t = PlaceInEditor(std::move(table));
     Paint(t);
-    const TRect r = CellRect(*t.GetCells(0, 0));
+    const TRect r = BorderRect(t, *t.GetCells(0, 0));
     std::vector<std::string> red;
     for (const TCanvasRecord& rec : canvas.OfKind(TCanvasOp::Line))
       if (rec.Pen.Color == clRed) red.push_back(rec.ToString());
@@ -131,8 +136,38 @@ TEST_F(TablePaintTest, AllSidesVisibleIsOneOutline) {
   for (const TCanvasRecord& r : canvas.OfKind(TCanvasOp::Rectangle))
     if (r.Pen.Color == clRed) outlines.push_back(r);
   ASSERT_EQ(outlines.size(), 1u);
-  EXPECT_EQ(outlines[0].Rect, CellRect(*t.GetCells(0, 0)));
+  EXPECT_EQ(outlines[0].Rect, BorderRect(t, *t.GetCells(0, 0)));
   EXPECT_EQ(outlines[0].Pen.Width, 2);
+}
+
+// A cell's border stands around the cell, in the room the layout leaves
+// between cells: a spacing of 0 puts neighbouring borders side by side, -1
+// on the same pixels, the outer frame's too.
+TEST_F(TablePaintTest, GluedBordersShareTheirPixels) {
+  for (int32_t spacing : {0, -1}) {
+    SCOPED_TRACE(spacing);
+    auto table = MakeTable(2, 2);
+    table->BorderWidth = table->CellBorderWidth = 1;
+    table->BorderStyle = table->CellBorderStyle = dvtbColor;
+    table->BorderColor = clBlue;
+    table->CellBorderColor = clRed;
+    table->CellHSpacing = table->CellVSpacing = table->BorderHSpacing = table->BorderVSpacing = spacing;
+    TDVTableItemInfo& t = PlaceInEditor(std::move(table));
+    Paint(t);
+    std::vector<TRect> cells, frame;
+    for (const TCanvasRecord& r : canvas.OfKind(TCanvasOp::Rectangle)) {
+      if (r.Pen.Color == clRed) cells.push_back(r.Rect);
+      if (r.Pen.Color == clBlue) frame.push_back(r.Rect);
+    }
+    ASSERT_EQ(cells.size(), 4u);
+    ASSERT_EQ(frame.size(), 1u);
+    const int32_t shared = spacing < 0 ? 1 : 0;
+    EXPECT_EQ(cells[0], Rect(frame[0].Left + 1 - shared, frame[0].Top + 1 - shared, cells[0].Right, cells[0].Bottom));
+    EXPECT_EQ(cells[1].Left, cells[0].Right - shared);
+    EXPECT_EQ(cells[2].Top, cells[0].Bottom - shared);
+    EXPECT_EQ(frame[0].Right, cells[3].Right + 1 - shared);
+    EXPECT_EQ(frame[0].Bottom, cells[3].Bottom + 1 - shared);
+  }
 }
 
 TEST_F(TablePaintTest, HalftoneBordersOnPaperAreOneWideLinePerSide) {
@@ -262,6 +297,48 @@ TEST_F(TablePaintTest, DocumentPaintsTheTableAndItsCellsContent) {
   EXPECT_GE(texts[0].Rect.Left, left + cell.Left + 1);
   EXPECT_GE(texts[0].Rect.Top, top + cell.Top + 1);
   EXPECT_LE(texts[0].Rect.Bottom, top + cell.Top + cell.Height);
+}
+
+// Below the editor of a cell taller than its editor may be, the cell is
+// hatched in the cell border colour over the window colour (over its own
+// colour when it has one); a cell no taller, a closed one and paper get
+// their plain fill.
+TEST_F(TablePaintTest, ACellTallerThanItsEditorIsHatchedBelowIt) {
+  constexpr int32_t kMax = TDVTableItemInfo::kMaxInplaceHeight;
+  auto table = MakeTable(2, 1);
+  table->CellBorderColor = clMaroon;
+  table->GetCells(0, 0)->BestHeight = 2 * kMax;
+  TDVTableItemInfo& t = PlaceInEditor(std::move(table));
+  const TDVTableCellData& tall = *t.GetCells(0, 0);
+  ASSERT_GT(tall.Height, kMax);
+  const TRect clip = Rect(0, 0, 2000, 3 * kMax);
+  const auto hatches = [this] {
+    std::vector<TCanvasRecord> out;
+    for (const TCanvasRecord& r : canvas.OfKind(TCanvasOp::FillRect))
+      if (r.Brush.Style == bsFDiagonal) out.push_back(r);
+    return out;
+  };
+  for (TColor own : {clNone, clLime}) {
+    SCOPED_TRACE(own == clNone ? "no colour" : "own colour");
+    t.GetCells(0, 0)->Color = own;
+    t.CreateInplace(0, 0, 0, false, false, true);
+    Paint(t, 0, clip);
+    const std::vector<TCanvasRecord> hatched = hatches();
+    ASSERT_EQ(hatched.size(), 1u);
+    EXPECT_EQ(hatched[0].Rect, Rect(tall.Left, tall.Top + kMax, tall.Left + tall.Width, tall.Top + tall.Height));
+    EXPECT_EQ(hatched[0].Brush.Color, clMaroon);
+    EXPECT_EQ(hatched[0].BkMode, bkOpaque);
+    EXPECT_EQ(hatched[0].BkColor, own == clNone ? clWindow : own);
+    Paint(t, dvidsPrinting, clip);
+    EXPECT_TRUE(hatches().empty());
+    t.DestroyInplace();
+    Paint(t, 0, clip);
+    EXPECT_TRUE(hatches().empty());
+    EXPECT_EQ(Fills(clLime).size(), own == clNone ? 0u : 1u);
+  }
+  t.CreateInplace(0, 1, 0, false, false, true);
+  Paint(t, 0, clip);
+  EXPECT_TRUE(hatches().empty());
 }
 
 }  // namespace

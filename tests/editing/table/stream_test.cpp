@@ -346,11 +346,13 @@ TEST_F(TableStreamTest, LengthsOutOfRangeAreBroughtIntoIt) {
   };
   TDVTableItemInfo table(&Data());
   table.Rows.DVData = &Data();
-  LoadTableComponent(Component(Then(Then(IntValue("T.CellPadding", 5000), IntValue("T.BorderWidth", -1)),
+  LoadTableComponent(Component(Then(Then(Then(IntValue("T.CellPadding", 5000), IntValue("T.BorderWidth", -1)),
+                                         IntValue("T.CellHSpacing", -5)),
                                     Then(IntValue("T.BestWidth", 1 << 30), Cells(1, 1, {{1, 1}}, cell)))),
                      table);
   EXPECT_EQ(table.CellPadding, 1000);
   EXPECT_EQ(table.BorderWidth, 0);
+  EXPECT_EQ(table.CellHSpacing, -1);  // glued, the least a spacing holds
   EXPECT_EQ(table.BestWidth, 32767);
   EXPECT_EQ(table.GetCells(0, 0)->BestHeight, 0);
   EXPECT_EQ(table.GetCells(0, 0)->BestWidth, -100);

@@ -196,6 +196,28 @@ TEST_F(TableItemTest, BadCallsRaiseAndChangeNothing) {
   EXPECT_TRUE(t.Inserted());
 }
 
+// A spacing of -1 glues neighbouring borders: each spacing takes it as one
+// undoable step, and nothing below it.
+TEST_F(TableItemTest, SpacingsTakeMinusOneAndNothingBelow) {
+  for (const char* name : {"BorderHSpacing", "BorderVSpacing", "CellHSpacing", "CellVSpacing"}) {
+    SCOPED_TRACE(name);
+    TDVTableItemInfo& t = PlaceInEditor(MakeTable(2, 2));
+    Data().UndoList->Clear();
+    t.SetProperty(name, -1);
+    int32_t value = 0;
+    ASSERT_TRUE(t.GetIntPropertyByName(name, value));
+    EXPECT_EQ(value, -1);
+    EXPECT_EQ(Data().UndoList->Count(), 1);
+    EXPECT_THROW(t.SetProperty(name, -2), EDocViewError);
+    ASSERT_TRUE(t.GetIntPropertyByName(name, value));
+    EXPECT_EQ(value, -1);
+    EXPECT_EQ(Data().UndoList->Count(), 1);
+    Data().UndoList->Undo(Data());
+    ASSERT_TRUE(t.GetIntPropertyByName(name, value));
+    EXPECT_EQ(value, 2);
+  }
+}
+
 TEST_F(TableItemTest, InsertedFlagComesBackWhenTheChangeEventThrows) {
   TDVTableItemInfo& t = PlaceInEditor(MakeTable(1, 1));
   editor->OnChange = [](TCustomDocView&) { throw EDocViewError("refused by the host"); };

@@ -2,6 +2,7 @@
 
 #include <QtTest/QTest>
 
+#include "editing/table/inplace_editor.h"
 #include "support/table_clicks.h"
 
 namespace quillet::test {
@@ -19,6 +20,8 @@ const char* const kCellProps[] = {"Color", "BorderColor", "BorderLightColor", "B
 }  // namespace
 
 std::string DumpTable(const TDVTableItemInfo& table) {
+  int editedRow = -1, editedCol = -1;
+  const TDVTableInplaceEdit* open = table.GetEditedCell(editedRow, editedCol);
   std::string s;
   for (const char* name : kTableProps) {
     int32_t v = 0;
@@ -39,13 +42,13 @@ std::string DumpTable(const TDVTableItemInfo& table) {
         cell->GetIntPropertyByName(name, v);
         s += " " + std::to_string(v);
       }
-      s += " " + DescribeDoc(*cell) + "]";
+      s += " " + (open && r == editedRow && c == editedCol ? DescribeDoc(open->EditData()) : DescribeDoc(*cell)) + "]";
     }
   }
   return s;
 }
 
-std::string Grid(const TDVTableItemInfo& t) { return Shape(t, false); }
+std::string Grid(const TDVTableItemInfo& t) { return Shape(t); }
 
 void UndoKey(QWidget* widget) {
   QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_Z, QString(QChar(0x1A)), Qt::ControlModifier);

@@ -13,10 +13,12 @@
 namespace quillet::test {
 
 // Every published integer property, then each position: "-" for an
-// empty one, else spans, the cell's properties and its items' text.
+// empty one, else spans, the cell's properties and its items' text (an
+// open cell's read from its editor, where they are meanwhile).
 std::string DumpTable(const TDVTableItemInfo& table);
 // The grid in short: rows split by " | ", each position its cell's text
-// ("_" for none) with ":RxC" when it spans, "-" when covered.
+// ("_" for none; an open cell's from its editor) with ":RxC" when it
+// spans, "-" when covered.
 std::string Grid(const TDVTableItemInfo& t);
 // Appends a paragraph of text in the GBK style to a cell.
 void AddCellText(TDVTableCellData& cell, const std::string& utf8);

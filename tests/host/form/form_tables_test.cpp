@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QImage>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "commands/controls/spin_edit.h"
 #include "commands/dialogs/font_dialog.h"
@@ -36,7 +38,9 @@
 #include "editing/table/table_test_util.h"
 #include "engine/view/base_form.h"
 #include "engine/style/style_sheet.h"
+#include "interchange/rtf/rtf_document_reader.h"
 #include "platform/gfx/fake_printer_device.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/common_dialogs.h"
 #include "support/dialog_answers.h"
 #include "support/scoped_env.h"
@@ -602,6 +606,98 @@ TEST_F(FormTableCommandsTest, NestedTablesTakeTheCommands) {
     Undo();
     EXPECT_EQ(Shape(*inner), "w x | y z") << "after undo";
   }
+}
+
+// A drag from a cell merged over two columns down to the cell under its
+// first column selects both columns: the cell under the second is lit as
+// well, and 合并单元格 merges the four.
+TEST_F(FormTableCommandsTest, ADragFromAMergedCellTakesItsWholeWidth) {
+  TDVTableItemInfo& t = PlaceTable();
+  ASSERT_TRUE(t.MergeCells(0, 0, 1, 2, true));
+  Editor().ClearUndo();
+  ASSERT_EQ(Shape(t), "ab:1x2 - c | d e f | g h i");
+  DragCells(t, 0, 0, 1, 0);
+  EXPECT_TRUE(t.IsCellSelected(1, 1));
+  EXPECT_FALSE(t.IsCellSelected(1, 2));
+  // On screen: a corner of e is filled as d's, unlike f's.
+  const auto pixel = [&](int r, int c) {
+    const TDVTableCellData& cell = *t.GetCells(r, c);
+    QWidget* client = nullptr;
+    const QPoint at = CellPoint(t, r, c, client, cell.Width - 3, cell.Height - 3);
+    return client->grab().toImage().pixel(at);
+  };
+  EXPECT_EQ(pixel(1, 1), pixel(1, 0));
+  EXPECT_NE(pixel(1, 2), pixel(1, 0));
+  ASSERT_TRUE(Enabled("MergeCells"));
+  Menu("MergeCells");
+  EXPECT_EQ(Shape(t), "abde:2x2 - c | - - f | g h i");
+}
+
+// A table pasted from RTF without spacing has its borders glued (-1): the
+// table properties dialog shows it, OK keeps it, the table is laid out as
+// before, and the saved file reads back glued.
+TEST_F(FormTablesTest, AGluedTableKeepsItsSpacingThroughTheDialogAndTheFile) {
+  InstallRTFReader();  // as the library's start-up does
+  Editor().Clear();
+  Editor().Format();
+  Editor().SetFocus();
+  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}";
+  const std::string border = "\\brdrs\\brdrw15";
+  for (const char* row : {"a\\cell b\\cell", "c\\cell d\\cell"}) {
+    rtf += "\\trowd\\trbrdrt\\brdrs\\brdrw30\\trbrdrl\\brdrs\\brdrw30\\trbrdrb\\brdrs\\brdrw30"
+           "\\trbrdrr\\brdrs\\brdrw30";
+    for (int x : {1500, 3000})
+      rtf += "\\clbrdrt" + border + "\\clbrdrl" + border + "\\clbrdrb" + border + "\\clbrdrr" + border +
+             "\\cellx" + std::to_string(x);
+    rtf += std::string("\\pard\\intbl ") + row + "\\row";
+  }
+  rtf += "\\pard\\par}";
+  Clipboard().Clear();
+  Clipboard().SetAsHandle(RegisterClipboardFormat("Rich Text Format"), rtf);
+  form->MenuItem("EditPaste")->trigger();
+  QApplication::processEvents();
+  TDVTableItemInfo* t = Table();
+  ASSERT_NE(t, nullptr);
+  const auto spacings = [](const TDVTableItemInfo& table) {
+    return std::vector<int32_t>{table.CellHSpacing, table.CellVSpacing, table.BorderHSpacing, table.BorderVSpacing};
+  };
+  const std::vector<int32_t> glued{-1, -1, -1, -1};
+  ASSERT_EQ(spacings(*t), glued);
+  ASSERT_GT(t->CellBorderWidth, 0);
+  const auto places = [](const TDVTableItemInfo& table) {
+    std::vector<int32_t> out{table.GetWidth(), table.GetHeight()};
+    for (int r = 0; r < table.Rows.Count(); ++r)
+      for (int c = 0; c < table.Rows.GetColCount(); ++c) {
+        const TDVTableCellData& cell = *table.GetCells(r, c);
+        out.insert(out.end(), {cell.Left, cell.Top, cell.Width, cell.Height});
+      }
+    return out;
+  };
+  const std::vector<int32_t> laidOut = places(*t);
+  ClickCell(*t, 0, 0);
+  {
+    TScopedModalRunner runner(Answer<TfrmDVItemProp>([](TfrmDVItemProp& f) {
+      f.pc()->setCurrentIndex(TfrmDVItemProp::pgTable);
+      EXPECT_FALSE(f.seCellSpacing()->Indeterminate());
+      EXPECT_EQ(f.seCellSpacing()->AsInteger(), -1);
+    }));
+    Menu("btnTableProperties");
+  }
+  EXPECT_EQ(spacings(*t), glued);
+  EXPECT_EQ(places(*t), laidOut);
+
+  QTemporaryDir dir;
+  const std::string file = dir.filePath("glued.esf").toStdString();
+  TScriptedCommonDialogs dialogs;
+  TScopedCommonDialogs scope{dialogs};
+  dialogs.Answers = {File(file)};
+  form->MenuItem("FileSave")->trigger();
+  TMainForm reopened(nullptr, &printer);
+  dialogs.Answers = {File(file)};
+  reopened.MenuItem("FileOpen")->trigger();
+  const TDVTableItemInfo* read = TableIn(reopened.DVEditor().EditData());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(spacings(*read), glued);
 }
 
 }  // namespace
