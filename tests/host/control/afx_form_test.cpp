@@ -203,6 +203,20 @@ TEST_F(AfxFormTest, ChineseTextsPassInAndComeOutWhole) {
   EXPECT_EQ(other.GetTableContent(1, 0, 1), QStringLiteral("中文0.1")) << "the document keeps the text";
 }
 
+// What a reviewer deletes with tracking on stays in the cell, marked, until
+// it is accepted: a host's read of the cell still holds it.
+TEST_F(AfxFormTest, ACellReadIncludesTextDeletedUnderTracking) {
+  control.SetVisible(true);
+  control.Widget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(control.Widget()));
+  TDVTableItemInfo& table = PlaceTable(control);
+  control.SetUserName(QStringLiteral("张三"));
+  control.StartTrace();
+  table.CreateInplace(1, 0, 0, false, true, true);
+  for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+  EXPECT_EQ(control.GetTableContent(1, 0, 0), QStringLiteral("0.0"));
+}
+
 // A character the documents' code page lacks is refused at the door, as the
 // bus refuses it, and nothing it names changes.
 TEST_F(AfxFormTest, ATextTheCodePageCannotHoldIsRefusedAndNothingChanges) {
