@@ -11,9 +11,10 @@
 // inside, the documents and the record keep them in the system code page
 // (936 unless set), and a text with a character that code page cannot hold
 // is refused, nothing changed. A member that cannot do its work raises an
-// EHostError: what() is the user's message (Chinese, UTF-8), Detail() the
-// cause in a developer's words; it keeps whatever it did before the error
-// (the document members change nothing then). The form's own properties
+// exception (the control's own are EHostErrors: what() the user's message,
+// Chinese and UTF-8, Detail() the cause in a developer's words) and keeps
+// whatever it did before the error (the document members change nothing
+// then). The form's own properties
 // that mean nothing on this platform are plain stores.
 //
 // A host needs nothing but its QApplication: the library sets itself up as
