@@ -19,6 +19,7 @@
 #include "app/window_place.h"
 #include "host/codec/host_error.h"
 #include "host/control/afx_form.h"
+#include "host/control/control_parts.h"
 #include "host/form/main_form.h"
 
 namespace quillet {
@@ -62,7 +63,7 @@ int RunBusProgram() {
   // The host may load, replace or save the document; the default record is
   // what it starts on.
   try {
-    PrepareDefaultRecord(control.MainForm().DbDm());
+    PrepareDefaultRecord(MainFormOf(control).DbDm());
     control.LoadFromDB();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quillet: the default record cannot be read: %s\n", MessageAndDetail(e).c_str());

@@ -4,6 +4,7 @@
 
 #include "app/dbus/bus_names.h"
 #include "host/codec/host_error.h"
+#include "host/control/control_errors.h"
 #include "platform/core/code_page.h"
 
 namespace quillet {
@@ -24,6 +25,8 @@ TBusFailure BusFailureOf(const std::exception_ptr& error) {
     std::rethrow_exception(error);
   } catch (const EBusError& e) {
     return {e.Name(), e.Message(), e.Detail()};
+  } catch (const EControlBusyError&) {
+    return TBusGate::BusyFailure();
   } catch (const EHostError& e) {
     return {QString::fromLatin1(kBusErrorFailed), BusMessageText(e.what()), BusMessageText(e.Detail())};
   } catch (const std::exception& e) {
@@ -45,9 +48,10 @@ void SendBusError(const QDBusContext& context, const TBusFailure& failure) {
   context.sendErrorReply(failure.Name, BusErrorText(failure));
 }
 
+// The control's own refusal, under the bus's name for it.
 TBusFailure TBusGate::BusyFailure() {
-  return {QString::fromLatin1(kBusErrorBusy), QStringLiteral("控件正在加载或保存文档，请在完成后再调用。"),
-          QStringLiteral("The control is busy loading or saving its document; call again when it is done")};
+  const EControlBusyError busy;
+  return {QString::fromLatin1(kBusErrorBusy), QString::fromUtf8(busy.what()), QString::fromStdString(busy.Detail())};
 }
 
 }  // namespace quillet

@@ -16,16 +16,26 @@
 #include "commands/actions/action.h"
 #include "editing/control/editor.h"
 #include "host/annotation/postil.h"
+#include "host/control/control_parts.h"
 #include "host/control/control_text.h"
 #include "host/control/document_exchange.h"
 #include "host/db/db_module.h"
 #include "host/form/main_form.h"
 #include "host/form/table_cells.h"
 #include "host/input/keyboard_filter.h"
+#include "host/review/document_record.h"
 
 namespace quillet {
 
 namespace {
+
+// The main form leaves the control's window before the window goes, so
+// that it is not freed as the window's child.
+void LeaveWindow(TMainForm& mainForm) {
+  QWidget* form = mainForm.Widget();
+  form->hide();
+  form->setParent(nullptr);
+}
 
 // The character a key types, as one UTF-16 code, as the form's character
 // keys go: Enter, Tab, Backspace, Esc and the printable ones. 0 for a key
@@ -103,7 +113,8 @@ class TafxForm::TKeyPreview final : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress || !control_.keyPreview_) return false;
+    // Only keys the user typed: one the host made and sent goes where it is sent.
+    if (event->type() != QEvent::KeyPress || !event->spontaneous() || !control_.keyPreview_) return false;
     // Once, where the key goes first, not again on its way to the parents.
     QWidget* target = KeyEventTarget();
     const QWidget* window = control_.window_;
@@ -124,11 +135,7 @@ class TafxForm::TControlWindow : public QWidget {
   // A host that frees its window before the control: the main form leaves
   // first, so the control still owns it whole.
   ~TControlWindow() override {
-    if (control_.mainForm_) {
-      QWidget* form = control_.mainForm_->Widget();
-      form->hide();
-      form->setParent(nullptr);
-    }
+    if (control_.mainForm_) LeaveWindow(*control_.mainForm_);
   }
 
  protected:
@@ -177,7 +184,32 @@ void CheckRange(int32_t value, int32_t last, const char* what) {
   if (value < 0 || value > last) throw EAfxFormError(std::string(what) + ": " + std::to_string(value) + " is not a valid value");
 }
 
+// What the waiting member of a deleted control raises: what became of its
+// work, done or failed.
+EControlDeletedError DeletedError(const char* member, const char* done, const char* doneDetail,
+                                  const std::exception_ptr& failure) {
+  const std::string head = "控件在等待数据库时被删除；";
+  const std::string detailHead = std::string("The control was deleted while ") + member + " waited for the database; ";
+  if (!failure) return EControlDeletedError(head + done, detailHead + doneDetail);
+  try {
+    std::rethrow_exception(failure);
+  } catch (const EHostError& e) {
+    return EControlDeletedError(head + e.what(), detailHead + (e.Detail().empty() ? e.what() : e.Detail()));
+  } catch (const std::exception& e) {
+    return EControlDeletedError(head + e.what(), detailHead + e.what());
+  } catch (...) {
+    return EControlDeletedError(head + "未知错误。", detailHead + "unknown error");
+  }
+}
+
 }  // namespace
+
+// Set by the destructor of a control deleted while a database member waits:
+// the member returns through the main form, which is kept here until then.
+struct TafxForm::TWaitState {
+  bool deleted = false;
+  std::unique_ptr<TMainForm> mainForm;
+};
 
 TafxForm::TafxForm(QWidget* parent) {
   window_ = new TControlWindow(*this, parent);
@@ -199,6 +231,11 @@ TafxForm::~TafxForm() {
   hookKeys_.reset();
   keyPreviewFilter_.reset();
   exchange_.reset();
+  if (wait_) {
+    LeaveWindow(*mainForm_);
+    wait_->deleted = true;
+    wait_->mainForm = std::move(mainForm_);
+  }
   // The main form frees its window, which leaves the control's window.
   mainForm_.reset();
   delete window_.data();
@@ -218,17 +255,89 @@ void TafxForm::ActiveFormCreate() {
   form->setFocus();
 }
 
-QWidget* TafxForm::Widget() const { return window_; }
+void TafxForm::Admit(const char* member, TAccess access) const {
+  // Widgets, documents and the database module are the control's thread's
+  // alone: from another, nothing may be read or touched, not even whether
+  // the control is busy.
+  if (std::this_thread::get_id() != thread_) {
+    throw EControlThreadError(
+        "只能在创建控件的线程中调用控件的成员：这次调用来自另一个线程，没有执行。",
+        std::string("TafxForm::") + member +
+            " was called from a thread other than the one that made the control; hand the call to that thread, "
+            "e.g. with QMetaObject::invokeMethod(control, ..., Qt::QueuedConnection)");
+  }
+  if (access == TAccess::Changes && (wait_ || mainForm_->Record().Busy())) throw EControlBusyError();
+}
 
-bool TafxForm::Visible() const { return window_->isVisible(); }
-void TafxForm::SetVisible(bool value) { window_->setVisible(value); }
+QWidget& TafxForm::Window(const char* member) const {
+  if (!window_)
+    throw EAfxFormError("控件的窗口已被宿主释放：" + std::string(member) + " 无法执行。",
+                        std::string("TafxForm::") + member + ": the host freed the control's window");
+  return *window_;
+}
 
+void TafxForm::Waiting(const char* member, const char* done, const char* doneDetail,
+                       const std::function<void(TMainForm&)>& work) {
+  Admit(member, TAccess::Changes);
+  TWaitState wait;
+  wait_ = &wait;
+  std::exception_ptr failure;
+  try {
+    work(*mainForm_);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // Deleted meanwhile, `this` is freed: only `wait` and the locals remain.
+  if (wait.deleted) throw DeletedError(member, done, doneDetail, failure);
+  wait_ = nullptr;
+  if (failure) std::rethrow_exception(failure);
+}
+
+QWidget* TafxForm::Widget() const {
+  Admit("Widget");
+  return window_;
+}
+
+bool TafxForm::Visible() const {
+  Admit("Visible");
+  return Window("Visible").isVisible();
+}
+void TafxForm::SetVisible(bool value) {
+  Admit("SetVisible");
+  Window("SetVisible").setVisible(value);
+}
+bool TafxForm::AutoScroll() const {
+  Admit("AutoScroll");
+  return autoScroll_;
+}
+void TafxForm::SetAutoScroll(bool value) {
+  Admit("SetAutoScroll");
+  autoScroll_ = value;
+}
+bool TafxForm::AutoSize() const {
+  Admit("AutoSize");
+  return autoSize_;
+}
+void TafxForm::SetAutoSize(bool value) {
+  Admit("SetAutoSize");
+  autoSize_ = value;
+}
+int32_t TafxForm::AxBorderStyle() const {
+  Admit("AxBorderStyle");
+  return axBorderStyle_;
+}
 void TafxForm::SetAxBorderStyle(int32_t value) {
+  Admit("SetAxBorderStyle");
   CheckRange(value, afbRaised, "AxBorderStyle");
   axBorderStyle_ = value;
 }
 
+QString TafxForm::Caption() const {
+  Admit("Caption");
+  return caption_;
+}
 void TafxForm::SetCaption(const QString& value) {
+  Admit("SetCaption");
   // Characters, not UTF-16 units: a surrogate pair is one.
   const qsizetype length =
       value.size() - std::count_if(value.cbegin(), value.cend(), [](QChar c) { return c.isLowSurrogate(); });
@@ -239,96 +348,327 @@ void TafxForm::SetCaption(const QString& value) {
                             std::to_string(kMaxCaptionLength) + " a window title takes");
   }
   caption_ = value;
-  window_->setWindowTitle(value);
+  // The control's own property: kept without a window too.
+  if (window_) window_->setWindowTitle(value);
 }
 
+TColor TafxForm::Color() const {
+  Admit("Color");
+  return color_;
+}
+void TafxForm::SetColor(TColor value) {
+  Admit("SetColor");
+  color_ = value;
+}
+const TFont& TafxForm::Font() const {
+  Admit("Font");
+  return font_;
+}
 void TafxForm::SetFont(const TFont& value) {
+  Admit("SetFont");
   if (value.Name.empty()) throw EAfxFormError("Font: the name is empty");
   if (value.Height == 0) throw EAfxFormError("Font: the height is 0");
   font_ = value;
 }
+bool TafxForm::KeyPreview() const {
+  Admit("KeyPreview");
+  return keyPreview_;
+}
+void TafxForm::SetKeyPreview(bool value) {
+  Admit("SetKeyPreview");
+  keyPreview_ = value;
+}
 
+int32_t TafxForm::PixelsPerInch() const {
+  Admit("PixelsPerInch");
+  return pixelsPerInch_;
+}
 void TafxForm::SetPixelsPerInch(int32_t value) {
+  Admit("SetPixelsPerInch");
   if (value <= 0) throw EAfxFormError("PixelsPerInch: " + std::to_string(value) + " is not a valid value");
   pixelsPerInch_ = value;
 }
-
+int32_t TafxForm::PrintScale() const {
+  Admit("PrintScale");
+  return printScale_;
+}
 void TafxForm::SetPrintScale(int32_t value) {
+  Admit("SetPrintScale");
   CheckRange(value, poPrintToFit, "PrintScale");
   printScale_ = value;
 }
-
+bool TafxForm::Scaled() const {
+  Admit("Scaled");
+  return scaled_;
+}
+void TafxForm::SetScaled(bool value) {
+  Admit("SetScaled");
+  scaled_ = value;
+}
+bool TafxForm::Active() const {
+  Admit("Active");
+  return Window("Active").isActiveWindow();
+}
+bool TafxForm::DropTarget() const {
+  Admit("DropTarget");
+  return dropTarget_;
+}
+void TafxForm::SetDropTarget(bool value) {
+  Admit("SetDropTarget");
+  dropTarget_ = value;
+}
+QString TafxForm::HelpFile() const {
+  Admit("HelpFile");
+  return helpFile_;
+}
+void TafxForm::SetHelpFile(const QString& value) {
+  Admit("SetHelpFile");
+  helpFile_ = value;
+}
+bool TafxForm::DoubleBuffered() const {
+  Admit("DoubleBuffered");
+  return doubleBuffered_;
+}
+void TafxForm::SetDoubleBuffered(bool value) {
+  Admit("SetDoubleBuffered");
+  doubleBuffered_ = value;
+}
+bool TafxForm::AlignDisabled() const {
+  Admit("AlignDisabled");
+  return false;
+}
+int32_t TafxForm::VisibleDockClientCount() const {
+  Admit("VisibleDockClientCount");
+  return 0;
+}
+bool TafxForm::Enabled() const {
+  Admit("Enabled");
+  return Window("Enabled").isEnabled();
+}
+void TafxForm::SetEnabled(bool value) {
+  Admit("SetEnabled");
+  Window("SetEnabled").setEnabled(value);
+}
+int16_t TafxForm::Cursor() const {
+  Admit("Cursor");
+  return cursor_;
+}
+void TafxForm::SetCursor(int16_t value) {
+  Admit("SetCursor");
+  cursor_ = value;
+}
+int32_t TafxForm::HelpType() const {
+  Admit("HelpType");
+  return helpType_;
+}
 void TafxForm::SetHelpType(int32_t value) {
+  Admit("SetHelpType");
   CheckRange(value, htContext, "HelpType");
   helpType_ = value;
 }
+QString TafxForm::HelpKeyword() const {
+  Admit("HelpKeyword");
+  return helpKeyword_;
+}
+void TafxForm::SetHelpKeyword(const QString& value) {
+  Admit("SetHelpKeyword");
+  helpKeyword_ = value;
+}
+int32_t TafxForm::Width() const {
+  Admit("Width");
+  return Window("Width").width();
+}
+int32_t TafxForm::Height() const {
+  Admit("Height");
+  return Window("Height").height();
+}
 
-bool TafxForm::Active() const { return window_->isActiveWindow(); }
-bool TafxForm::Enabled() const { return window_->isEnabled(); }
-void TafxForm::SetEnabled(bool value) { window_->setEnabled(value); }
-int32_t TafxForm::Width() const { return window_->width(); }
-int32_t TafxForm::Height() const { return window_->height(); }
+bool TafxForm::ReadOnly() const {
+  Admit("ReadOnly");
+  return mainForm_->DVEditor().ReadOnly;
+}
+void TafxForm::SetReadOnly(bool value) {
+  Admit("SetReadOnly", TAccess::Changes);
+  mainForm_->DVEditor().SetReadOnly(value);
+}
 
-bool TafxForm::ReadOnly() const { return mainForm_->DVEditor().ReadOnly; }
-void TafxForm::SetReadOnly(bool value) { mainForm_->DVEditor().SetReadOnly(value); }
+namespace {
 
-QString TafxForm::ComputerName() const { return AnsiToControlText(mainForm_->DbDm().Host); }
-void TafxForm::SetComputerName(const QString& value) { mainForm_->DbDm().Host = ControlTextToAnsi(value); }
-QString TafxForm::TableName() const { return AnsiToControlText(mainForm_->DbDm().TableName); }
-void TafxForm::SetTableName(const QString& value) { mainForm_->DbDm().TableName = ControlTextToAnsi(value); }
-QString TafxForm::FieldName() const { return AnsiToControlText(mainForm_->DbDm().FieldName); }
-void TafxForm::SetFieldName(const QString& value) { mainForm_->DbDm().FieldName = ControlTextToAnsi(value); }
-QString TafxForm::IDName() const { return AnsiToControlText(mainForm_->DbDm().IDName); }
-void TafxForm::SetIDName(const QString& value) { mainForm_->DbDm().IDName = ControlTextToAnsi(value); }
-QString TafxForm::IDValue() const { return AnsiToControlText(mainForm_->DbDm().IDValue); }
-void TafxForm::SetIDValue(const QString& value) { mainForm_->DbDm().IDValue = ControlTextToAnsi(value); }
-QString TafxForm::ServerName() const { return AnsiToControlText(mainForm_->DbDm().ServerName); }
-void TafxForm::SetServerName(const QString& value) { mainForm_->DbDm().ServerName = ControlTextToAnsi(value); }
+// A database name as the host reads it, and set from the host's text.
+QString NameOf(const std::string& name) { return AnsiToControlText(name); }
+void SetName(std::string& name, const QString& value) { name = ControlTextToAnsi(value); }
 
-bool TafxForm::IsStartTrace() const { return mainForm_->DVEditor().TraceOn; }
-void TafxForm::SetIsStartTrace(bool value) { mainForm_->DVEditor().TraceOn = value; }
+}  // namespace
 
-QString TafxForm::UserName() const { return AnsiToControlText(mainForm_->DbDm().CurUserName); }
+QString TafxForm::ComputerName() const {
+  Admit("ComputerName");
+  return NameOf(mainForm_->DbDm().Host);
+}
+void TafxForm::SetComputerName(const QString& value) {
+  Admit("SetComputerName", TAccess::Changes);
+  SetName(mainForm_->DbDm().Host, value);
+}
+QString TafxForm::TableName() const {
+  Admit("TableName");
+  return NameOf(mainForm_->DbDm().TableName);
+}
+void TafxForm::SetTableName(const QString& value) {
+  Admit("SetTableName", TAccess::Changes);
+  SetName(mainForm_->DbDm().TableName, value);
+}
+QString TafxForm::FieldName() const {
+  Admit("FieldName");
+  return NameOf(mainForm_->DbDm().FieldName);
+}
+void TafxForm::SetFieldName(const QString& value) {
+  Admit("SetFieldName", TAccess::Changes);
+  SetName(mainForm_->DbDm().FieldName, value);
+}
+QString TafxForm::IDName() const {
+  Admit("IDName");
+  return NameOf(mainForm_->DbDm().IDName);
+}
+void TafxForm::SetIDName(const QString& value) {
+  Admit("SetIDName", TAccess::Changes);
+  SetName(mainForm_->DbDm().IDName, value);
+}
+QString TafxForm::IDValue() const {
+  Admit("IDValue");
+  return NameOf(mainForm_->DbDm().IDValue);
+}
+void TafxForm::SetIDValue(const QString& value) {
+  Admit("SetIDValue", TAccess::Changes);
+  SetName(mainForm_->DbDm().IDValue, value);
+}
+QString TafxForm::ServerName() const {
+  Admit("ServerName");
+  return NameOf(mainForm_->DbDm().ServerName);
+}
+void TafxForm::SetServerName(const QString& value) {
+  Admit("SetServerName", TAccess::Changes);
+  SetName(mainForm_->DbDm().ServerName, value);
+}
+
+bool TafxForm::IsStartTrace() const {
+  Admit("IsStartTrace");
+  return mainForm_->DVEditor().TraceOn;
+}
+void TafxForm::SetIsStartTrace(bool value) {
+  Admit("SetIsStartTrace", TAccess::Changes);
+  mainForm_->DVEditor().TraceOn = value;
+}
+bool TafxForm::AcceptChange() const {
+  Admit("AcceptChange");
+  return false;
+}
+void TafxForm::SetAcceptChange(bool) { Admit("SetAcceptChange"); }
+bool TafxForm::Connected() const {
+  Admit("Connected");
+  return false;
+}
+
+QString TafxForm::UserName() const {
+  Admit("UserName");
+  return NameOf(mainForm_->DbDm().CurUserName);
+}
 void TafxForm::SetUserName(const QString& value) {
+  Admit("SetUserName", TAccess::Changes);
   const std::string name = ControlTextToAnsi(value);
   mainForm_->DbDm().CurUserName = name;
   mainForm_->qvPostil().SetUser(name.empty() ? TDbDm::GetUserName() : name);
 }
 
-bool TafxForm::isPostil() const { return exchange_->IsPostil(); }
-QString TafxForm::BmpsID() const { return AnsiToControlText(mainForm_->qvPostil().GetBmpIDs()); }
+bool TafxForm::isPostil() const {
+  Admit("isPostil");
+  return exchange_->IsPostil();
+}
+QString TafxForm::BmpsID() const {
+  Admit("BmpsID");
+  return AnsiToControlText(mainForm_->qvPostil().GetBmpIDs());
+}
 
 void TafxForm::LoadFromDB() {
-  mainForm_->LoadFromDB();
-  mainForm_->DVEditor().Format();
+  Waiting("LoadFromDB", "读出的文档已丢弃。", "the document read was dropped", [](TMainForm& form) {
+    form.LoadFromDB();
+    form.DVEditor().Format();
+  });
 }
-void TafxForm::UpdateToDB() { mainForm_->UpdateToDB(); }
-void TafxForm::StartTrace() { mainForm_->StartTraceClick(); }
-void TafxForm::StopTrace() { mainForm_->StopTraceClick(); }
-void TafxForm::StartPostil() { mainForm_->BeginCommentClick(); }
-void TafxForm::StopPostil() { mainForm_->EndCommentClick(); }
+void TafxForm::UpdateToDB() {
+  Waiting("UpdateToDB", "保存已完成，记录中是完整的文档。",
+          "the save went on to its end and the record holds the whole document",
+          [](TMainForm& form) { form.UpdateToDB(); });
+}
+bool TafxForm::ConnectToServer() {
+  bool connected = false;
+  Waiting("ConnectToServer", "连接已关闭。", "the connection was closed",
+          [&connected](TMainForm& form) { connected = form.DbDm().ConnectToServer(); });
+  return connected;
+}
 
-QString TafxForm::GetAsciiData() { return AnsiToControlText(exchange_->GetAsciiData()); }
-void TafxForm::PutAsciiData(const QString& data) { exchange_->PutAsciiData(ControlTextToAnsi(data)); }
-void TafxForm::InsertAsciiData(const QString& data) { exchange_->InsertAsciiData(ControlTextToAnsi(data)); }
+void TafxForm::StartTrace() {
+  Admit("StartTrace", TAccess::Changes);
+  mainForm_->StartTraceClick();
+}
+void TafxForm::StopTrace() {
+  Admit("StopTrace", TAccess::Changes);
+  mainForm_->StopTraceClick();
+}
+bool TafxForm::Connect() {
+  Admit("Connect");
+  return false;
+}
+void TafxForm::StartPostil() {
+  Admit("StartPostil", TAccess::Changes);
+  mainForm_->BeginCommentClick();
+}
+void TafxForm::StopPostil() {
+  Admit("StopPostil", TAccess::Changes);
+  mainForm_->EndCommentClick();
+}
+
+QString TafxForm::GetAsciiData() {
+  Admit("GetAsciiData", TAccess::Changes);
+  return AnsiToControlText(exchange_->GetAsciiData());
+}
+void TafxForm::PutAsciiData(const QString& data) {
+  Admit("PutAsciiData", TAccess::Changes);
+  exchange_->PutAsciiData(ControlTextToAnsi(data));
+}
+void TafxForm::InsertAsciiData(const QString& data) {
+  Admit("InsertAsciiData", TAccess::Changes);
+  exchange_->InsertAsciiData(ControlTextToAnsi(data));
+}
 void TafxForm::InsertAsciiDataAtFirst(const QString& data) {
+  Admit("InsertAsciiDataAtFirst", TAccess::Changes);
   exchange_->InsertAsciiDataAtFirst(ControlTextToAnsi(data));
 }
-QString TafxForm::ExportToText() { return QString::fromStdU16String(exchange_->ExportToText()); }
+QString TafxForm::ExportToText() {
+  Admit("ExportToText", TAccess::Changes);
+  return QString::fromStdU16String(exchange_->ExportToText());
+}
 void TafxForm::PutBmp(const QString& bmpID, const QString& bmp) {
+  Admit("PutBmp", TAccess::Changes);
   // Both read before either is used: a refused text changes nothing.
   const std::string id = ControlTextToAnsi(bmpID);
   exchange_->PutBmp(id, ControlTextToAnsi(bmp));
 }
-void TafxForm::ClearPostil() { exchange_->ClearPostil(); }
+void TafxForm::ClearPostil() {
+  Admit("ClearPostil", TAccess::Changes);
+  exchange_->ClearPostil();
+}
 
 void TafxForm::DVMenuControl(const QString& dvMenuName, bool dvMenuEnable, bool dvMenuVisible) {
+  Admit("DVMenuControl", TAccess::Changes);
   mainForm_->MenuControl(ControlTextToAnsi(dvMenuName), dvMenuEnable, dvMenuVisible);
 }
 
-void TafxForm::AddTuZhang(const QString& bmpID) { mainForm_->AddTuZhang(ControlTextToAnsi(bmpID)); }
+void TafxForm::AddTuZhang(const QString& bmpID) {
+  Admit("AddTuZhang", TAccess::Changes);
+  mainForm_->AddTuZhang(ControlTextToAnsi(bmpID));
+}
 
 QString TafxForm::GetTableContent(int32_t Num, int32_t Row, int32_t Col) {
+  Admit("GetTableContent");
   return AnsiToControlText(mainForm_->TableCells().GetTableContent(Num, Row, Col));
 }
 namespace {
@@ -345,31 +685,41 @@ void CheckCellChange(bool done, TMainForm& form, const char* member, int32_t num
 }  // namespace
 
 void TafxForm::InsertTableContent(const QString& Data, int32_t Num, int32_t Row, int32_t Col) {
+  Admit("InsertTableContent", TAccess::Changes);
   CheckCellChange(mainForm_->TableCells().InsertTableContentForHost(ControlTextToAnsi(Data), Num, Row, Col),
                   *mainForm_, "InsertTableContent", Num, Row, Col);
 }
 void TafxForm::ClearTableCell(int32_t Num, int32_t Row, int32_t Col) {
+  Admit("ClearTableCell", TAccess::Changes);
   CheckCellChange(mainForm_->TableCells().ClearTableCell(Num, Row, Col), *mainForm_, "ClearTableCell", Num, Row, Col);
 }
 void TafxForm::SetTableCellReadOnly(int32_t Num, int32_t Row, int32_t Col) {
+  Admit("SetTableCellReadOnly", TAccess::Changes);
   CheckCellChange(mainForm_->TableCells().SetCellReadOnly(Num, Row, Col), *mainForm_, "SetTableCellReadOnly", Num,
                   Row, Col);
 }
 
 void TafxForm::SetBorderSize(int32_t DVHeight, int32_t DVWidth) {
+  Admit("SetBorderSize");
+  QWidget& window = Window("SetBorderSize");
   if (DVHeight < 0 || DVWidth < 0)
     throw EAfxFormError("SetBorderSize: " + std::to_string(DVHeight) + " x " + std::to_string(DVWidth) +
                         " is not a size");
-  window_->resize(window_->width(), DVHeight);
-  window_->resize(DVWidth, window_->height());
+  window.resize(window.width(), DVHeight);
+  window.resize(DVWidth, window.height());
 }
 
-void TafxForm::CanPostil(bool Flag) { mainForm_->SetCanPostil(Flag); }
-bool TafxForm::ConnectToServer() { return mainForm_->DbDm().ConnectToServer(); }
+void TafxForm::CanPostil(bool Flag) {
+  Admit("CanPostil", TAccess::Changes);
+  mainForm_->SetCanPostil(Flag);
+}
 
 int16_t TafxForm::KeyPress(int16_t key) {
+  Admit("KeyPress");
   emit OnKeyPress(key);
   return key;
 }
+
+TMainForm& TControlParts::MainForm(TafxForm& control) { return *control.mainForm_; }
 
 }  // namespace quillet

@@ -11,21 +11,46 @@
 // inside, the documents and the record keep them in the system code page
 // (936 unless set), and a text with a character that code page cannot hold
 // is refused, nothing changed. A member that cannot do its work raises an
-// exception with its message and keeps whatever it did before the error
-// (the document members change nothing then). The form's own properties
+// exception (the control's own are EHostErrors: what() the user's message,
+// Chinese and UTF-8, Detail() the cause in a developer's words) and keeps
+// whatever it did before the error (the document members change nothing
+// then). The form's own properties
 // that mean nothing on this platform are plain stores.
 //
 // A host needs nothing but its QApplication: the library sets itself up as
 // it is loaded and as the application object is made.
+//
+// One thread: the control is a set of widgets, so it is made, called and
+// deleted on the thread that runs the QApplication's event loop. A member
+// called from any other thread raises EControlThreadError before it touches
+// anything. Work done elsewhere is handed to that thread, for example
+//   QMetaObject::invokeMethod(&control, [&control, text] {
+//     control.PutAsciiData(text); }, Qt::QueuedConnection);
+// or by a signal connected with Qt::QueuedConnection.
+//
+// LoadFromDB, UpdateToDB and ConnectToServer wait for the database with the
+// event loop turning (for a slow server, or up to 5 s for a record another
+// session holds locked), so windows repaint and the host's timers and
+// signals run meanwhile. While one waits, the members that only read, and
+// the control window's own properties (the form's, Visible to HelpKeyword,
+// and SetBorderSize), run; every other member (anything that changes the
+// document, its reviewers, annotations, tracking or cells, the editor, the
+// menus or the database names, GetAsciiData and ExportToText, which write
+// the document's reviewer lines, and the database members themselves)
+// raises EControlBusyError and changes nothing. The host may delete the
+// control meanwhile, or the window that holds it: see ~TafxForm.
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include "host/codec/host_error.h"
+#include "host/control/control_errors.h"
 #include "platform/core/colors.h"
 #include "platform/gfx/font.h"
 
@@ -35,7 +60,8 @@ class TDocumentExchange;
 class TKeyboardFilter;
 class TMainForm;
 
-// A property value the control cannot take.
+// A property value the control cannot take, or a member about the
+// control's window called after the host freed that window.
 class EAfxFormError : public EHostError {
  public:
   using EHostError::EHostError;
@@ -58,65 +84,83 @@ class TafxForm : public QObject {
 
  public:
   // Makes the control's window and its main form, embedded. No database
-  // connection is made.
+  // connection is made. The calling thread is the control's thread.
   explicit TafxForm(QWidget* parent = nullptr);
-  // Fires OnDestroy, then frees the main form and the window.
+  // Fires OnDestroy, then frees the main form and the window. A host may
+  // free the window first (by deleting the widget it gave as parent): the
+  // control lives on without one (see Widget).
+  //
+  // Deleted while its own LoadFromDB, UpdateToDB or ConnectToServer waits
+  // for the database (from a timer or a signal, or with a QObject parent
+  // the host gave it), the control goes at once, its window with it, and
+  // the waiting member raises EControlDeletedError as it returns, touching
+  // nothing of the deleted control. The database work itself is finished,
+  // not cut off: a save goes on to its end, so the record holds either the
+  // whole document as it was when UpdateToDB was called or, when the save
+  // fails, what it held before (the message says which); a load's document
+  // is dropped. The host's window freed during the wait takes only the
+  // control's window with it: the member ends as usual.
   ~TafxForm() override;
   TafxForm(const TafxForm&) = delete;
   TafxForm& operator=(const TafxForm&) = delete;
 
-  // The control's window, for the host to place.
+  // The control's window, for the host to place; nullptr once the host has
+  // freed it.
   QWidget* Widget() const;
-  TMainForm& MainForm() const { return *mainForm_; }
 
   // ---- the form's properties ----
+  // Visible, SetVisible, Active, Enabled, SetEnabled, Width, Height and
+  // SetBorderSize act on the window: once the host has freed it they raise
+  // EAfxFormError. The others are the control's own and still work.
   bool Visible() const;
   void SetVisible(bool value);
-  bool AutoScroll() const { return autoScroll_; }
-  void SetAutoScroll(bool value) { autoScroll_ = value; }
-  bool AutoSize() const { return autoSize_; }
-  void SetAutoSize(bool value) { autoSize_ = value; }
-  int32_t AxBorderStyle() const { return axBorderStyle_; }
+  bool AutoScroll() const;
+  void SetAutoScroll(bool value);
+  bool AutoSize() const;
+  void SetAutoSize(bool value);
+  int32_t AxBorderStyle() const;
   // EAfxFormError for a value outside the enumeration.
   void SetAxBorderStyle(int32_t value);
-  QString Caption() const { return caption_; }
+  QString Caption() const;
   // EAfxFormError for a title beyond kMaxCaptionLength.
   void SetCaption(const QString& value);
-  TColor Color() const { return color_; }
-  void SetColor(TColor value) { color_ = value; }
+  TColor Color() const;
+  void SetColor(TColor value);
   // The font's name is UTF-8.
-  const TFont& Font() const { return font_; }
+  const TFont& Font() const;
   // EAfxFormError for an empty name or a height of 0.
   void SetFont(const TFont& value);
-  // True: each character typed anywhere in the control reaches OnKeyPress
-  // first, where the host may change or swallow it.
-  bool KeyPreview() const { return keyPreview_; }
-  void SetKeyPreview(bool value) { keyPreview_ = value; }
-  int32_t PixelsPerInch() const { return pixelsPerInch_; }
+  // True: each character the user types anywhere in the control reaches
+  // OnKeyPress first, where the host may change or swallow it. Key events
+  // the host makes and sends itself are not typed keys: they go where they
+  // are sent, unpreviewed.
+  bool KeyPreview() const;
+  void SetKeyPreview(bool value);
+  int32_t PixelsPerInch() const;
   // EAfxFormError for a resolution not above 0.
   void SetPixelsPerInch(int32_t value);
-  int32_t PrintScale() const { return printScale_; }
+  int32_t PrintScale() const;
   void SetPrintScale(int32_t value);
-  bool Scaled() const { return scaled_; }
-  void SetScaled(bool value) { scaled_ = value; }
+  bool Scaled() const;
+  void SetScaled(bool value);
   // Whether the control's window holds the active window's focus.
   bool Active() const;
-  bool DropTarget() const { return dropTarget_; }
-  void SetDropTarget(bool value) { dropTarget_ = value; }
-  QString HelpFile() const { return helpFile_; }
-  void SetHelpFile(const QString& value) { helpFile_ = value; }
-  bool DoubleBuffered() const { return doubleBuffered_; }
-  void SetDoubleBuffered(bool value) { doubleBuffered_ = value; }
-  bool AlignDisabled() const { return false; }
-  int32_t VisibleDockClientCount() const { return 0; }
+  bool DropTarget() const;
+  void SetDropTarget(bool value);
+  QString HelpFile() const;
+  void SetHelpFile(const QString& value);
+  bool DoubleBuffered() const;
+  void SetDoubleBuffered(bool value);
+  bool AlignDisabled() const;
+  int32_t VisibleDockClientCount() const;
   bool Enabled() const;
   void SetEnabled(bool value);
-  int16_t Cursor() const { return cursor_; }
-  void SetCursor(int16_t value) { cursor_ = value; }
-  int32_t HelpType() const { return helpType_; }
+  int16_t Cursor() const;
+  void SetCursor(int16_t value);
+  int32_t HelpType() const;
   void SetHelpType(int32_t value);
-  QString HelpKeyword() const { return helpKeyword_; }
-  void SetHelpKeyword(const QString& value) { helpKeyword_ = value; }
+  QString HelpKeyword() const;
+  void SetHelpKeyword(const QString& value);
   // The window's size in pixels.
   int32_t Width() const;
   int32_t Height() const;
@@ -142,9 +186,9 @@ class TafxForm : public QObject {
   bool IsStartTrace() const;
   void SetIsStartTrace(bool value);
   // Do nothing; read as false.
-  bool AcceptChange() const { return false; }
-  void SetAcceptChange(bool) {}
-  bool Connected() const { return false; }
+  bool AcceptChange() const;
+  void SetAcceptChange(bool value);
+  bool Connected() const;
   // The reviewer name tracking and annotations use; setting it gives the
   // annotation layer that name, or the login name when it is empty.
   QString UserName() const;
@@ -156,16 +200,21 @@ class TafxForm : public QObject {
 
   // ---- methods ----
   // The record the database names give, then laid out; errors propagate.
+  // Both wait with the event loop turning: see the top of this file.
   void LoadFromDB();
   void UpdateToDB();
   void StartTrace();
   void StopTrace();
   // Does nothing; false.
-  bool Connect() { return false; }
+  bool Connect();
   void StartPostil();
   // Leaves annotation mode as the form's own item does: the editor and its
   // tables get back what annotation mode took.
   void StopPostil();
+  // The whole document (with its tables, reviewers and annotations) as
+  // hexadecimal text, and back. A host gets a table into a document this
+  // way, with a document that holds one (or the user inserts or pastes
+  // one): no member makes a table.
   QString GetAsciiData();
   void PutAsciiData(const QString& data);
   void InsertAsciiData(const QString& data);
@@ -176,7 +225,10 @@ class TafxForm : public QObject {
   void AddTuZhang(const QString& bmpID);
   void ClearPostil();
   // Table cells: table from 1, row and column from 0. A table that is not
-  // there reads "" and changes nothing; a cell it lacks raises.
+  // there reads "" and changes nothing; a cell it lacks raises. A cell reads
+  // as all the text it holds, text a reviewer deleted under tracking
+  // included (it stays, marked, until accepted). InsertTableContent adds the
+  // text at the start of the cell, before what it holds.
   QString GetTableContent(int32_t Num, int32_t Row, int32_t Col);
   void InsertTableContent(const QString& Data, int32_t Num, int32_t Row, int32_t Col);
   void ClearTableCell(int32_t Num, int32_t Row, int32_t Col);
@@ -207,10 +259,26 @@ class TafxForm : public QObject {
   void OnPaint();
 
  private:
+  friend class TControlParts;
   class TControlWindow;
   class TKeyPreview;
+  struct TWaitState;
+  enum class TAccess { Reads, Changes };
   void ActiveFormCreate();
+  // At the top of every member: refuses a call from another thread, and one
+  // that changes anything while a database member waits.
+  void Admit(const char* member, TAccess access = TAccess::Reads) const;
+  // The window, or EAfxFormError once the host has freed it.
+  QWidget& Window(const char* member) const;
+  // Runs a database member's work on the main form, safe against the
+  // control's deletion meanwhile; `done` is what the message of that
+  // deletion says when the work succeeded.
+  void Waiting(const char* member, const char* done, const char* doneDetail,
+               const std::function<void(TMainForm&)>& work);
 
+  const std::thread::id thread_ = std::this_thread::get_id();
+  // The database member waiting now, if any.
+  TWaitState* wait_ = nullptr;
   // Made in this order, freed in reverse.
   // Held weakly: a host that parented the window may free it first.
   QPointer<QWidget> window_;

@@ -5,7 +5,9 @@
 #include <QObject>
 #include <QThread>
 
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 
 namespace quillet {
 
@@ -50,6 +52,12 @@ void TDbWorker::Run(const std::function<void()>& job) {
         },
         Qt::BlockingQueuedConnection);
   } else {
+    // The job writes into this frame until it says it is done, so the frame
+    // stays until then, however the loop ends: an application that quits
+    // ends every loop at once, and the wait goes on without one.
+    std::mutex mutex;
+    std::condition_variable doneChanged;
+    bool done = false;
     QEventLoop loop;
     QMetaObject::invokeMethod(
         context_.get(),
@@ -62,9 +70,15 @@ void TDbWorker::Run(const std::function<void()>& job) {
           // Queued to the caller's thread: delivered by the loop below, even
           // when the job finished before the loop started.
           QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+          // The last touch of this frame.
+          std::lock_guard lock(mutex);
+          done = true;
+          doneChanged.notify_one();
         },
         Qt::QueuedConnection);
     loop.exec();
+    std::unique_lock lock(mutex);
+    doneChanged.wait(lock, [&done] { return done; });
   }
   if (error) std::rethrow_exception(error);
 }

@@ -20,8 +20,10 @@ class TDbWorker {
   TDbWorker(const TDbWorker&) = delete;
   TDbWorker& operator=(const TDbWorker&) = delete;
 
-  // Runs `job` on the worker thread and returns when it is done, processing
-  // the caller's events meanwhile. An exception of the job is raised here.
+  // Runs `job` on the worker thread and returns when it is done, never
+  // before, processing the caller's events meanwhile (until the application
+  // quits: then it waits without them). An exception of the job is raised
+  // here.
   // Jobs run one at a time in the order they were given, so a call made from
   // an event handler during another one waits its turn.
   void Run(const std::function<void()>& job);

@@ -15,6 +15,7 @@
 #include "app/document_store.h"
 #include "app/program_window.h"
 #include "host/control/afx_form.h"
+#include "host/control/control_parts.h"
 #include "host/form/main_form.h"
 #include "platform/core/stream.h"
 #include "support/scoped_env.h"
@@ -85,14 +86,14 @@ TEST(FailedStart, TheMessageSaysWhyAndTheFontBoxNamesTheFont) {
   EXPECT_EQ(FontBox(window.Form()).toStdString(), "仿宋_GB2312");
 
   TafxForm control;
-  PrepareDefaultRecord(control.MainForm().DbDm());
+  PrepareDefaultRecord(MainFormOf(control).DbDm());
   try {
     control.LoadFromDB();
     ADD_FAILURE() << "loaded";
   } catch (const std::exception& e) {
     EXPECT_EQ(std::string(e.what()), spoiled);
   }
-  EXPECT_EQ(FontBox(control.MainForm()).toStdString(), "仿宋_GB2312");
+  EXPECT_EQ(FontBox(MainFormOf(control)).toStdString(), "仿宋_GB2312");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "bus_peer.h"
 #include "editing/table/table_item.h"
 #include "host/control/afx_form.h"
+#include "host/control/control_parts.h"
 #include "host/form/main_form.h"
 #include "interchange/rtf/rtf_document_reader.h"
 #include "platform/ui/common_dialogs.h"
@@ -511,7 +512,7 @@ TEST_F(ControlOnTheBus, ExportedTextReadsListBulletsAsBullets) {
   {
     TafxForm source;
     dialogs.Answers = {test::File(QUILLET_FIXTURES_DIR "/import/page.rtf", 1)};
-    source.MainForm().MenuItem("FileImport")->trigger();
+    MainFormOf(source).MenuItem("FileImport")->trigger();
     hex = source.GetAsciiData().toStdString();
   }
   QTemporaryDir dir;

@@ -15,6 +15,7 @@
 #include "bus_peer.h"
 #include "editing/control/editor.h"
 #include "host/control/afx_form.h"
+#include "host/control/control_parts.h"
 #include "host/form/main_form.h"
 
 namespace quillet {
@@ -40,7 +41,7 @@ class KeyPreviewOnTheBus : public testing::Test {
     control_.Widget()->show();
     control_.Widget()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(control_.Widget()));
-    control_.MainForm().DVEditor().Widget()->setFocus();
+    MainFormOf(control_).DVEditor().Widget()->setFocus();
   }
   void TearDown() override {
     object_.reset();

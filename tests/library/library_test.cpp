@@ -9,18 +9,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFontInfo>
 #include <QLocale>
 #include <QMimeData>
 #include <afxQuillet/afx_form.h>
 
+#include "library/host_members.h"
+
 namespace {
 
-QString ExampleDocument() {
-  QFile file(QStringLiteral(QUILLET_EXAMPLE_DOCUMENT));
-  return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).trimmed() : QString();
-}
+using quillet::test::ExampleDocument;
 
 TEST(ControlLibrary, DocumentsKeepTheirTables) {
   const QString document = ExampleDocument();

@@ -3,6 +3,7 @@
 // text's edge cases, the members that do nothing, the events, and two
 // controls side by side in one process.
 #include "host/control/afx_form.h"
+#include "host/control/control_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ class AfxFormTest : public testing::Test {
  protected:
   void SetUp() override { RegisterTableItem(); }
 
-  TDocViewEdit& Editor(TafxForm& c) const { return c.MainForm().DVEditor(); }
+  TDocViewEdit& Editor(TafxForm& c) const { return MainFormOf(c).DVEditor(); }
   void Write(TafxForm& c, const std::vector<std::string>& paragraphs) {
     TDocViewEdit& editor = Editor(c);
     editor.Clear();
@@ -142,7 +143,7 @@ TEST_F(AfxFormTest, TextPropertiesAndTheDatabaseNamesAreStoredAsGiven) {
     void (TafxForm::*set)(const QString&);
     std::function<QString()> inside;  // where the value lands, when not only in the form
   };
-  TDbDm& db = control.MainForm().DbDm();
+  TDbDm& db = MainFormOf(control).DbDm();
   const auto inCodePage = [](const std::string& bytes) {
     const std::u16string wide = MultiByteToWideChar(936, bytes);
     return QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
@@ -200,6 +201,20 @@ TEST_F(AfxFormTest, ChineseTextsPassInAndComeOutWhole) {
   TafxForm other;
   other.PutAsciiData(control.GetAsciiData());
   EXPECT_EQ(other.GetTableContent(1, 0, 1), QStringLiteral("中文0.1")) << "the document keeps the text";
+}
+
+// What a reviewer deletes with tracking on stays in the cell, marked, until
+// it is accepted: a host's read of the cell still holds it.
+TEST_F(AfxFormTest, ACellReadIncludesTextDeletedUnderTracking) {
+  control.SetVisible(true);
+  control.Widget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(control.Widget()));
+  TDVTableItemInfo& table = PlaceTable(control);
+  control.SetUserName(QStringLiteral("张三"));
+  control.StartTrace();
+  table.CreateInplace(1, 0, 0, false, true, true);
+  for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+  EXPECT_EQ(control.GetTableContent(1, 0, 0), QStringLiteral("0.0"));
 }
 
 // A character the documents' code page lacks is refused at the door, as the
@@ -291,8 +306,8 @@ TEST_F(AfxFormTest, FormStoresTheRestWithTheFormsDefaults) {
   EXPECT_FALSE(control.Visible());
   control.SetVisible(true);
   EXPECT_TRUE(control.Visible());
-  EXPECT_TRUE(control.MainForm().Widget()->isVisible()) << "the main form shows inside the control";
-  EXPECT_EQ(control.MainForm().Widget()->parentWidget(), control.Widget());
+  EXPECT_TRUE(MainFormOf(control).Widget()->isVisible()) << "the main form shows inside the control";
+  EXPECT_EQ(MainFormOf(control).Widget()->parentWidget(), control.Widget());
   control.SetVisible(false);
   EXPECT_FALSE(control.Visible());
 }
@@ -312,16 +327,16 @@ TEST_F(AfxFormTest, UserNameGoesToTheAnnotationsOrTheLoginNameWhenEmpty) {
   const std::string name = Utf8ToAnsi("审核人");
   control.SetUserName(QStringLiteral("审核人"));
   EXPECT_EQ(control.UserName(), QStringLiteral("审核人"));
-  EXPECT_EQ(control.MainForm().DbDm().CurUserName, name);
-  EXPECT_EQ(control.MainForm().qvPostil().CurrentUser(), name);
+  EXPECT_EQ(MainFormOf(control).DbDm().CurUserName, name);
+  EXPECT_EQ(MainFormOf(control).qvPostil().CurrentUser(), name);
   control.SetUserName("");
   EXPECT_EQ(control.UserName(), "");
-  EXPECT_EQ(control.MainForm().qvPostil().CurrentUser(), TDbDm::GetUserName());
+  EXPECT_EQ(MainFormOf(control).qvPostil().CurrentUser(), TDbDm::GetUserName());
 }
 
 TEST_F(AfxFormTest, IsPostilAndBmpsIDAnswerFromTheAnnotationLayer) {
   EXPECT_FALSE(control.isPostil());
-  DrawStroke(control.MainForm().qvPostil(), {{10, 10, 3}, {40, 30, 3}});
+  DrawStroke(MainFormOf(control).qvPostil(), {{10, 10, 3}, {40, 30, 3}});
   EXPECT_TRUE(control.isPostil()) << "a stroke drawn counts before any save";
   control.ClearPostil();
   EXPECT_FALSE(control.isPostil()) << "cleared annotations are gone";
@@ -329,7 +344,7 @@ TEST_F(AfxFormTest, IsPostilAndBmpsIDAnswerFromTheAnnotationLayer) {
   // The seals placed, each by its picture's id.
   EXPECT_EQ(control.BmpsID(), "");
   control.PutBmp("seal1", SealHostText());
-  TQvPostil& postil = control.MainForm().qvPostil();
+  TQvPostil& postil = MainFormOf(control).qvPostil();
   ASSERT_TRUE(postil.AddTuZhang("seal1", "u", "2026-12-10", 50, 50, 0, 0, 1));
   ASSERT_TRUE(postil.AddTuZhang("seal1", "u", "2026-12-10", 90, 50, 0, 0, 1));
   EXPECT_EQ(control.BmpsID(), ";seal1;seal1");
@@ -360,7 +375,7 @@ TEST_F(AfxFormTest, GetThenPutReproducesTheDocumentAndItsAnnotations) {
   control.SetUserName(QStringLiteral("甲"));
   control.StartTrace();
   control.StopTrace();
-  DrawStroke(control.MainForm().qvPostil(), {{10, 10, 3}, {40, 30, 3}});
+  DrawStroke(MainFormOf(control).qvPostil(), {{10, 10, 3}, {40, 30, 3}});
   const QString hex = control.GetAsciiData();
 
   TafxForm other;
@@ -488,7 +503,7 @@ TEST_F(AfxFormTest, MembersThatDoNothingSucceedAndChangeNothing) {
   EXPECT_FALSE(control.AcceptChange());
   control.SetAcceptChange(true);
   EXPECT_FALSE(control.AcceptChange());
-  EXPECT_FALSE(control.MainForm().DbDm().Connected());
+  EXPECT_FALSE(MainFormOf(control).DbDm().Connected());
   EXPECT_EQ(control.GetAsciiData(), before);
 }
 
@@ -503,14 +518,14 @@ TEST_F(AfxFormTest, TrackingAndAnnotationModeInAndOut) {
   TDVTableItemInfo& table = PlaceTable(control);
   table.Options = dvtoEditing | dvtoRowSizing | dvtoColSelect;
   control.StartPostil();
-  EXPECT_TRUE(control.MainForm().Annotating());
+  EXPECT_TRUE(MainFormOf(control).Annotating());
   EXPECT_TRUE(control.ReadOnly());
   control.StopPostil();
-  EXPECT_FALSE(control.MainForm().Annotating());
+  EXPECT_FALSE(MainFormOf(control).Annotating());
   EXPECT_FALSE(control.ReadOnly()) << "the editor is writable again";
   EXPECT_EQ(table.Options, dvtoEditing | dvtoRowSizing | dvtoColSelect) << "the tables are not left locked";
-  EXPECT_TRUE(control.MainForm().MenuItem("BeginComment")->isEnabled());
-  EXPECT_FALSE(control.MainForm().MenuItem("EndComment")->isEnabled());
+  EXPECT_TRUE(MainFormOf(control).MenuItem("BeginComment")->isEnabled());
+  EXPECT_FALSE(MainFormOf(control).MenuItem("EndComment")->isEnabled());
   control.StopPostil();  // out of the mode already: nothing to do
   EXPECT_FALSE(control.ReadOnly());
 
@@ -520,7 +535,7 @@ TEST_F(AfxFormTest, TrackingAndAnnotationModeInAndOut) {
 
 TEST_F(AfxFormTest, MenuControlAndSealArmingReachTheMainForm) {
   control.DVMenuControl("FileSave", false, false);
-  QAction* save = control.MainForm().MenuItem("FileSave");
+  QAction* save = MainFormOf(control).MenuItem("FileSave");
   EXPECT_FALSE(save->isEnabled());
   EXPECT_FALSE(save->isVisible());
   control.DVMenuControl("FileSave", true, true);
@@ -653,7 +668,7 @@ TEST_F(AfxFormTest, KeyPreviewHandsTheHostEachCharacterTypedIntoTheEditorFirst) 
     if (key == '!' || key == '\r') key = 0;
   });
   std::vector<TKey> hooked;
-  control.MainForm().KbHook().OnKeyboardMessage = [&](TKbHook&, const TKeyboardReport& r) { hooked.push_back(r.Key); };
+  MainFormOf(control).KbHook().OnKeyboardMessage = [&](TKbHook&, const TKeyboardReport& r) { hooked.push_back(r.Key); };
   const auto type = [](const char* keys) {
     QTest::keyClicks(QApplication::focusWidget(), keys);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -682,6 +697,25 @@ TEST_F(AfxFormTest, KeyPreviewHandsTheHostEachCharacterTypedIntoTheEditorFirst) 
   QTest::keyClicks(QApplication::focusWidget(), "xa!");
   EXPECT_EQ(seen, (std::vector<int16_t>{'x', 'a', '!'}));
   EXPECT_EQ(control.GetTableContent(1, 0, 0), QStringLiteral("0.0x中"));
+}
+
+// A key event the host makes and sends is not one the user typed: it goes
+// where it is sent, past the preview.
+TEST_F(AfxFormTest, KeyPreviewLeavesTheKeysAHostSendsAlone) {
+  control.SetVisible(true);
+  control.Widget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(control.Widget()));
+  control.SetKeyPreview(true);
+  int seen = 0;
+  QObject::connect(&control, &TafxForm::OnKeyPress, [&](int16_t&) { ++seen; });
+  Write(control, {""});
+  Editor(control).Widget()->setFocus();
+  QKeyEvent sent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+  QCoreApplication::sendEvent(QApplication::focusWidget(), &sent);
+  EXPECT_EQ(seen, 0);
+  EXPECT_EQ(Texts(control), std::vector<std::string>{"a"}) << "the editor took it";
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_B);
+  EXPECT_EQ(seen, 1) << "a typed key is still previewed";
 }
 
 TEST_F(AfxFormTest, ClicksPaintingAndDestructionFireTheirEvents) {
@@ -726,7 +760,7 @@ TEST_F(AfxFormTest, ActivationOfTheWindowFiresActivateAndDeactivate) {
 
 TEST_F(AfxFormTest, TwoControlsInOneProcessKeepTheirOwnDocumentsAndNames) {
   auto second = std::make_unique<TafxForm>();
-  EXPECT_NE(&second->MainForm(), &control.MainForm());
+  EXPECT_NE(&MainFormOf(*second), &MainFormOf(control));
   Write(control, {"one"});
   Write(*second, {"two"});
   control.SetUserName("alice");
@@ -734,13 +768,13 @@ TEST_F(AfxFormTest, TwoControlsInOneProcessKeepTheirOwnDocumentsAndNames) {
   control.SetTableName("A");
   second->SetTableName("B");
   control.PutBmp("seal", SealHostText());
-  DrawStroke(second->MainForm().qvPostil(), {{10, 10, 3}, {40, 30, 3}});
+  DrawStroke(MainFormOf(*second).qvPostil(), {{10, 10, 3}, {40, 30, 3}});
   control.SetBorderSize(200, 300);
 
   EXPECT_EQ(Texts(control), std::vector<std::string>{"one"});
   EXPECT_EQ(Texts(*second), std::vector<std::string>{"two"});
-  EXPECT_EQ(control.MainForm().qvPostil().CurrentUser(), "alice");
-  EXPECT_EQ(second->MainForm().qvPostil().CurrentUser(), "bob");
+  EXPECT_EQ(MainFormOf(control).qvPostil().CurrentUser(), "alice");
+  EXPECT_EQ(MainFormOf(*second).qvPostil().CurrentUser(), "bob");
   EXPECT_EQ(control.TableName(), "A");
   EXPECT_EQ(second->TableName(), "B");
   EXPECT_EQ(second->BmpsID(), "");

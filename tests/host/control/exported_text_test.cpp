@@ -12,6 +12,7 @@
 #include "editing/table/table_item.h"
 #include "engine/style/style_sheet.h"
 #include "host/control/afx_form.h"
+#include "host/control/control_parts.h"
 #include "host/form/main_form.h"
 #include "interchange/rtf/rtf_document_reader.h"
 #include "platform/core/code_page.h"
@@ -36,7 +37,7 @@ class ExportedText : public testing::Test {
 
 TEST_F(ExportedText, ImportedBulletsReadAsBullets) {
   dialogs.Answers = {File(QUILLET_FIXTURES_DIR "/import/page.rtf", 1)};
-  control.MainForm().MenuItem("FileImport")->trigger();
+  MainFormOf(control).MenuItem("FileImport")->trigger();
   ASSERT_EQ(dialogs.Asked.size(), 1u);
   const std::string text = Exported();
   EXPECT_NE(text.find("普通中文段落\r\n"), std::string::npos) << text;
@@ -52,7 +53,7 @@ TEST_F(ExportedText, ImportedBulletsReadAsBullets) {
 }
 
 TEST_F(ExportedText, ListMarkersReadAsTheirText) {
-  TDocViewEdit& editor = control.MainForm().DVEditor();
+  TDocViewEdit& editor = MainFormOf(control).DVEditor();
   TDVListInfos& lists = editor.Style()->ListStyles();
   lists.Clear();
   lists.Add().Levels().Add();  // the default bullet
