@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QImage>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -37,6 +38,7 @@
 #include "host/form/main_form.h"
 #include "host/form/table_cells.h"
 #include "host/review/reviewer_table.h"
+#include "interchange/rtf/rtf_document_reader.h"
 #include "platform/core/code_page.h"
 #include "platform/core/stream.h"
 #include "platform/gfx/fake_printer_device.h"
@@ -47,6 +49,13 @@
 
 namespace quillet::test {
 namespace {
+
+// An enhanced metafile as drawing programs put one on the clipboard.
+QByteArray MetafileBytes() {
+  QFile file(QStringLiteral(QUILLET_FIXTURES_DIR "/metafile/shapes.emf"));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  return file.readAll();
+}
 
 class ReviewInForm : public testing::Test {
  protected:
@@ -304,6 +313,7 @@ TEST_F(ReviewInForm, TheFontColourButtonAppliesTheColourItShowsItsArrowChoosesAn
 // ---- paste with nothing the editor reads ----
 
 TEST_F(ReviewInForm, PasteItemsFollowWhatTheClipboardHolds) {
+  InstallRTFReader();  // as the library's start-up does
   Type({QString::fromUtf8("text")});
   const auto holding = [](const char* mime, const QByteArray& data) {
     auto* content = new QMimeData;
@@ -320,17 +330,44 @@ TEST_F(ReviewInForm, PasteItemsFollowWhatTheClipboardHolds) {
     s += form->Control("EditPasteButton")->isEnabled() ? '1' : '0';
     return s;
   };
-  holding("text/html", "<b>bold</b>");
-  EXPECT_EQ(states(), "0000") << "only markup the editor cannot read";
-  holding("text/plain", "plain");
+  // Whoever put it there, the items are enabled exactly when Ctrl+V pastes.
+  const struct {
+    const char* mime;  // nothing: an empty clipboard
+    QByteArray data;
+    bool pastes;
+  } contents[] = {
+      {"text/rtf", "{\\rtf1\\ansi rich\\par}", true},
+      {"text/plain", "plain", true},
+      {"image/emf", MetafileBytes(), true},
+      {"text/html", "<b>bold</b>", false},  // only markup the editor cannot read
+      {nullptr, {}, false},
+  };
+  for (const auto& c : contents) {
+    SCOPED_TRACE(c.mime ? c.mime : "empty");
+    Type({QString::fromUtf8("text")});
+    if (c.mime) {
+      holding(c.mime, c.data);
+    } else {
+      QGuiApplication::clipboard()->setMimeData(new QMimeData);
+      QApplication::processEvents();
+    }
+    // The bar follows the clipboard by itself, before any menu opens.
+    EXPECT_EQ(form->Control("EditPasteButton")->isEnabled(), c.pastes);
+    EXPECT_EQ(states(), c.pastes ? "1111" : "0000");
+    // Greyed, the shortcut reaches the editor, which pastes nothing either
+    // (the platform gives Ctrl+V the control character as its text).
+    const int items = Editor().DVData().ItemCount();
+    QTest::sendKeyEvent(QTest::Click, Client(), Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+    EXPECT_EQ(Text() != "text" || Editor().DVData().ItemCount() != items, c.pastes) << Text();
+  }
+  // The items paste into the editor wherever the focus is (here the font
+  // box), and follow the clipboard meanwhile.
+  form->Control("cbFontName")->setFocus();
+  holding("text/rtf", "{\\rtf1\\ansi rich\\par}");
   EXPECT_EQ(states(), "1111");
-  // The bar follows the clipboard by itself, without a menu opening.
-  holding("text/html", "<i>again</i>");
-  EXPECT_FALSE(form->Control("EditPasteButton")->isEnabled());
-  // Greyed, the shortcut reaches the editor, which pastes nothing either
-  // (the platform gives Ctrl+V the control character as its text).
-  QTest::sendKeyEvent(QTest::Click, Client(), Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
-  EXPECT_EQ(Text(), "text");
+  holding("text/html", "<b>bold</b>");
+  EXPECT_EQ(states(), "0000");
+  Editor().SetFocus();
 
   // A host's disabling outlasts the clipboard's changes.
   form->MenuControl("EditPaste", false, true);
