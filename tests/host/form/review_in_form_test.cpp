@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QStyle>
@@ -22,16 +23,21 @@
 #include <QToolTip>
 #include <QToolButton>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "commands/actions/action.h"
 #include "commands/actions/color_actions.h"
 #include "commands/controls/color_popup.h"
+#include "commands/dialogs/list_dialog.h"
 #include "editing/control/editor.h"
 #include "editing/edit_test_util.h"
 #include "editing/table/inplace_editor.h"
 #include "editing/table/table_item.h"
 #include "editing/table/table_test_util.h"
+#include "engine/model/picture_item.h"
 #include "engine/style/style_sheet.h"
+#include "engine/view/base_form.h"
 #include "host/db/db_module.h"
 #include "host/form/action_dm.h"
 #include "host/form/color_tool_button.h"
@@ -42,7 +48,9 @@
 #include "platform/core/code_page.h"
 #include "platform/core/stream.h"
 #include "platform/gfx/fake_printer_device.h"
+#include "platform/gfx/metafile.h"
 #include "platform/gfx/qt_color.h"
+#include "platform/ui/qt_texts.h"
 #include "support/scoped_env.h"
 #include "support/shown_window.h"
 #include "support/table_clicks.h"
@@ -373,6 +381,44 @@ TEST_F(ReviewInForm, PasteItemsFollowWhatTheClipboardHolds) {
   form->MenuControl("EditPaste", false, true);
   holding("text/plain", "plain");
   EXPECT_EQ(states(), "0110") << "the popup's item is the command's own";
+}
+
+// 选择性粘贴 with a metafile and text on the clipboard lists the metafile as
+// the dialog lists its other formats, in Chinese; chosen, the metafile goes
+// in as a picture, byte for byte.
+TEST_F(ReviewInForm, PasteSpecialOffersAMetafileAndPastesItAsAPicture) {
+  const TChineseQtTexts texts;
+  ASSERT_TRUE(texts.ProgramInstalled());
+  Type({QString::fromUtf8("text")});
+  auto* content = new QMimeData;
+  content->setData(QStringLiteral("image/emf"), MetafileBytes());
+  content->setText(QStringLiteral("words"));
+  QGuiApplication::clipboard()->setMimeData(content);
+  QApplication::processEvents();
+  std::vector<std::pair<std::string, int>> listed;
+  TScopedModalRunner runner([&](TfrmDVBase& dialog) {
+    auto& list = static_cast<TfrmDVList&>(dialog);
+    for (int i = 0; i < list.lst()->count(); ++i) {
+      const QListWidgetItem* item = list.lst()->item(i);
+      listed.emplace_back(item->text().toStdString(), item->data(Qt::UserRole).toInt());
+      if (item->data(Qt::UserRole).toInt() == pfMetafile) list.lst()->setCurrentRow(i);
+    }
+    return int(mrOk);
+  });
+  Trigger("EditPasteSpecial");
+  const std::vector<std::pair<std::string, int>> expected = {{"文本", 3}, {"Unicode 文本", 4}, {"图元文件", 6}};
+  EXPECT_EQ(listed, expected);
+  const TCustomDVData& data = Editor().DVData();
+  const TMetafile* pasted = nullptr;
+  for (int i = 0; i < data.ItemCount() && !pasted; ++i)
+    if (const auto* picture = dynamic_cast<const TDVGraphicItemInfo*>(data.GetItem(i)))
+      pasted = dynamic_cast<const TMetafile*>(picture->Image.get());
+  ASSERT_NE(pasted, nullptr) << "a metafile picture";
+  EXPECT_TRUE(pasted->Enhanced());
+  TMemoryStream saved;
+  pasted->SaveToStream(saved);
+  EXPECT_EQ(QByteArray::fromStdString(saved.AsString()), MetafileBytes());
+  EXPECT_EQ(Text().find("words"), std::string::npos) << "not pasted as text";
 }
 
 }  // namespace
