@@ -6,15 +6,15 @@
 // start-up (library/library_startup.cpp), built in, sets up fonts, texts and
 // registrations as it does for any host.
 #include <QApplication>
-#include <QMessageBox>
 #include <QStringList>
+#include <QWidget>
 #include <cstdio>
 #include <string>
 
 #include "app/bus_program.h"
 #include "app/program_window.h"
 #include "app/window_place.h"
-#include "platform/ui/ui_texts.h"
+#include "platform/ui/common_dialogs.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -33,12 +33,14 @@ int main(int argc, char** argv) {
   }
 
   quillet::TProgramWindow window;
-  std::string error;
-  const bool opened = args.isEmpty() ? window.OpenDefaultStore(error) : window.OpenFile(args.first().toStdString(), error);
+  quillet::TMessageQuestion failure;
+  const bool opened =
+      args.isEmpty() ? window.OpenDefaultStore(failure) : window.OpenFile(args.first().toStdString(), failure);
   if (!opened) {
-    std::fprintf(stderr, "quillet: %s\n", error.c_str());
+    const std::string detail = failure.Detail.empty() ? std::string() : "\n" + failure.Detail;
+    std::fprintf(stderr, "quillet: %s%s\n", failure.Text.c_str(), detail.c_str());
     if (!renderTo.isEmpty()) return 1;
-    QMessageBox::critical(window.Widget(), "afxQuillet", QString::fromStdString(quillet::TranslateMessage(error)));
+    quillet::CommonDialogs().MessageBox(failure);
   }
   if (!renderTo.isEmpty()) {
     window.Widget()->show();

@@ -9,13 +9,13 @@
 #include <utility>
 
 #include "app/document_store.h"
+#include "app/failure_message.h"
 #include "host/input/keyboard_filter.h"
 #include "commands/actions/action.h"
 #include "commands/actions/file_messages.h"
 #include "commands/actions/file_support.h"
 #include "editing/control/editor.h"
 #include "host/annotation/postil.h"
-#include "host/codec/host_error.h"
 #include "host/db/db_module.h"
 #include "host/form/action_dm.h"
 #include "host/form/main_form.h"
@@ -30,7 +30,8 @@ namespace {
 void Rebind(TMainForm& form, std::string_view item, std::function<void()> handler) {
   QAction* action = form.MenuItem(item);
   QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
-  QObject::connect(action, &QAction::triggered, action, [handler = std::move(handler)] { RunGuarded(handler); });
+  QObject::connect(action, &QAction::triggered, action,
+                   [handler = std::move(handler)] { RunGuarded(handler, ShowFailure); });
 }
 
 }  // namespace
@@ -71,28 +72,28 @@ void TProgramWindow::SaveDocument() {
   } else {
     form_->Record().WriteHostLines();
     std::string failure;
-    if (!WriteDocument(editor, fileName_, ffeDVF, failure)) throw std::runtime_error(QuotedFileName(fileName_) + failure);
+    if (!WriteDocument(editor, fileName_, ffeDVF, failure))
+      throw std::runtime_error(QuotedFileName(fileName_) + failure + "，文档没有写入");
   }
   editor.Modified = false;
 }
 
 bool TProgramWindow::WriteBack(TWriteBack why) {
   bool changedMeanwhile = false;
-  std::string cause;
+  TMessageQuestion question;
   try {
     SaveDocument();
     return true;
   } catch (const ERecordChangedError& e) {
     changedMeanwhile = true;
-    cause = MessageAndDetail(e);
+    question = FailureMessage(e);
   } catch (const std::exception& e) {
-    cause = MessageAndDetail(e);
+    question = FailureMessage(e);
   }
-  TMessageQuestion question;
-  question.Caption = "afxQuillet";
+  // The failure says what was not written and why; what was kept, and what
+  // the user can do instead, follow.
   question.Icon = MB_ICONWARNING;
-  question.Text = std::string("文档没有写入") + (fileName_.empty() ? "记录" : "文件") + "：" + cause +
-                  "\n\n你的修改没有丢失，仍在窗口中。";
+  question.Text += "\n\n你的修改没有丢失，仍在窗口中。";
   question.YesText = "另存为(&A)...";
   const bool reload = why == TWriteBack::Save && changedMeanwhile;
   if (why == TWriteBack::Close) {
@@ -112,11 +113,11 @@ bool TProgramWindow::WriteBack(TWriteBack why) {
   switch (CommonDialogs().MessageBox(question)) {
     case IDYES:
       // A document saved as a file is the save command's from then on.
-      RunGuarded([this] { form_->Commands().Execute("dvActionSaveAs1"); });
+      RunGuarded([this] { form_->Commands().Execute("dvActionSaveAs1"); }, ShowFailure);
       return !editor.Modified;
     case IDNO:
       if (why == TWriteBack::Close) return true;
-      if (reload) RunGuarded([this] { form_->LoadFromDB(); });
+      if (reload) RunGuarded([this] { form_->LoadFromDB(); }, ShowFailure);
       return false;
     default:
       return false;
@@ -128,12 +129,12 @@ bool TProgramWindow::CloseQuery() {
   return !form_->DVEditor().Modified || WriteBack(TWriteBack::Close);
 }
 
-bool TProgramWindow::OpenDefaultStore(std::string& error) {
+bool TProgramWindow::OpenDefaultStore(TMessageQuestion& failure) {
   try {
     PrepareDefaultRecord(form_->DbDm());
     form_->LoadFromDB();
   } catch (const std::exception& e) {
-    error = MessageAndDetail(e);
+    failure = FailureMessage(e);
     return false;
   }
   fileName_.clear();
@@ -142,11 +143,11 @@ bool TProgramWindow::OpenDefaultStore(std::string& error) {
   return true;
 }
 
-bool TProgramWindow::OpenFile(const std::string& fileName, std::string& error) {
+bool TProgramWindow::OpenFile(const std::string& fileName, TMessageQuestion& failure) {
   try {
     form_->Record().LoadFromFile(fileName);
   } catch (const std::exception& e) {
-    error = e.what();
+    failure = FailureMessage(e);
     return false;
   }
   fileName_ = fileName;

@@ -18,6 +18,7 @@ class QWidget;
 
 namespace quillet {
 
+struct TMessageQuestion;
 class TKeyboardFilter;
 class TMainForm;
 
@@ -32,10 +33,11 @@ class TProgramWindow {
   QWidget* Widget() const;
 
   // Shows the default record, made with the demo document on a first run.
-  // False, with the reason in `error`, when it cannot be read.
-  bool OpenDefaultStore(std::string& error);
-  // Shows a DVF file. False, with the reason in `error`, when it is not one.
-  bool OpenFile(const std::string& fileName, std::string& error);
+  // False, with the error box to show in `failure`, when it cannot be read.
+  bool OpenDefaultStore(TMessageQuestion& failure);
+  // Shows a DVF file. False, with the error box to show in `failure`, when
+  // it is not one.
+  bool OpenFile(const std::string& fileName, TMessageQuestion& failure);
 
  private:
   void Shown(const std::string& title);

@@ -53,12 +53,15 @@ TCustomControl* FocusedControl() {
   return ControlOfWidget(IsMenuWidget(focus) ? tracker->Last() : focus);
 }
 
-void RunGuarded(const std::function<void()>& call) {
+void RunGuarded(const std::function<void()>& call, const std::function<void(const std::exception&)>& shown) {
   try {
     call();
   } catch (const EAbort&) {
   } catch (const std::exception& e) {
-    CommonDialogs().MessageBox({e.what(), ApplicationTitle(), MB_OK, MB_ICONERROR});
+    if (shown)
+      shown(e);
+    else
+      CommonDialogs().MessageBox({e.what(), ApplicationTitle(), MB_OK, MB_ICONERROR});
   }
 }
 

@@ -6,6 +6,7 @@
 // gather what all selected items have in common.
 #include <QAction>
 #include <QObject>
+#include <exception>
 #include <functional>
 
 #include "platform/ui/control.h"
@@ -73,8 +74,10 @@ T* FindComponentByClass(const QObject* owner) {
 TCustomControl* FocusedControl();
 
 // Runs call from a Qt event (a menu item, a dialog's button): an exception
-// it raises stops there: a cancel silently, anything else with its message
-// in an error box, as the application's own handler would.
-void RunGuarded(const std::function<void()>& call);
+// it raises stops there: a cancel silently, anything else shown by `shown`
+// or, without one, with its message in an error box, as the application's
+// own handler would.
+void RunGuarded(const std::function<void()>& call,
+                const std::function<void(const std::exception&)>& shown = nullptr);
 
 }  // namespace quillet

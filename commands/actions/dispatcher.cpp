@@ -24,12 +24,10 @@ TDVNotifyEvent Chained(TDVNotifyEvent own, TdvActionDispatcher* dispatcher) {
 
 TdvActionDispatcher::TdvActionDispatcher(QObject* owner) : QObject(owner), owner_(owner) {
   QObject::connect(qApp, &QApplication::focusChanged, this, [this] { FocusChanged(); });
-  // What the clipboard holds decides whether paste can run in the focused
-  // editor; with the focus elsewhere the next focus change updates.
+  // What the clipboard holds decides whether paste can run, whoever put it
+  // there and wherever the focus is.
   if (QClipboard* clipboard = QGuiApplication::clipboard())
-    QObject::connect(clipboard, &QClipboard::dataChanged, this, [this] {
-      if (FocusedControl()) UpdateActions();
-    });
+    QObject::connect(clipboard, &QClipboard::dataChanged, this, [this] { UpdateActions(); });
 }
 
 TdvActionDispatcher::~TdvActionDispatcher() { Unwatch(); }

@@ -59,7 +59,7 @@ void TdvActionCopy::ExecuteTarget(TCustomControl* target) {
 }
 
 void TdvActionPaste::UpdateTarget(TCustomControl* target) {
-  EnableBy(*this, target, [](TCustomDocViewEdit& e) { return e.GetTopLevelEditor()->CanPaste(); });
+  EnableBy(*this, target, [](TCustomDocViewEdit& e) { return e.CanPaste(); });
 }
 
 void TdvActionPaste::ExecuteTarget(TCustomControl* target) {

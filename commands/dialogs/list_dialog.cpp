@@ -35,6 +35,7 @@ void TfrmDVList::InitPasteAs(const std::string& dvfCaption, const TClipboard& cl
     TClipboardFormat Format;
     QString Text;
     int Code;
+    TClipboardFormat Alike = 0;  // another format the entry pastes as well
   } entries[] = {
       {RegisterClipboardFormat("DocView Format"), QUiText(dvfCaption), pfDVF},
       {RegisterClipboardFormat("Rich Text Format"), QUiText(QT_TRANSLATE_NOOP("afxQuillet", "Rich text format")),
@@ -42,9 +43,10 @@ void TfrmDVList::InitPasteAs(const std::string& dvfCaption, const TClipboard& cl
       {CF_TEXT, QUiText(QT_TRANSLATE_NOOP("afxQuillet", "Text")), pfText},
       {CF_UNICODETEXT, QUiText(QT_TRANSLATE_NOOP("afxQuillet", "Unicode text")), pfUnicodeText},
       {CF_BITMAP, QUiText(QT_TRANSLATE_NOOP("afxQuillet", "Bitmap picture")), pfBitmap},
+      {CF_ENHMETAFILE, QUiText(QT_TRANSLATE_NOOP("afxQuillet", "Metafile picture")), pfMetafile, CF_METAFILEPICT},
   };
   for (const auto& entry : entries) {
-    if (!clipboard.HasFormat(entry.Format)) continue;
+    if (!clipboard.HasFormat(entry.Format) && !(entry.Alike && clipboard.HasFormat(entry.Alike))) continue;
     auto* item = new QListWidgetItem(entry.Text, list_);
     item->setData(Qt::UserRole, entry.Code);
   }

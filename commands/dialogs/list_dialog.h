@@ -22,7 +22,8 @@ class TfrmDVList : public TfrmDVBase {
   ~TfrmDVList() override;
 
   // Lists the formats on the clipboard, the project's own under dvfCaption
-  // (UTF-8), and selects the first. The platform has no metafile pictures.
+  // (UTF-8), and selects the first. An enhanced or a Windows metafile is
+  // one entry, "Metafile picture".
   void InitPasteAs(const std::string& dvfCaption, const TClipboard& clipboard);
   // The chosen entry's code; 0 when none is chosen.
   int SelectedCode() const;

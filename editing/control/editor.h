@@ -256,6 +256,10 @@ class TCustomDocViewEdit : public TCustomDocView {
   bool PasteBitmap(bool textAsName);
   // An enhanced metafile, else a Windows one (a placeable file).
   bool PasteMetafile(bool textAsName);
+  // The format Paste would paste, in the open cell when there is one; None
+  // when it would paste nothing. Whether Ctrl+V pastes and whether paste is
+  // offered are both this answer.
+  TPasteFormatKind BestPasteFormat() const;
   bool CanPaste() const;
   bool CanPasteDVF() const;
   bool CanPasteRTF() const;

@@ -45,11 +45,11 @@ TMemoryStream StreamOf(const std::string& bytes) {
   return stream;
 }
 
-// The first format Paste can use.
-TPasteFormatKind BestFormat() {
+// The first format Paste can use; RTF only where an RTF reader is installed.
+TPasteFormatKind BestFormat(bool readsRtf) {
   TClipboard& clipboard = Clipboard();
   if (clipboard.HasFormat(DocViewFormat())) return DocViewStream() ? TPasteFormatKind::DocView : TPasteFormatKind::None;
-  if (clipboard.HasFormat(RtfFormat())) return TPasteFormatKind::Rtf;
+  if (readsRtf && clipboard.HasFormat(RtfFormat())) return TPasteFormatKind::Rtf;
   if (clipboard.HasFormat(CF_UNICODETEXT)) return ClipboardText().empty() ? TPasteFormatKind::None : TPasteFormatKind::Text;
   if (clipboard.HasFormat(CF_BITMAP)) return TPasteFormatKind::Bitmap;
   if (clipboard.HasFormat(CF_ENHMETAFILE) || clipboard.HasFormat(CF_METAFILEPICT)) return TPasteFormatKind::Metafile;
@@ -58,7 +58,13 @@ TPasteFormatKind BestFormat() {
 
 }  // namespace
 
-bool TCustomDocViewEdit::CanPaste() const { return !ReadOnly && BestFormat() != TPasteFormatKind::None; }
+TPasteFormatKind TCustomDocViewEdit::BestPasteFormat() const {
+  if (TCustomDocViewEdit* cell = InplaceTarget()) return cell->BestPasteFormat();
+  if (ReadOnly) return TPasteFormatKind::None;
+  return BestFormat(EditData().GetRTFProperties() != nullptr);
+}
+
+bool TCustomDocViewEdit::CanPaste() const { return BestPasteFormat() != TPasteFormatKind::None; }
 bool TCustomDocViewEdit::CanPasteDVF() const { return !ReadOnly && DocViewStream().has_value(); }
 bool TCustomDocViewEdit::CanPasteRTF() const { return !ReadOnly && Clipboard().HasFormat(RtfFormat()); }
 
@@ -125,7 +131,7 @@ bool TCustomDocViewEdit::InsertPastedPicture(std::unique_ptr<TGraphic> picture, 
 
 void TCustomDocViewEdit::Paste() {
   if (TCustomDocViewEdit* top = InplaceTarget()) return top->Paste();
-  PasteAs(ReadOnly ? TPasteFormatKind::None : BestFormat());
+  PasteAs(BestPasteFormat());
 }
 
 bool TCustomDocViewEdit::PasteAs(TPasteFormatKind format) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,7 +103,10 @@ class TQvPostil {
   // ---- undo and the writer lookup ----
   void Undo();
   void Redo();
-  bool CanRedo() const { return slRedoMlist.size() > slUndoMList.size(); }
+  // Whether Undo and Redo would change anything: a new stroke or seal to
+  // take back, one taken back to put back.
+  bool CanUndo() const { return !slNewPostil.empty() && !slUndoMList.empty(); }
+  bool CanRedo() const { return RedoRange().has_value(); }
   // "writer-批注-;date" of a stroke point, "writer加盖的图章;date" of a seal
   // under the client point, or "".
   std::string ShowUserName(int32_t X, int32_t Y, int32_t HScrollPos, int32_t VScrollPos, int32_t VSmallStep) const;
@@ -144,6 +148,9 @@ class TQvPostil {
                                             int32_t VSmallStep) const;
   // Cuts the redo tails and opens a group at the next record.
   void OpenGroup();
+  // The taken-back records the next Redo puts back: [first, end) of
+  // slTempPostil; none when nothing is to be redone.
+  std::optional<std::pair<size_t, size_t>> RedoRange() const;
   void AppendNew(std::string record);
   // Drawing, with the last group a stroke.
   bool StrokeOpen() const;

@@ -83,6 +83,8 @@ bool TPostilBinding::MouseDown(int32_t x, int32_t y) {
   postil_.BeginDraw();
   postil_.AddPointM(x, y, Pen.Color, PenWidth(), view_.HPos(), view_.VPos(), view_.VSmallStep());
   last_ = TPoint{x, y};
+  // The stroke is one to take back already, and nothing is left to redo.
+  if (OnDrawn) OnDrawn();
   return true;
 }
 

@@ -41,7 +41,7 @@ class TPostilBinding {
   // seal while one is armed, the viewer's own otherwise. Call after switching
   // the mode.
   void ShowMode();
-  // After the user drew a stroke or placed a seal.
+  // After the user began or ended a stroke or placed a seal.
   std::function<void()> OnDrawn;
 
   // The document's annotation lines (its host lines carrier) into the layer

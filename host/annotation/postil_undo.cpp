@@ -20,12 +20,19 @@ void TQvPostil::Undo() {
   NewChanged();
 }
 
-void TQvPostil::Redo() {
+std::optional<std::pair<size_t, size_t>> TQvPostil::RedoRange() const {
   const size_t n = slUndoMList.size();
-  if (slRedoMlist.size() <= n) return;
+  if (slRedoMlist.size() <= n) return std::nullopt;
   const size_t first = slRedoMlist[n];
   const size_t end = n + 1 < slRedoMlist.size() ? slRedoMlist[n + 1] : slTempPostil.size();
-  if (first != slNewPostil.size() || end > slTempPostil.size() || first >= end) return;
+  if (first != slNewPostil.size() || end > slTempPostil.size() || first >= end) return std::nullopt;
+  return std::pair{first, end};
+}
+
+void TQvPostil::Redo() {
+  const std::optional<std::pair<size_t, size_t>> range = RedoRange();
+  if (!range) return;
+  const auto [first, end] = *range;
   slNewPostil.insert(slNewPostil.end(), slTempPostil.begin() + static_cast<std::ptrdiff_t>(first),
                      slTempPostil.begin() + static_cast<std::ptrdiff_t>(end));
   slUndoMList.push_back(first);

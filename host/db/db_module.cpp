@@ -187,6 +187,9 @@ void TDbDm::UpdateToDB(TStream& stream) {
     });
   } catch (const ERecordLockedError& e) {
     throw LockedRefusal(e, "文档没有写入");
+  } catch (const EDatabaseError& e) {
+    // No connection, or a statement refused: the record is as it was.
+    throw EDatabaseError(std::string(e.what()) + "，文档没有写入", e.Detail());
   }
   const std::string table = AnsiToUtf8(TableName), shownKey = AnsiToUtf8(IDName) + "=" + AnsiToUtf8(IDValue);
   if (changed) {

@@ -72,7 +72,8 @@ class TDbDm {
   // loaded or saved, the same statement checks that its field is unchanged
   // since, and ERecordChangedError refuses the save when it is not. A
   // record that another session holds locked for longer than
-  // kRecordLockWaitMs refuses it with ERecordLockedError.
+  // kRecordLockWaitMs refuses it with ERecordLockedError. Every refusal
+  // of the store's says that the document was not written.
   void UpdateToDB(TStream& stream);
 
   // Makes the record's table and row when they are missing (a store's first

@@ -119,12 +119,17 @@ TActionDM::TActionDM(TCustomDocViewEdit& editor, TQvPostil& postil, TReviewerTab
     : QObject(parent), editor_(editor), postil_(postil), reviewers_(reviewers), record_(record) {
   Build();
   dispatcher_ = new TdvActionDispatcher(this);
-  // In pen mode undo and redo work on the annotations, whatever the text's
-  // history holds.
   dispatcher_->OnUpdate = [this] {
+    // Paste and paste special paste into the form's editor (its open cell)
+    // wherever the focus is, exactly when Ctrl+V there would paste.
+    const bool pastes = editor_.CanPaste();
+    Action("dvActionPaste1")->setEnabled(pastes);
+    Action("dvActionPasteSpecial1")->setEnabled(pastes);
+    // In pen mode undo and redo work on the strokes and seals, whatever the
+    // text's history holds.
     if (!postil_.IsPostil()) return;
-    Action("dvActionUndo1")->setEnabled(true);
-    Action("dvActionRedo1")->setEnabled(true);
+    Action("dvActionUndo1")->setEnabled(postil_.CanUndo());
+    Action("dvActionRedo1")->setEnabled(postil_.CanRedo());
   };
 }
 

@@ -176,8 +176,12 @@ void TMainForm::CreateComponents(TPrinterDevice* printer) {
   }
 
   binding_ = std::make_unique<TPostilBinding>(*postil_, *editor_);
-  // Strokes and seals are the document's too: the close question asks for them.
-  binding_->OnDrawn = [this] { editor_->Modified = true; };
+  // Strokes and seals are the document's too: the close question asks for
+  // them, and undo and redo take them back and put them back.
+  binding_->OnDrawn = [this] {
+    editor_->Modified = true;
+    UpdateUndoMenu();
+  };
   penDialog_ = std::make_unique<TPostilDlg>(binding_->Pen);
   review_ = std::make_unique<Review>(*editor_, *reviewers_, *postil_, ui_->window);
   tracking_ = &review_->tracking;

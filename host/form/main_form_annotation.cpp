@@ -41,8 +41,6 @@ void TMainForm::SetCanPostil(bool value) { binding_->InputAllowed = value; }
 
 void TMainForm::BeginCommentClick() {
   if (postil_->IsPostil()) return;
-  ui_->undoEnabled = MenuItem("EditUndo")->isEnabled();
-  ui_->redoEnabled = MenuItem("EditRedo")->isEnabled();
   ui_->readOnly = editor_->ReadOnly;
   ui_->editorOptions = editor_->Options();
   // No cell stays open under the pen, and no table can be edited or sized.
@@ -53,9 +51,8 @@ void TMainForm::BeginCommentClick() {
     table.Options &= static_cast<TDVTableOptions>(~kLockedTableOptions);
   });
   postil_->BeginPostil();
-  // Undo and redo now take back strokes, whatever the text's history holds.
-  MenuItem("EditUndo")->setEnabled(true);
-  MenuItem("EditRedo")->setEnabled(true);
+  // Undo and redo now take back strokes and seals, whatever the text's history holds.
+  UpdateUndoMenu();
   MenuItem("EndComment")->setEnabled(true);
   MenuItem("BeginComment")->setEnabled(false);
   editor_->SetOptions(editor_->Options() & ~dvoAllowSelection);
@@ -68,8 +65,6 @@ void TMainForm::BeginCommentClick() {
 void TMainForm::EndCommentClick() {
   if (!postil_->IsPostil()) return;
   postil_->EndPostil();
-  MenuItem("EditUndo")->setEnabled(ui_->undoEnabled);
-  MenuItem("EditRedo")->setEnabled(ui_->redoEnabled);
   MenuItem("BeginComment")->setEnabled(true);
   MenuItem("EndComment")->setEnabled(false);
   editor_->SetReadOnly(ui_->readOnly);

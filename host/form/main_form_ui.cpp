@@ -486,12 +486,8 @@ std::function<void()> TMainForm::Handler(std::string_view name) {
     const bool undo = item == "EditUndo";
     return [this, undo] {
       RunCommand(undo ? "dvActionUndo1" : "dvActionRedo1");
-      if (postil_->IsPostil()) {
-        MenuItem(undo ? "EditRedo" : "EditUndo")->setEnabled(true);
-        editor_->Invalidate();
-      } else {
-        UpdateUndoMenu();
-      }
+      if (postil_->IsPostil()) editor_->Invalidate();
+      UpdateUndoMenu();
     };
   }
   if (item == "FontBold") return [this] { ApplyFontStyle(TEXT_BOLD); };
@@ -577,7 +573,12 @@ void TMainForm::UpdateUndoMenu() {
   if (!undo || !redo) return;
   undo->setText(commands_->UndoCaption());
   redo->setText(commands_->RedoCaption());
-  if (postil_->IsPostil()) return;
+  if (postil_->IsPostil()) {
+    // In pen mode they take back and put back strokes and seals.
+    undo->setEnabled(postil_->CanUndo());
+    redo->setEnabled(postil_->CanRedo());
+    return;
+  }
   // An open cell editor's steps count: undo runs them first.
   undo->setEnabled(editor_->UndoEditor().UndoAction() != dvutNone);
   redo->setEnabled(editor_->UndoEditor(true).RedoAction() != dvutNone);

@@ -67,7 +67,6 @@ struct TMainForm::Ui {
 
   // What annotation mode took from the editor and its tables, given back
   // when it ends.
-  bool undoEnabled = false, redoEnabled = false;
   bool readOnly = false;
   uint32_t editorOptions = 0;
   std::vector<std::pair<int, uint32_t>> tableOptions;  // table number, options

@@ -170,6 +170,7 @@ class TQtCommonDialogs final : public TCommonDialogs {
       yes->setText(QUiText(question.YesText));
     if (QAbstractButton* no = box.button(QMessageBox::No); no && !question.NoText.empty())
       no->setText(QUiText(question.NoText));
+    if (!question.Detail.empty()) box.setDetailedText(QString::fromStdString(question.Detail));
     // The icon lays the box out anew.
     KeepTitleWhole(box);
     switch (box.exec()) {

@@ -60,6 +60,9 @@ struct TMessageQuestion {
   TMsgIcon Icon = MB_NOICON;
   // What the Yes and No buttons say, when not their usual words.
   std::string YesText{}, NoText{};
+  // A developer's words on the failure, behind the box's details button
+  // rather than in its text; none when empty.
+  std::string Detail{};
 };
 
 class TCommonDialogs {

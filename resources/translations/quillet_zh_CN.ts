@@ -899,6 +899,10 @@
         <translation>位图</translation>
     </message>
     <message>
+        <source>Metafile picture</source>
+        <translation>图元文件</translation>
+    </message>
+    <message>
         <source>Int&amp;ernal Width:</source>
         <translation>内部宽度(&amp;E):</translation>
     </message>

@@ -105,8 +105,8 @@ TEST(AnnotationMode, StrokesAndSealsAreThereAfterARestart) {
   }
   {
     TProgramWindow window;
-    std::string error;
-    ASSERT_TRUE(window.OpenDefaultStore(error)) << error;
+    TMessageQuestion failure;
+    ASSERT_TRUE(window.OpenDefaultStore(failure)) << failure.Text;
     window.Widget()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.Widget()));
     const std::vector<std::string>& loaded = window.Form().qvPostil().AllPostil();

@@ -18,6 +18,7 @@
 #include "host/control/control_parts.h"
 #include "host/form/main_form.h"
 #include "platform/core/stream.h"
+#include "platform/ui/common_dialogs.h"
 #include "support/scoped_env.h"
 
 namespace quillet {
@@ -64,25 +65,27 @@ TEST(FailedStart, TheMessageSaysWhyAndTheFontBoxNamesTheFont) {
   for (const auto& c : files) {
     SCOPED_TRACE(c.file);
     TProgramWindow window;
-    std::string error;
-    EXPECT_FALSE(window.OpenFile(c.file, error));
-    EXPECT_EQ(error, "加载过程中出错：“" + c.file + "”" + c.reason + "。当前文档没有改变。");
+    TMessageQuestion failure;
+    EXPECT_FALSE(window.OpenFile(c.file, failure));
+    EXPECT_EQ(failure.Text, "加载过程中出错：“" + c.file + "”" + c.reason + "。当前文档没有改变。");
     EXPECT_EQ(FontBox(window.Form()).toStdString(), "仿宋_GB2312");
   }
 
   // The record of the default store, as quillet and quillet --dbus start on it.
   {
     TProgramWindow made;
-    std::string error;
-    ASSERT_TRUE(made.OpenDefaultStore(error)) << error;
+    TMessageQuestion failure;
+    ASSERT_TRUE(made.OpenDefaultStore(failure)) << failure.Text;
   }
   SpoilDefaultRecord(dataHome.filePath("afxQuillet/documents.db"));
   const std::string spoiled =
       "加载过程中出错：记录 DOCS（ID=1）中的文档文本不是十六进制文本：第 1 个字符“T”不是十六进制数字。当前文档没有改变。";
   TProgramWindow window;
-  std::string error;
-  EXPECT_FALSE(window.OpenDefaultStore(error));
-  EXPECT_EQ(error, spoiled + "\n'$TH' is not a valid integer value");
+  TMessageQuestion failure;
+  EXPECT_FALSE(window.OpenDefaultStore(failure));
+  // The developer's line goes behind the box's details button.
+  EXPECT_EQ(failure.Text, spoiled);
+  EXPECT_EQ(failure.Detail, "'$TH' is not a valid integer value");
   EXPECT_EQ(FontBox(window.Form()).toStdString(), "仿宋_GB2312");
 
   TafxForm control;

@@ -13,13 +13,14 @@
 #include "host/db/db_module.h"
 #include "host/form/main_form.h"
 #include "platform/core/stream.h"
+#include "platform/ui/common_dialogs.h"
 #include "support/shown_window.h"
 
 namespace quillet::test {
 
 inline testing::AssertionResult ShowDefaultStore(TProgramWindow& window) {
-  std::string error;
-  if (!window.OpenDefaultStore(error)) return testing::AssertionFailure() << error;
+  TMessageQuestion failure;
+  if (!window.OpenDefaultStore(failure)) return testing::AssertionFailure() << failure.Text;
   return ShowActive(window.Widget());
 }
 

@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,9 @@
 #include "platform/core/stream.h"
 #include "platform/ui/common_dialogs.h"
 #include "support/dialog_answers.h"
+#include "support/foreign_words.h"
 #include "support/scoped_env.h"
+#include "tests/host/db/db_test_support.h"
 #include "window_support.h"
 
 namespace quillet {
@@ -127,10 +131,11 @@ TEST(WriteBack, AStoreThatRefusesTheWriteKeepsTheDocumentAndTheWindow) {
     }
     ASSERT_EQ(dialogs.Asked.size(), c.answers.size());
     const TMessageQuestion question = std::get<TMessageQuestion>(dialogs.Asked[0].Question);
-    // The user's words, then the database's own on a line of their own.
-    EXPECT_TRUE(Contains(question.Text, "文档没有写入记录：文档库文件 ")) << question.Text;
-    EXPECT_TRUE(Contains(question.Text, " 拒绝了这一操作\nattempt to write a readonly database")) << question.Text;
-    EXPECT_TRUE(Contains(question.Text, "你的修改没有丢失，仍在窗口中")) << question.Text;
+    // The user's words; the database's own behind the details button.
+    EXPECT_EQ(question.Text.rfind("文档库文件 ", 0), 0u) << question.Text;
+    EXPECT_TRUE(Contains(question.Text, " 拒绝了这一操作，文档没有写入\n\n你的修改没有丢失，仍在窗口中。"))
+        << question.Text;
+    EXPECT_TRUE(Contains(question.Detail, "attempt to write a readonly database")) << question.Detail;
     EXPECT_EQ(question.YesText, "另存为(&A)...");
     EXPECT_EQ(question.NoText, c.noText);
     EXPECT_EQ(StoredFirstLine(), stored) << "the record is as it was";
@@ -151,6 +156,85 @@ TEST(WriteBack, AStoreThatRefusesTheWriteKeepsTheDocumentAndTheWindow) {
       EXPECT_EQ(FirstLine(saved.DVData()).rfind("typed ", 0), 0u) << "saved elsewhere";
     }
     ExecOnStore(dataHome, "DROP TRIGGER refuse");
+  }
+}
+
+// Another session's write on the store's file, held until the end of the scope.
+class THeldStoreLock {
+ public:
+  explicit THeldStoreLock(const QTemporaryDir& dataHome) {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "other session");
+    db.setDatabaseName(dataHome.filePath("afxQuillet/documents.db"));
+    EXPECT_TRUE(db.open());
+    QSqlQuery query(db);
+    EXPECT_TRUE(query.exec("BEGIN IMMEDIATE")) << query.lastError().text().toStdString();
+  }
+  ~THeldStoreLock() {
+    {
+      QSqlDatabase db = QSqlDatabase::database("other session");
+      QSqlQuery(db).exec("ROLLBACK");
+      db.close();
+    }
+    QSqlDatabase::removeDatabase("other session");
+  }
+};
+
+int Occurrences(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
+// A save the store refuses says so in Chinese, once, with what was kept;
+// the database's and the driver's words are the developer's, behind the
+// box's details button.
+TEST(WriteBack, ARefusedSaveSaysOnceInChineseWhatWasNotWrittenAndWhatWasKept) {
+  QTemporaryDir dataHome;
+  ASSERT_TRUE(dataHome.isValid());
+  test::TScopedEnv dataHomeEnv("XDG_DATA_HOME", dataHome.path().toStdString());
+  const std::string closedPort = std::to_string(testing_db::ClosedPort());
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<THeldStoreLock>(TDbDm&)> arrange;
+    std::string text;    // how the message starts
+    std::string detail;  // how the detail starts
+  };
+  const Case cases[] = {
+      {"RecordLockedByAnotherSession",
+       [&](TDbDm&) { return std::make_unique<THeldStoreLock>(dataHome); },
+       "记录被其他用户锁定：表 DOCS 中 ID=1 的记录正被另一个会话修改，等了 5 秒仍未放开，文档没有写入",
+       "The record is locked by another session; gave up after 5000 ms: "},
+      {"ServerUnreachable",
+       [&](TDbDm& db) {
+         db.Host = "127.0.0.1:" + closedPort;
+         db.ServerName = "DOCS";
+         return nullptr;
+       },
+       "无法连接到 PostgreSQL 服务器 127.0.0.1:" + closedPort + " 上的数据库“DOCS”，文档没有写入",
+       "Cannot connect to the PostgreSQL server at 127.0.0.1:" + closedPort + ", database \"DOCS\": "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TProgramWindow window;
+    ASSERT_TRUE(test::ShowDefaultStore(window));
+    const std::string stored = StoredFirstLine();
+    TypeAtStart(window, "typed ");
+    TScriptedCommonDialogs dialogs;
+    TScopedCommonDialogs scope{dialogs};
+    dialogs.Answers.push_back(test::Button(IDNO));
+    {
+      const std::unique_ptr<THeldStoreLock> held = c.arrange(window.Form().DbDm());
+      QTest::keyClick(FocusedEditor(window), Qt::Key_S, Qt::ControlModifier);
+    }
+    ASSERT_EQ(dialogs.Asked.size(), 1u);
+    const TMessageQuestion question = std::get<TMessageQuestion>(dialogs.Asked[0].Question);
+    EXPECT_EQ(question.Text, c.text + "\n\n你的修改没有丢失，仍在窗口中。“另存为”把它保存到文件。");
+    EXPECT_EQ(Occurrences(question.Text, "文档没有写入"), 1);
+    EXPECT_TRUE(test::ForeignWords(QString::fromStdString(question.Text)).isEmpty()) << question.Text;
+    EXPECT_EQ(question.Detail.rfind(c.detail, 0), 0u) << question.Detail;
+    EXPECT_TRUE(window.Form().DVEditor().Modified);
+    EXPECT_EQ(FirstLine(window.Form().DVEditor().DVData()).rfind("typed ", 0), 0u);
+    EXPECT_EQ(StoredFirstLine(), stored) << "the record is as it was";
   }
 }
 

@@ -374,6 +374,15 @@ TEST_F(Tracking, PasteEachFormatWithAndWithoutTracking) {
        "P0 0\"a\" 1\"😀\" P0 1\"Ä\" 0\"b\"", "P0 0\"a\" J\"😀\" P0 J\"Ä\" 0\"b\""},
       {"Bitmap", [&] { QGuiApplication::clipboard()->setImage(image); }, "P0 0\"a\" pic:6x4 0\"b\"",
        "P0 0\"a\" pic:6x4 0\"b\""},
+      // No RTF reader is installed here: the text beside the RTF goes in.
+      {"TextBesideRtfWithoutAReader",
+       [] {
+         auto* data = new QMimeData;
+         data->setData(QStringLiteral("text/rtf"), "{\\rtf1\\ansi rich\\par}");
+         data->setText(QStringLiteral("中文"));
+         QGuiApplication::clipboard()->setMimeData(data);
+       },
+       "P0 0\"a中文b\"", "P0 0\"a\" I\"中文\" 0\"b\""},
       // An enhanced metafile under the older type other programs give it.
       {"Metafile",
        [] {
@@ -464,6 +473,12 @@ TEST_F(Tracking, UnusableClipboardChangesNothing) {
       [&] { PutDocView(dvf, static_cast<uint32_t>(dvf.size() + 1)); },
       [&] { PutDocView(dvf, 0xFFFFFFFFu); },
       [] { QGuiApplication::clipboard()->setText(""); },
+      // RTF alone, with no RTF reader installed.
+      [] {
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("text/rtf"), "{\\rtf1\\ansi rich\\par}");
+        QGuiApplication::clipboard()->setMimeData(data);
+      },
   };
   for (const auto& put : unusable)
     for (bool trace : {false, true}) {

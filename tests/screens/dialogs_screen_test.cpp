@@ -23,6 +23,7 @@
 #include "engine/base/item_types.h"
 #include "host/form/main_form.h"
 #include "platform/gfx/graphic.h"
+#include "platform/ui/common_dialogs.h"
 #include "platform/ui/control.h"
 #include "support/scoped_env.h"
 #include "window_walk.h"
@@ -35,8 +36,8 @@ class DialogScreens : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(home.isValid());
-    std::string error;
-    ASSERT_TRUE(window.OpenDefaultStore(error)) << error;
+    TMessageQuestion failure;
+    ASSERT_TRUE(window.OpenDefaultStore(failure)) << failure.Text;
     window.Widget()->resize(1280, 720);
     ASSERT_TRUE(ShowActive(window.Widget()));
   }

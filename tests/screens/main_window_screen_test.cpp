@@ -36,8 +36,8 @@ class MainWindowScreen : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(home.isValid());
-    std::string error;
-    ASSERT_TRUE(window.OpenDefaultStore(error)) << error;
+    TMessageQuestion failure;
+    ASSERT_TRUE(window.OpenDefaultStore(failure)) << failure.Text;
   }
   void Show() {
     // The reviewer the status bar names.

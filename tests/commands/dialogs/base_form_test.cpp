@@ -1,13 +1,16 @@
 // The dialog base: ShowModal through a replaced runner that drives the real
-// dialog, and the visual-styles switch reaching the form's controls.
+// dialog, the visual-styles switch reaching the form's controls, and the
+// dialogs' font.
 #include "engine/view/base_form.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
+#include <string>
 
 #include "commands/controls/color_combo.h"
 #include "commands/controls/color_grid.h"
@@ -69,6 +72,28 @@ TEST(DialogBase, VisualStylesSwitchReachesGridsAndCombos) {
     EXPECT_EQ(form.grid.Flat(), on);
     EXPECT_EQ(form.combo.UseXPThemes(), on);
   }
+}
+
+// The dialogs speak Chinese: they keep the application's font, which has
+// it, unless a face that is installed was set for them.
+TEST(DialogBase, StartsInTheApplicationsFontUnlessAFaceIsSet) {
+  const std::string saved = DVA_DialogFontName;
+  EXPECT_EQ(saved, "") << "no face to begin with";
+  const struct {
+    std::string face;
+    QString shown;
+  } cases[] = {
+      {"", QApplication::font().family()},
+      {"DejaVu Serif", QStringLiteral("DejaVu Serif")},
+      {"No Such Face", QApplication::font().family()},
+  };
+  for (const auto& c : cases) {
+    DVA_DialogFontName = c.face;
+    TTwoButtonForm form;
+    form.FormCreate();
+    EXPECT_EQ(form.Dialog()->font().family(), c.shown) << c.face;
+  }
+  DVA_DialogFontName = saved;
 }
 
 }  // namespace

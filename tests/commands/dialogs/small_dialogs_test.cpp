@@ -233,6 +233,17 @@ TEST(PasteSpecialDialog, ListsWhatTheClipboardHolds) {
        {"文档格式", "Rich text format", "Text", "Unicode text", "Bitmap picture"},
        {1, 2, 3, 4, 5}},
       {"a picture alone", [](TClipboard& c) { c.SetBitmap(TBitmap(2, 2)); }, {"Bitmap picture"}, {5}},
+      // An enhanced or a Windows metafile, or both: one entry.
+      {"an enhanced metafile", [](TClipboard& c) { c.SetAsHandle(CF_ENHMETAFILE, "emf"); }, {"Metafile picture"}, {6}},
+      {"a Windows metafile", [](TClipboard& c) { c.SetAsHandle(CF_METAFILEPICT, "wmf"); }, {"Metafile picture"}, {6}},
+      {"both metafiles and text",
+       [](TClipboard& c) {
+         c.SetAsHandle(CF_ENHMETAFILE, "emf");
+         c.SetAsHandle(CF_METAFILEPICT, "wmf");
+         c.SetAsHandle(CF_TEXT, "x");
+       },
+       {"Text", "Unicode text", "Metafile picture"},
+       {3, 4, 6}},
       {"nothing", [](TClipboard&) {}, {}, {}},
   };
   for (const Case& c : cases) {

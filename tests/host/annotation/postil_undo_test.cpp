@@ -8,6 +8,7 @@ namespace {
 
 // Each step: 'S' a stroke, 'T' a seal, 'U' undo, 'R' redo. The outcome: how
 // many groups stand, how many seal records, and whether a redo is left.
+// CanUndo and CanRedo answer whether Undo and Redo would change anything.
 TEST(PostilUndo, Sequences) {
   struct Case {
     const char* steps;
@@ -43,7 +44,16 @@ TEST(PostilUndo, Sequences) {
     EXPECT_EQ(postil.SealRecords().size(), seals + 1) << c.steps;  // and the loaded one
     EXPECT_EQ(seals, c.seals) << c.steps;
     EXPECT_EQ(postil.CanRedo(), c.canRedo) << c.steps;
+    EXPECT_EQ(postil.CanUndo(), groups > 0) << c.steps;
     EXPECT_EQ(postil.AllPostil().size(), 2u) << c.steps;
+    for (const bool redo : {true, false}) {
+      const bool can = redo ? postil.CanRedo() : postil.CanUndo();
+      const std::vector<std::string> before = postil.NewPostil();
+      const uint64_t generation = postil.Generation();
+      redo ? postil.Redo() : postil.Undo();
+      EXPECT_EQ(postil.NewPostil() != before || postil.Generation() != generation, can)
+          << c.steps << (redo ? " redo" : " undo");
+    }
   }
 }
 

@@ -240,8 +240,8 @@ TEST_P(DbModuleTest, FailedSaveLeavesTheRecordsAsTheyWere) {
       {"DUPS", "BODY", "5",
        "表 DUPS 中有 2 条 ID=5 的记录，一条也没有改，文档没有写入\n2 records in table DUPS have ID=5: none was changed"},
       // The server refuses the statement: the driver's words come second.
-      {"DOCS", "NOSUCH", "7", " 拒绝了这一操作\n"},
-      {"NOSUCH", "BODY", "7", " 拒绝了这一操作\n"},
+      {"DOCS", "NOSUCH", "7", " 拒绝了这一操作，文档没有写入\n"},
+      {"NOSUCH", "BODY", "7", " 拒绝了这一操作，文档没有写入\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.table + std::string(".") + c.field + "=" + c.id);

@@ -284,6 +284,48 @@ TEST_F(MainFormTest, CtrlZInAnnotationModeTakesBackStrokesNotText) {
   EXPECT_EQ(Strokes(), 2u);
 }
 
+// In pen mode 撤消 and 恢复, their buttons and Ctrl+Z and Ctrl+Y follow the
+// strokes and seals: enabled exactly when there is one to take back or to
+// put back, whatever the text's history holds.
+TEST_F(MainFormTest, PenModeUndoAndRedoFollowWhatTheyCanTakeBackAndPutBack) {
+  Show();
+  Editor().InsertText("typed");
+  QWidget* client = Editor().ClientWidget();
+  const auto states = [&] {
+    std::string s;
+    for (const char* name : {"EditUndo", "EditRedo"}) s += form->MenuItem(name)->isEnabled() ? '1' : '0';
+    for (const char* name : {"EditUndoButton", "EditRedoButton"}) s += form->Control(name)->isEnabled() ? '1' : '0';
+    return s;
+  };
+  const auto key = [&](Qt::Key k) { QTest::keyClick(form->Widget(), k, Qt::ControlModifier); };
+  form->MenuItem("BeginComment")->trigger();
+  EXPECT_EQ(states(), "0000") << "no stroke yet, though the text has an undo";
+  Stroke(QPoint(40, 40), QPoint(120, 80));
+  EXPECT_EQ(states(), "1010");
+  key(Qt::Key_Z);
+  EXPECT_EQ(Strokes(), 0u);
+  EXPECT_EQ(states(), "0101");
+  key(Qt::Key_Z);  // nothing to take back: neither a stroke nor the text
+  EXPECT_NE(Editor().GetItemText(0).find("typed"), std::string::npos);
+  EXPECT_EQ(states(), "0101");
+  key(Qt::Key_Y);
+  EXPECT_EQ(Strokes(), 1u);
+  EXPECT_EQ(states(), "1010");
+  Stroke(QPoint(40, 120), QPoint(120, 160));
+  form->MenuItem("EditUndo")->trigger();
+  EXPECT_EQ(states(), "1111");
+  // Pressing the pen starts a stroke that can be taken back and leaves
+  // nothing to put back.
+  QTest::mousePress(client, Qt::LeftButton, {}, QPoint(200, 40));
+  EXPECT_EQ(states(), "1010");
+  QTest::mouseRelease(client, Qt::LeftButton, {}, QPoint(240, 80));
+  EXPECT_EQ(states(), "1010");
+  EXPECT_EQ(Strokes(), 2u);
+  // Out of pen mode they follow the text again.
+  form->MenuItem("EndComment")->trigger();
+  EXPECT_EQ(states(), "1010");
+}
+
 // Strokes, seals and their undo are changes of the document: the close
 // question of new asks for them instead of dropping them unasked.
 // 文件 → 打开 on a file that does not read (cut off, empty, random bytes),

@@ -8,9 +8,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QImage>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QStyle>
@@ -21,32 +23,47 @@
 #include <QToolTip>
 #include <QToolButton>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "commands/actions/action.h"
 #include "commands/actions/color_actions.h"
 #include "commands/controls/color_popup.h"
+#include "commands/dialogs/list_dialog.h"
 #include "editing/control/editor.h"
 #include "editing/edit_test_util.h"
 #include "editing/table/inplace_editor.h"
 #include "editing/table/table_item.h"
 #include "editing/table/table_test_util.h"
+#include "engine/model/picture_item.h"
 #include "engine/style/style_sheet.h"
+#include "engine/view/base_form.h"
 #include "host/db/db_module.h"
 #include "host/form/action_dm.h"
 #include "host/form/color_tool_button.h"
 #include "host/form/main_form.h"
 #include "host/form/table_cells.h"
 #include "host/review/reviewer_table.h"
+#include "interchange/rtf/rtf_document_reader.h"
 #include "platform/core/code_page.h"
 #include "platform/core/stream.h"
 #include "platform/gfx/fake_printer_device.h"
+#include "platform/gfx/metafile.h"
 #include "platform/gfx/qt_color.h"
+#include "platform/ui/qt_texts.h"
 #include "support/scoped_env.h"
 #include "support/shown_window.h"
 #include "support/table_clicks.h"
 
 namespace quillet::test {
 namespace {
+
+// An enhanced metafile as drawing programs put one on the clipboard.
+QByteArray MetafileBytes() {
+  QFile file(QStringLiteral(QUILLET_FIXTURES_DIR "/metafile/shapes.emf"));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  return file.readAll();
+}
 
 class ReviewInForm : public testing::Test {
  protected:
@@ -304,6 +321,7 @@ TEST_F(ReviewInForm, TheFontColourButtonAppliesTheColourItShowsItsArrowChoosesAn
 // ---- paste with nothing the editor reads ----
 
 TEST_F(ReviewInForm, PasteItemsFollowWhatTheClipboardHolds) {
+  InstallRTFReader();  // as the library's start-up does
   Type({QString::fromUtf8("text")});
   const auto holding = [](const char* mime, const QByteArray& data) {
     auto* content = new QMimeData;
@@ -320,22 +338,87 @@ TEST_F(ReviewInForm, PasteItemsFollowWhatTheClipboardHolds) {
     s += form->Control("EditPasteButton")->isEnabled() ? '1' : '0';
     return s;
   };
-  holding("text/html", "<b>bold</b>");
-  EXPECT_EQ(states(), "0000") << "only markup the editor cannot read";
-  holding("text/plain", "plain");
+  // Whoever put it there, the items are enabled exactly when Ctrl+V pastes.
+  const struct {
+    const char* mime;  // nothing: an empty clipboard
+    QByteArray data;
+    bool pastes;
+  } contents[] = {
+      {"text/rtf", "{\\rtf1\\ansi rich\\par}", true},
+      {"text/plain", "plain", true},
+      {"image/emf", MetafileBytes(), true},
+      {"text/html", "<b>bold</b>", false},  // only markup the editor cannot read
+      {nullptr, {}, false},
+  };
+  for (const auto& c : contents) {
+    SCOPED_TRACE(c.mime ? c.mime : "empty");
+    Type({QString::fromUtf8("text")});
+    if (c.mime) {
+      holding(c.mime, c.data);
+    } else {
+      QGuiApplication::clipboard()->setMimeData(new QMimeData);
+      QApplication::processEvents();
+    }
+    // The bar follows the clipboard by itself, before any menu opens.
+    EXPECT_EQ(form->Control("EditPasteButton")->isEnabled(), c.pastes);
+    EXPECT_EQ(states(), c.pastes ? "1111" : "0000");
+    // Greyed, the shortcut reaches the editor, which pastes nothing either
+    // (the platform gives Ctrl+V the control character as its text).
+    const int items = Editor().DVData().ItemCount();
+    QTest::sendKeyEvent(QTest::Click, Client(), Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+    EXPECT_EQ(Text() != "text" || Editor().DVData().ItemCount() != items, c.pastes) << Text();
+  }
+  // The items paste into the editor wherever the focus is (here the font
+  // box), and follow the clipboard meanwhile.
+  form->Control("cbFontName")->setFocus();
+  holding("text/rtf", "{\\rtf1\\ansi rich\\par}");
   EXPECT_EQ(states(), "1111");
-  // The bar follows the clipboard by itself, without a menu opening.
-  holding("text/html", "<i>again</i>");
-  EXPECT_FALSE(form->Control("EditPasteButton")->isEnabled());
-  // Greyed, the shortcut reaches the editor, which pastes nothing either
-  // (the platform gives Ctrl+V the control character as its text).
-  QTest::sendKeyEvent(QTest::Click, Client(), Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
-  EXPECT_EQ(Text(), "text");
+  holding("text/html", "<b>bold</b>");
+  EXPECT_EQ(states(), "0000");
+  Editor().SetFocus();
 
   // A host's disabling outlasts the clipboard's changes.
   form->MenuControl("EditPaste", false, true);
   holding("text/plain", "plain");
   EXPECT_EQ(states(), "0110") << "the popup's item is the command's own";
+}
+
+// 选择性粘贴 with a metafile and text on the clipboard lists the metafile as
+// the dialog lists its other formats, in Chinese; chosen, the metafile goes
+// in as a picture, byte for byte.
+TEST_F(ReviewInForm, PasteSpecialOffersAMetafileAndPastesItAsAPicture) {
+  const TChineseQtTexts texts;
+  ASSERT_TRUE(texts.ProgramInstalled());
+  Type({QString::fromUtf8("text")});
+  auto* content = new QMimeData;
+  content->setData(QStringLiteral("image/emf"), MetafileBytes());
+  content->setText(QStringLiteral("words"));
+  QGuiApplication::clipboard()->setMimeData(content);
+  QApplication::processEvents();
+  std::vector<std::pair<std::string, int>> listed;
+  TScopedModalRunner runner([&](TfrmDVBase& dialog) {
+    auto& list = static_cast<TfrmDVList&>(dialog);
+    for (int i = 0; i < list.lst()->count(); ++i) {
+      const QListWidgetItem* item = list.lst()->item(i);
+      listed.emplace_back(item->text().toStdString(), item->data(Qt::UserRole).toInt());
+      if (item->data(Qt::UserRole).toInt() == pfMetafile) list.lst()->setCurrentRow(i);
+    }
+    return int(mrOk);
+  });
+  Trigger("EditPasteSpecial");
+  const std::vector<std::pair<std::string, int>> expected = {{"文本", 3}, {"Unicode 文本", 4}, {"图元文件", 6}};
+  EXPECT_EQ(listed, expected);
+  const TCustomDVData& data = Editor().DVData();
+  const TMetafile* pasted = nullptr;
+  for (int i = 0; i < data.ItemCount() && !pasted; ++i)
+    if (const auto* picture = dynamic_cast<const TDVGraphicItemInfo*>(data.GetItem(i)))
+      pasted = dynamic_cast<const TMetafile*>(picture->Image.get());
+  ASSERT_NE(pasted, nullptr) << "a metafile picture";
+  EXPECT_TRUE(pasted->Enhanced());
+  TMemoryStream saved;
+  pasted->SaveToStream(saved);
+  EXPECT_EQ(QByteArray::fromStdString(saved.AsString()), MetafileBytes());
+  EXPECT_EQ(Text().find("words"), std::string::npos) << "not pasted as text";
 }
 
 }  // namespace

@@ -68,8 +68,10 @@ TEST_F(XmlItems, ElementsBecomeItems) {
       {"<marker style=\"nothing\"/><text>a</text>", "|[a/0/0]"},
       {"<control class=\"TButton\" data=\"object B: TButton&#13;&#10;Caption = 'OK'&#13;&#10;end\"/>", "|ctl/0"},
       {"<control class=\"TOleContainer\" data=\"object O: TOleContainer&#13;&#10;end\"/>", "|ctl/0"},
-      // An unknown class makes no control.
-      {"<control class=\"TWebBrowser\" data=\"object W: TWebBrowser&#13;&#10;end\"/>", kEmpty},
+      // An unknown class makes no control, and the rest of the document loads.
+      {"<text>a</text><control class=\"TWebBrowser\" data=\"object W: TWebBrowser&#13;&#10;end\"/>"
+       "<text br=\"0\">b</text>",
+       "|[a/0/0][b/0/0]"},
   };
   for (const auto& c : cases) {
     LoadBody(c.body);

@@ -4,17 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <string>
 
 #include "platform/core/code_page.h"
 #include "platform/gfx/qt_color.h"
+#include "platform/ui/qt_texts.h"
 
 namespace quillet {
 namespace {
@@ -174,6 +178,41 @@ TEST(CommonDialogs, ScriptedAnswersInOrderAndRecordsQuestions) {
   EXPECT_EQ(std::get<TColor>(fake.Asked[1].Question), clRed);
   EXPECT_EQ(std::get<TMessageQuestion>(fake.Asked[2].Question).Caption, "确认");
   EXPECT_EQ(fake.Asked[4].Kind, TScriptedCommonDialogs::dkPrint);
+}
+
+// The box shows the user's words; a developer's line waits behind its
+// details button, whose caption is Qt's own and so Chinese with the
+// program's texts. Without one there is no such button.
+TEST(CommonDialogs, MessageBoxKeepsTheDetailBehindItsDetailsButton) {
+  const TChineseQtTexts texts;
+  ASSERT_TRUE(texts.Installed()) << "Qt's translations (qt6-translations-l10n) are missing";
+  for (const std::string detail : {"The record is locked by another session", ""}) {
+    SCOPED_TRACE(detail);
+    TMessageQuestion question{"文档没有写入", "afxQuillet", MB_OK, MB_ICONWARNING};
+    question.Detail = detail;
+    QString text, shownDetail;
+    QStringList otherButtons;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      text = box->text();
+      shownDetail = box->detailedText();
+      for (QAbstractButton* button : box->buttons())
+        if (box->standardButton(button) == QMessageBox::NoButton) otherButtons << button->text();
+      box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(CommonDialogs().MessageBox(question), IDOK);
+    EXPECT_EQ(text.toStdString(), "文档没有写入");
+    EXPECT_EQ(shownDetail.toStdString(), detail);
+    if (detail.empty()) {
+      EXPECT_TRUE(otherButtons.isEmpty()) << otherButtons.join(u',').toStdString();
+    } else {
+      ASSERT_EQ(otherButtons.size(), 1);
+      EXPECT_FALSE(otherButtons[0].contains(u"Details")) << otherButtons[0].toStdString();
+      EXPECT_TRUE(otherButtons[0].contains(QRegularExpression(QStringLiteral("\\p{Han}"))))
+          << otherButtons[0].toStdString();
+    }
+  }
 }
 
 TEST(CommonDialogs, ColorDialogAsksTheDialogsInPlaceAndScopesRestore) {
