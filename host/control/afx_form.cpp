@@ -22,6 +22,8 @@
 #include "host/form/main_form.h"
 #include "host/form/table_cells.h"
 #include "host/input/keyboard_filter.h"
+#include "host/review/reviewer_table.h"
+#include "platform/ui/ui_texts.h"
 
 namespace quillet {
 
@@ -174,7 +176,10 @@ class TafxForm::TControlWindow : public QWidget {
 namespace {
 
 void CheckRange(int32_t value, int32_t last, const char* what) {
-  if (value < 0 || value > last) throw EAfxFormError(std::string(what) + ": " + std::to_string(value) + " is not a valid value");
+  if (value < 0 || value > last)
+    throw EAfxFormError(std::string(what) + " 的值 " + std::to_string(value) + " 无效：应为 0 到 " + std::to_string(last) +
+                            "。属性没有改变。",
+                        std::string(what) + ": " + std::to_string(value) + " is not a valid value");
 }
 
 }  // namespace
@@ -243,13 +248,15 @@ void TafxForm::SetCaption(const QString& value) {
 }
 
 void TafxForm::SetFont(const TFont& value) {
-  if (value.Name.empty()) throw EAfxFormError("Font: the name is empty");
-  if (value.Height == 0) throw EAfxFormError("Font: the height is 0");
+  if (value.Name.empty()) throw EAfxFormError("字体没有名称。字体没有改变。", "Font: the name is empty");
+  if (value.Height == 0) throw EAfxFormError("字体的高度为 0。字体没有改变。", "Font: the height is 0");
   font_ = value;
 }
 
 void TafxForm::SetPixelsPerInch(int32_t value) {
-  if (value <= 0) throw EAfxFormError("PixelsPerInch: " + std::to_string(value) + " is not a valid value");
+  if (value <= 0)
+    throw EAfxFormError("PixelsPerInch 的值 " + std::to_string(value) + " 无效：应大于 0。属性没有改变。",
+                        "PixelsPerInch: " + std::to_string(value) + " is not a valid value");
   pixelsPerInch_ = value;
 }
 
@@ -303,7 +310,15 @@ void TafxForm::LoadFromDB() {
   mainForm_->DVEditor().Format();
 }
 void TafxForm::UpdateToDB() { mainForm_->UpdateToDB(); }
-void TafxForm::StartTrace() { mainForm_->StartTraceClick(); }
+void TafxForm::StartTrace() {
+  try {
+    mainForm_->StartTraceClick();
+  } catch (const EReviewerError& e) {
+    // The reviewer table's refusal (every place taken, no user name), as
+    // the form shows it.
+    throw EAfxFormError(TranslateMessage(e.what()), e.what());
+  }
+}
 void TafxForm::StopTrace() { mainForm_->StopTraceClick(); }
 void TafxForm::StartPostil() { mainForm_->BeginCommentClick(); }
 void TafxForm::StopPostil() { mainForm_->EndCommentClick(); }
@@ -358,8 +373,10 @@ void TafxForm::SetTableCellReadOnly(int32_t Num, int32_t Row, int32_t Col) {
 
 void TafxForm::SetBorderSize(int32_t DVHeight, int32_t DVWidth) {
   if (DVHeight < 0 || DVWidth < 0)
-    throw EAfxFormError("SetBorderSize: " + std::to_string(DVHeight) + " x " + std::to_string(DVWidth) +
-                        " is not a size");
+    throw EAfxFormError("高 " + std::to_string(DVHeight) + "、宽 " + std::to_string(DVWidth) +
+                            " 不是窗口的大小：都不能为负。大小没有改变。",
+                        "SetBorderSize: " + std::to_string(DVHeight) + " x " + std::to_string(DVWidth) +
+                            " is not a size");
   window_->resize(window_->width(), DVHeight);
   window_->resize(DVWidth, window_->height());
 }
