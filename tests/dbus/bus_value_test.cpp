@@ -61,8 +61,7 @@ TEST(BusValue, TypesBeyondTheBussLimitsAreRefused) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.type.toStdString());
-    QStringList words;
-    for (qsizetype i = 0; i < BusWordCount(row.type) || i < 300; ++i) words << QStringLiteral("x");
+    const QStringList words(300, QStringLiteral("x"));
     EXPECT_EQ(ParseError(row.type, words), row.error);
     if (!*row.error) {
       EXPECT_EQ(Parse(row.type, words).value<QDBusArgument>().currentSignature(), row.type);
