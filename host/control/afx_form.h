@@ -27,6 +27,7 @@
 
 #include "host/codec/host_error.h"
 #include "platform/core/colors.h"
+#include "platform/core/library_export.h"
 #include "platform/gfx/font.h"
 
 namespace quillet {
@@ -36,7 +37,7 @@ class TKeyboardFilter;
 class TMainForm;
 
 // A property value the control cannot take.
-class EAfxFormError : public EHostError {
+class QUILLET_EXPORT EAfxFormError : public EHostError {
  public:
   using EHostError::EHostError;
 };
@@ -53,7 +54,7 @@ enum TxHelpType : int32_t { htKeyword = 0, htContext = 1 };
 enum class TxMouseButton : int32_t { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
 enum class TxShiftState : int32_t { ssShift = 0, ssAlt = 1, ssCtrl = 2, ssLeft = 3, ssRight = 4, ssMiddle = 5, ssDouble = 6 };
 
-class TafxForm : public QObject {
+class QUILLET_EXPORT TafxForm : public QObject {
   Q_OBJECT
 
  public:
