@@ -1,7 +1,9 @@
 #include "app/dbus/afx_form_adaptor.h"
 
 #include <QDBusArgument>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusReply>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -48,12 +50,14 @@ TFont FromBus(const TBusFont& bus, const TFont& current) {
   TFont font = current;
   font.Name = bus.Name.toStdString();
   if (bus.Charset < 0 || bus.Charset > 255)
-    throw std::invalid_argument("Font: character set " + std::to_string(bus.Charset) + " is not 0 to 255");
+    throw EAfxFormError("字体的字符集 " + std::to_string(bus.Charset) + " 无效：应为 0 到 255。字体没有改变。",
+                        "Font: character set " + std::to_string(bus.Charset) + " is not 0 to 255");
   font.Charset = static_cast<uint8_t>(bus.Charset);
   if (bus.Height != 0) {
     font.Height = bus.Height;
   } else {
-    if (!(bus.Size > 0 && bus.Size < 10000)) throw std::invalid_argument("Font: neither a height nor a size");
+    if (!(bus.Size > 0 && bus.Size < 10000))
+      throw EAfxFormError("字体既没有高度也没有字号。字体没有改变。", "Font: neither a height nor a size");
     font.SetSize(static_cast<int32_t>(std::nearbyint(bus.Size)));
   }
   font.Style = static_cast<TFontStyles>((bus.Bold ? fsBold : 0) | (bus.Italic ? fsItalic : 0) |
@@ -88,11 +92,23 @@ bool TAfxFormBusObject::Publish(QString* error) {
     return false;
   }
   if (!bus_.registerService(kBusServiceName)) {
-    if (error) *error = QStringLiteral("the name %1 is taken: %2").arg(kBusServiceName, bus_.lastError().message());
+    if (error) *error = QStringLiteral("the name %1 is taken: %2").arg(kBusServiceName, NameRefusal());
     bus_.unregisterObject(kBusObjectPath);
     return false;
   }
   return true;
+}
+
+QString TAfxFormBusObject::NameRefusal() const {
+  // A name that another connection owns is no error of the bus's: it only
+  // answers that the name exists. Who holds it is what the user needs.
+  if (bus_.lastError().isValid()) return bus_.lastError().message();
+  QDBusConnectionInterface* bus = bus_.interface();
+  const QDBusReply<QString> owner = bus ? bus->serviceOwner(kBusServiceName) : QDBusReply<QString>();
+  if (!owner.isValid()) return QStringLiteral("another editor holds it");
+  const QDBusReply<uint> pid = bus->servicePid(kBusServiceName);
+  return pid.isValid() ? QStringLiteral("another editor holds it (process %1, connection %2)").arg(pid.value()).arg(owner.value())
+                       : QStringLiteral("another editor holds it (connection %1)").arg(owner.value());
 }
 
 QString TAfxFormBusObject::introspect(const QString&) const { return EditorInterfaceXml(); }

@@ -26,14 +26,16 @@ class TAfxFormBusObject : public QDBusVirtualObject {
   TAfxFormBusObject(TafxForm& control, QDBusConnection bus);
 
   // Registers the object at the control's path and claims the control's
-  // name; false, with the bus's reason in *error, when either is refused
-  // (the name is taken).
+  // name; false, with the reason in *error, when either is refused (the
+  // name is taken: by which process).
   bool Publish(QString* error);
 
   QString introspect(const QString& path) const override;
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
 
  private:
+  // Why the bus refused the control's name: its error, or who holds it.
+  QString NameRefusal() const;
   // The reply to one call of our interface or of its properties.
   QDBusMessage Answer(const QDBusMessage& message);
 

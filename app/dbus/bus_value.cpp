@@ -11,23 +11,55 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace quillet {
 namespace {
 
 constexpr QStringView kBasicTypes = u"ybnqiuxtdsog";
 
+// The bus's limits on a signature; the bus library does not check them
+// before it builds a value, and fails inside itself on one beyond them.
+constexpr qsizetype kMaxSignatureLength = 255;
+constexpr int kMaxStructDepth = 32, kMaxArrayDepth = 32, kMaxContainerDepth = 64;
+
+// Checks the nesting of the complete type at `at`, which advances past it;
+// the structures (and dictionary entries) and arrays it lies in are given.
+// Malformed signatures are left to the parsers.
+void CheckNesting(QStringView signature, qsizetype& at, int structs, int arrays) {
+  const QChar c = signature[at++];
+  if (c == u'a') {
+    if (arrays + 1 > kMaxArrayDepth || structs + arrays + 1 > kMaxContainerDepth)
+      throw EBusValueError("The signature nests arrays deeper than the bus allows");
+    if (at < signature.size()) CheckNesting(signature, at, structs, arrays + 1);
+  } else if (c == u'(' || c == u'{') {
+    if (structs + 1 > kMaxStructDepth || structs + arrays + 1 > kMaxContainerDepth)
+      throw EBusValueError("The signature nests structures deeper than the bus allows (" +
+                           std::to_string(kMaxStructDepth) + ")");
+    while (at < signature.size() && signature[at] != u')' && signature[at] != u'}')
+      CheckNesting(signature, at, structs + 1, arrays);
+    ++at;
+  }
+}
+
+// EBusValueError for a signature longer or deeper than the bus carries.
+void CheckSignatureLimits(QStringView signature) {
+  if (signature.size() > kMaxSignatureLength)
+    throw EBusValueError("The signature has " + std::to_string(signature.size()) + " characters, beyond the bus's " +
+                         std::to_string(kMaxSignatureLength));
+  for (qsizetype at = 0; at < signature.size();) CheckNesting(signature, at, 0, 0);
+}
+
 // The length of the complete type at the start of the signature.
-qsizetype CompleteTypeLength(QStringView signature, int depth = 0) {
+qsizetype CompleteTypeLength(QStringView signature) {
   if (signature.isEmpty()) throw EBusValueError("The signature ends inside a type");
-  if (depth > 32) throw EBusValueError("The signature nests too deep");
   const QChar c = signature.front();
   if (kBasicTypes.contains(c)) return 1;
   if (c == u'(') {
     qsizetype length = 1;
     if (signature.size() > 1 && signature[1] == u')') throw EBusValueError("A structure has no fields");
     while (length < signature.size() && signature[length] != u')')
-      length += CompleteTypeLength(signature.mid(length), depth + 1);
+      length += CompleteTypeLength(signature.mid(length));
     if (length >= signature.size()) throw EBusValueError("A structure is not closed");
     return length + 1;
   }
@@ -67,6 +99,11 @@ qsizetype AnyTypeLength(QStringView signature, int depth) {
 }
 
 bool ValidSignature(QStringView signature) {
+  try {
+    CheckSignatureLimits(signature);
+  } catch (const EBusValueError&) {
+    return false;
+  }
   for (qsizetype at = 0; at < signature.size();) {
     const qsizetype length = AnyTypeLength(signature.mid(at), 0);
     if (length == 0) return false;
@@ -153,7 +190,7 @@ QVariant ParseBasic(QChar type, const QString& word, const TBusFileReader& readF
       // The bus allows the empty signature, but its library here refuses to
       // send one, alone or in a structure.
       if (word.isEmpty()) throw EBusValueError("An empty signature cannot be sent");
-      if (word.size() > 255 || !ValidSignature(word)) Refuse(word, "a signature");
+      if (!ValidSignature(word)) Refuse(word, "a signature");
       return QVariant::fromValue(QDBusSignature(word));
     }
   }
@@ -259,6 +296,7 @@ void FormatArgument(const QDBusArgument& argument, QStringList& lines) {
 }  // namespace
 
 QStringList SplitBusSignature(QStringView signature) {
+  CheckSignatureLimits(signature);
   QStringList types;
   qsizetype at = 0;
   while (at < signature.size()) {

@@ -4,13 +4,16 @@
 //
 //   host-example DOCUMENT.hex [--quit]
 //
-// It prints the cell and the text; --quit ends it once they are printed,
+// It prints the cell, the text, and how many menu bars and widgets Qt finds
+// in the control by their class (none unless the host is built as Qt
+// needs: position-independent); --quit ends it once they are printed,
 // without showing the window until it is closed.
 #include <afxQuillet/afx_form.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QTimer>
 #include <cstdint>
 #include <cstdio>
@@ -52,6 +55,9 @@ int main(int argc, char** argv) {
     control.StartTrace();
     std::printf("cell: %s\n", control.GetTableContent(1, 1, 0).toUtf8().constData());
     std::printf("text:\n%s\n", control.ExportToText().toUtf8().constData());
+    std::printf("menu bars: %lld, widgets: %lld\n",
+                static_cast<long long>(control.Widget()->findChildren<QMenuBar*>().size()),
+                static_cast<long long>(control.Widget()->findChildren<QWidget*>().size()));
   } catch (const std::exception& e) {
     // A member that fails raises with its message; a document member
     // changes nothing then.

@@ -5,9 +5,11 @@
 #include <string>
 #include <utility>
 
+#include "platform/core/library_export.h"
+
 namespace quillet {
 
-class EHostError : public std::runtime_error {
+class QUILLET_EXPORT EHostError : public std::runtime_error {
  public:
   explicit EHostError(const std::string& message, std::string detail = {})
       : std::runtime_error(message), detail_(std::move(detail)) {}

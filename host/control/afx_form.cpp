@@ -24,6 +24,8 @@
 #include "host/form/table_cells.h"
 #include "host/input/keyboard_filter.h"
 #include "host/review/document_record.h"
+#include "host/review/reviewer_table.h"
+#include "platform/ui/ui_texts.h"
 
 namespace quillet {
 
@@ -181,7 +183,10 @@ class TafxForm::TControlWindow : public QWidget {
 namespace {
 
 void CheckRange(int32_t value, int32_t last, const char* what) {
-  if (value < 0 || value > last) throw EAfxFormError(std::string(what) + ": " + std::to_string(value) + " is not a valid value");
+  if (value < 0 || value > last)
+    throw EAfxFormError(std::string(what) + " 的值 " + std::to_string(value) + " 无效：应为 0 到 " + std::to_string(last) +
+                            "。属性没有改变。",
+                        std::string(what) + ": " + std::to_string(value) + " is not a valid value");
 }
 
 // What the waiting member of a deleted control raises: what became of its
@@ -366,8 +371,8 @@ const TFont& TafxForm::Font() const {
 }
 void TafxForm::SetFont(const TFont& value) {
   Admit("SetFont");
-  if (value.Name.empty()) throw EAfxFormError("Font: the name is empty");
-  if (value.Height == 0) throw EAfxFormError("Font: the height is 0");
+  if (value.Name.empty()) throw EAfxFormError("字体没有名称。字体没有改变。", "Font: the name is empty");
+  if (value.Height == 0) throw EAfxFormError("字体的高度为 0。字体没有改变。", "Font: the height is 0");
   font_ = value;
 }
 bool TafxForm::KeyPreview() const {
@@ -385,7 +390,9 @@ int32_t TafxForm::PixelsPerInch() const {
 }
 void TafxForm::SetPixelsPerInch(int32_t value) {
   Admit("SetPixelsPerInch");
-  if (value <= 0) throw EAfxFormError("PixelsPerInch: " + std::to_string(value) + " is not a valid value");
+  if (value <= 0)
+    throw EAfxFormError("PixelsPerInch 的值 " + std::to_string(value) + " 无效：应大于 0。属性没有改变。",
+                        "PixelsPerInch: " + std::to_string(value) + " is not a valid value");
   pixelsPerInch_ = value;
 }
 int32_t TafxForm::PrintScale() const {
@@ -607,7 +614,13 @@ bool TafxForm::ConnectToServer() {
 
 void TafxForm::StartTrace() {
   Admit("StartTrace", TAccess::Changes);
-  mainForm_->StartTraceClick();
+  try {
+    mainForm_->StartTraceClick();
+  } catch (const EReviewerError& e) {
+    // The reviewer table's refusal (every place taken, no user name), as
+    // the form shows it.
+    throw EAfxFormError(TranslateMessage(e.what()), e.what());
+  }
 }
 void TafxForm::StopTrace() {
   Admit("StopTrace", TAccess::Changes);
@@ -703,8 +716,10 @@ void TafxForm::SetBorderSize(int32_t DVHeight, int32_t DVWidth) {
   Admit("SetBorderSize");
   QWidget& window = Window("SetBorderSize");
   if (DVHeight < 0 || DVWidth < 0)
-    throw EAfxFormError("SetBorderSize: " + std::to_string(DVHeight) + " x " + std::to_string(DVWidth) +
-                        " is not a size");
+    throw EAfxFormError("高 " + std::to_string(DVHeight) + "、宽 " + std::to_string(DVWidth) +
+                            " 不是窗口的大小：都不能为负。大小没有改变。",
+                        "SetBorderSize: " + std::to_string(DVHeight) + " x " + std::to_string(DVWidth) +
+                            " is not a size");
   window.resize(window.width(), DVHeight);
   window.resize(DVWidth, window.height());
 }

@@ -52,6 +52,7 @@
 #include "host/codec/host_error.h"
 #include "host/control/control_errors.h"
 #include "platform/core/colors.h"
+#include "platform/core/library_export.h"
 #include "platform/gfx/font.h"
 
 namespace quillet {
@@ -62,7 +63,7 @@ class TMainForm;
 
 // A property value the control cannot take, or a member about the
 // control's window called after the host freed that window.
-class EAfxFormError : public EHostError {
+class QUILLET_EXPORT EAfxFormError : public EHostError {
  public:
   using EHostError::EHostError;
 };
@@ -79,7 +80,7 @@ enum TxHelpType : int32_t { htKeyword = 0, htContext = 1 };
 enum class TxMouseButton : int32_t { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
 enum class TxShiftState : int32_t { ssShift = 0, ssAlt = 1, ssCtrl = 2, ssLeft = 3, ssRight = 4, ssMiddle = 5, ssDouble = 6 };
 
-class TafxForm : public QObject {
+class QUILLET_EXPORT TafxForm : public QObject {
   Q_OBJECT
 
  public:

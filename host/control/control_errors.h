@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/codec/host_error.h"
+#include "platform/core/library_export.h"
 
 namespace quillet {
 
@@ -13,7 +14,7 @@ namespace quillet {
 // save waits for the database (LoadFromDB and UpdateToDB keep the event
 // loop turning meanwhile, so a host's timer or signal handler can call in).
 // The bus refuses its calls meanwhile with the same text.
-class EControlBusyError : public EHostError {
+class QUILLET_EXPORT EControlBusyError : public EHostError {
  public:
   EControlBusyError()
       : EHostError("控件正在加载或保存文档，请在完成后再调用。",
@@ -21,14 +22,14 @@ class EControlBusyError : public EHostError {
 };
 
 // A member called from a thread other than the one that made the control.
-class EControlThreadError : public EHostError {
+class QUILLET_EXPORT EControlThreadError : public EHostError {
  public:
   using EHostError::EHostError;
 };
 
 // The control was deleted while the member waited for the database; the
 // message says what became of the load or save.
-class EControlDeletedError : public EHostError {
+class QUILLET_EXPORT EControlDeletedError : public EHostError {
  public:
   using EHostError::EHostError;
 };

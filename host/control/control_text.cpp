@@ -25,13 +25,19 @@ std::string ControlTextToAnsi(QStringView text) {
   if (!lost) return ansi;
   // Name the first character that did not fit, converting one at a time.
   for (qsizetype i = 0; i < text.size(); ++i) {
-    const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    // A pair only when a low surrogate follows: a lone one is named itself.
+    const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
     bool charLost = false;
     WideCharToMultiByte(CP_ACP, wide.substr(static_cast<size_t>(i), static_cast<size_t>(n)), &charLost);
     if (charLost) {
       const char32_t code = n == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
-      const QString character = text.mid(i, n).toString();
       const QString unit = QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, u'0');
+      // Half of a pair is no character to show.
+      if (n == 1 && text[i].isSurrogate())
+        throw EControlTextError(
+            QStringLiteral("文本含有不成对的代理码元 U+%1，它不是字符。没有做任何修改。").arg(unit).toStdString(),
+            QStringLiteral("The text holds the unpaired surrogate U+%1").arg(unit).toStdString());
+      const QString character = text.mid(i, n).toString();
       throw EControlTextError(QStringLiteral("字符“%1”（U+%2）无法保存在文档的代码页 %3 中。没有做任何修改。")
                                   .arg(character, unit)
                                   .arg(GetACP())

@@ -71,13 +71,19 @@ std::string TDbDm::ShownRecord() const {
 std::string TDbDm::CountSQL() const { return "SELECT COUNT(*) FROM " + TableName + " WHERE " + IDName + "=:IDValue"; }
 
 ERecordLockedError TDbDm::LockedRefusal(const ERecordLockedError& e, const char* consequence) const {
-  return ERecordLockedError("记录被其他用户锁定：" + ShownRecord() + "正被另一个会话修改，等了 " +
-                                std::to_string(kRecordLockWaitMs / 1000) + " 秒仍未放开，" + consequence,
+  const std::string waited = "等了 " + std::to_string(kRecordLockWaitMs / 1000) + " 秒仍未放开，";
+  // A store locked whole may be held for any of its records: naming ours
+  // would say it is being changed when another one is.
+  if (!e.LockedStore().empty())
+    return ERecordLockedError("记录被其他用户锁定：另一个会话正在写入" + e.LockedStore() + "，整个文件一起被锁定，" + waited +
+                                  consequence,
+                              e.Detail(), e.LockedStore());
+  return ERecordLockedError("记录被其他用户锁定：" + ShownRecord() + "正被另一个会话修改，" + waited + consequence,
                             e.Detail());
 }
 
 void TDbDm::ConnectStore(const TDbLocation& location) {
-  if (!store_ || storeLocation_.Host != location.Host || storeLocation_.ServerName != location.ServerName) {
+  if (!store_ || !(storeLocation_ == location)) {
     store_.reset();
     store_ = factory_(location);
     storeLocation_ = location;
@@ -148,7 +154,8 @@ void TDbDm::LoadFromDB(TMemoryStream& stream) {
 
 bool TDbDm::EnsureRecord() {
   const int32_t key = CheckedRecordKey();
-  const TDbLocation location{Host, ServerName};
+  // The store's first run makes its file.
+  const TDbLocation location{Host, ServerName, true};
   bool created = false;
   worker_.Run([&] {
     TCloseGuard close([this] { CloseStore(); });

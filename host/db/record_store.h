@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "host/codec/host_error.h"
 
@@ -21,10 +22,17 @@ class EDatabaseError : public EHostError {
 };
 
 // A statement waited kRecordLockWaitMs for a record that another session
-// holds locked, and gave up: nothing was written.
+// holds locked, and gave up: nothing was written. A store that locks itself
+// whole (SQLite locks its file, not a row) names itself in LockedStore, so
+// the message does not blame the record asked for.
 class ERecordLockedError : public EDatabaseError {
  public:
-  using EDatabaseError::EDatabaseError;
+  ERecordLockedError(const std::string& message, std::string detail, std::string lockedStore = {})
+      : EDatabaseError(message, std::move(detail)), lockedStore_(std::move(lockedStore)) {}
+  const std::string& LockedStore() const { return lockedStore_; }
+
+ private:
+  std::string lockedStore_;
 };
 
 // How long a statement waits for a lock held by another session. Without a
@@ -35,10 +43,14 @@ inline constexpr int kRecordLockWaitMs = 5000;
 // Where the records live: `Host` empty is the embedded SQLite store, the file
 // named by `ServerName` (a relative name resolves in the user's data folder,
 // and may not lead out of it); otherwise a PostgreSQL server at `Host`
-// ("host" or "host:port"), database `ServerName`.
+// ("host" or "host:port"), database `ServerName`. An SQLite file that is not
+// there is made only with MayCreate (the program's own default store): a
+// host's name that points nowhere is an error, not a new empty file.
 struct TDbLocation {
   std::string Host;
   std::string ServerName;
+  bool MayCreate = false;
+  bool operator==(const TDbLocation&) const = default;
 };
 
 // Every member raises EDatabaseError on failure, ERecordLockedError when a

@@ -1,10 +1,13 @@
 // The document record store on Qt SQL: SQLite for the embedded store,
 // PostgreSQL for a server.
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QUrl>
 #include <QVariant>
 
 #include <atomic>
@@ -100,14 +103,24 @@ class TSqlRecordStore : public TRecordStore {
     const std::string lockWait = std::to_string(kRecordLockWaitMs);
     if (location.Host.empty()) {
       sqlite_ = true;
-      const QString file = StoreFile(location.ServerName, dataFolder_);
+      mayCreate_ = location.MayCreate;
+      file_ = StoreFile(location.ServerName, dataFolder_);
       db_ = QSqlDatabase::addDatabase("QSQLITE", name_);
-      db_.setDatabaseName(file);
       // A writer waits this long for another connection's write to finish.
-      db_.setConnectOptions(Q("QSQLITE_BUSY_TIMEOUT=" + lockWait));
-      shown_ = "文档库文件 " + S(file);
-      cannotConnect_ = "无法打开文档库文件 " + S(file);
-      description_ = "the document store " + S(file);
+      // Opened as a URI in read-write mode, SQLite makes no file that is not
+      // there, so no other process can slip one in between a check and the
+      // open.
+      std::string options = "QSQLITE_BUSY_TIMEOUT=" + lockWait;
+      if (mayCreate_) {
+        db_.setDatabaseName(file_);
+      } else {
+        db_.setDatabaseName(QUrl::fromLocalFile(file_).toString(QUrl::FullyEncoded) + "?mode=rw");
+        options += ";QSQLITE_OPEN_URI";
+      }
+      db_.setConnectOptions(Q(options));
+      shown_ = "文档库文件 " + S(file_);
+      cannotConnect_ = "无法打开文档库文件 " + S(file_);
+      description_ = "the document store " + S(file_);
     } else {
       const TServerAddress address = ParseServerAddress(location.Host);
       db_ = QSqlDatabase::addDatabase("QPSQL", name_);
@@ -137,7 +150,9 @@ class TSqlRecordStore : public TRecordStore {
     if (!db_.isValid())
       throw EDatabaseError(cannotConnect_ + "：缺少 SQL 驱动程序",
                            "Cannot connect to " + description_ + ": the Qt SQL driver is missing");
-    if (!dataFolder_.isEmpty()) QDir().mkpath(dataFolder_);
+    if (sqlite_ && !mayCreate_ && !QFileInfo::exists(file_))
+      throw EDatabaseError(cannotConnect_ + "：文件不存在", "Cannot connect to " + description_ + ": no such file");
+    if (mayCreate_ && !dataFolder_.isEmpty()) QDir().mkpath(dataFolder_);
     if (!db_.open())
       throw EDatabaseError(cannotConnect_,
                            "Cannot connect to " + description_ + ": " + S(db_.lastError().text()));
@@ -232,8 +247,29 @@ class TSqlRecordStore : public TRecordStore {
       throw ERecordLockedError("记录被其他用户锁定：另一个会话正在修改它，等了 " +
                                    std::to_string(kRecordLockWaitMs / 1000) + " 秒仍未放开，没有写入任何内容",
                                "The record is locked by another session; gave up after " +
-                                   std::to_string(kRecordLockWaitMs) + " ms: " + text);
+                                   std::to_string(kRecordLockWaitMs) + " ms: " + text,
+                               sqlite_ ? shown_ : std::string());
+    if (const std::string missing = MissingName(error); !missing.empty()) throw EDatabaseError(shown_ + missing, text);
     throw EDatabaseError(shown_ + " 拒绝了这一操作", text);
+  }
+
+  // " 中没有表 DOCS" when the statement named a table or column the store
+  // lacks, with the name as the driver gives it; empty for other errors.
+  std::string MissingName(const QSqlError& error) const {
+    const QString text = error.databaseText();
+    if (sqlite_) {
+      // SQLite's texts: "no such table: DOCS", "no such column: BODY".
+      static const QRegularExpression missing(QStringLiteral("^no such (table|column): (\\S+)"));
+      const QRegularExpressionMatch match = missing.match(text);
+      if (!match.hasMatch()) return {};
+      return (match.captured(1) == u"table" ? " 中没有表 " : " 中没有字段 ") + S(match.captured(2));
+    }
+    // PostgreSQL's undefined_table and undefined_column: the name in quotes.
+    const QString code = error.nativeErrorCode();
+    if (code != u"42P01" && code != u"42703") return {};
+    static const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\""));
+    const QString name = quoted.match(text).captured(1);
+    return (code == u"42P01" ? " 中没有表 " : " 中没有字段 ") + S(name);
   }
 
   // The field holds hexadecimal text: one byte is one character.
@@ -246,7 +282,9 @@ class TSqlRecordStore : public TRecordStore {
   }
 
   QString name_;
-  QString dataFolder_;  // created on connect when the file lives there
+  QString file_;        // SQLite: the store's file
+  bool mayCreate_ = false;
+  QString dataFolder_;  // created on connect when the file lives there and may be made
   QSqlDatabase db_;
   bool sqlite_ = false;
   std::string shown_;  // the store as the user's messages name it

@@ -23,9 +23,14 @@ TDVTableCellData& CellAt(const TDVTableItemInfo& table, int num, int row, int co
   const std::string where = "表格 " + std::to_string(num) + " 第 " + std::to_string(row) + " 行第 " +
                             std::to_string(col) + " 列";
   if (row < 0 || col < 0 || row >= table.Rows.Count() || col >= table.Rows[row]->Count())
-    throw ETableCellError(Utf8ToAnsi(TUtf8View(where + "不在表格中")));
+    throw ETableCellError(where + "不在表格中",
+                          "Table " + std::to_string(num) + " has no cell at row " + std::to_string(row) + ", column " +
+                              std::to_string(col));
   TDVTableCellData* cell = table.GetCells(row, col);
-  if (!cell) throw ETableCellError(Utf8ToAnsi(TUtf8View(where + "被合并的单元格覆盖")));
+  if (!cell)
+    throw ETableCellError(where + "被合并的单元格覆盖", "Table " + std::to_string(num) + ", row " + std::to_string(row) +
+                                                           ", column " + std::to_string(col) +
+                                                           " lies under a merged cell");
   return *cell;
 }
 
@@ -127,6 +132,11 @@ bool TTableCells::InCell(int num, int row, int col, F change) {
 }
 
 bool TTableCells::InsertTableContent(const std::string& text, int num, int row, int col) {
+  // The editor would take a NUL for a line break: the cell would hold
+  // another text than the one given.
+  if (text.find('\0') != std::string::npos)
+    throw ETableCellError("文本含有空字符（U+0000），单元格不能保存它。单元格没有改变。",
+                          "The text holds a NUL, which a cell cannot keep");
   const std::u16string wide = MultiByteToWideChar(CP_ACP, text);
   // With tracking on, the editor marks the text as the reviewer's.
   return InCell(num, row, col, [&](TCustomDocViewEdit& cell) { return cell.InsertTextW(wide); });

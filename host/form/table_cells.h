@@ -5,16 +5,18 @@
 // reports. Cell addresses come from the host: an address that names no
 // cell reads as "" and changes nothing. A cell that was being edited before
 // a call is being edited after it.
-#include <stdexcept>
 #include <string>
+
+#include "host/codec/host_error.h"
 
 namespace quillet {
 
-// A cell address that names a table but no cell of it: a row or column
-// outside the grid, or a position a merged cell covers.
-class ETableCellError : public std::runtime_error {
+// A cell address that names a table but no cell of it (a row or column
+// outside the grid, or a position a merged cell covers), or a text a cell
+// cannot hold. The message is the host's: UTF-8.
+class ETableCellError : public EHostError {
  public:
-  using std::runtime_error::runtime_error;
+  using EHostError::EHostError;
 };
 
 class TCustomDVData;
@@ -39,7 +41,8 @@ class TTableCells {
   std::string GetTableContent(int num, int row, int col) const;
   // Text (system code page) goes in at the start of the cell as one
   // undoable insertion, marked with tracking on. False when there is no
-  // such table or the editor refused.
+  // such table or the editor refused. A NUL in the text raises before
+  // anything changes: a text item cannot hold it.
   bool InsertTableContent(const std::string& text, int num, int row, int col);
   // The host's filling: InsertTableContent, then the undo history is
   // dropped (what the host wrote is not the user's to undo) and the editor

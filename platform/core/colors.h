@@ -3,6 +3,8 @@
 // Values with the top bit set name a system colour by its index in the low byte.
 #include <cstdint>
 
+#include "platform/core/library_export.h"
+
 namespace quillet {
 
 using TColor = int32_t;
@@ -33,10 +35,10 @@ constexpr bool IsSystemColor(TColor c) { return c < 0; }
 
 // The real colour of a system colour index, from the project's own table
 // (a light desktop theme); unknown indexes give black.
-TColor GetSysColor(int index);
+QUILLET_EXPORT TColor GetSysColor(int index);
 
 // A system colour becomes its real colour; any other value is returned as it is.
-TColor ColorToRGB(TColor c);
+QUILLET_EXPORT TColor ColorToRGB(TColor c);
 
 constexpr uint8_t GetRValue(TColor c) { return static_cast<uint8_t>(c & 0xFF); }
 constexpr uint8_t GetGValue(TColor c) { return static_cast<uint8_t>((c >> 8) & 0xFF); }

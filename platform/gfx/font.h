@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/colors.h"
+#include "platform/core/library_export.h"
 
 namespace quillet {
 
@@ -22,7 +23,7 @@ struct TLogFont {
   std::string lfFaceName;
 };
 
-class TFont {
+class QUILLET_EXPORT TFont {
  public:
   // UTF-8, or bytes in the system code page as names read from documents come;
   // text that is not well-formed UTF-8 is taken as the latter.

@@ -484,7 +484,12 @@ TEST_F(ControlOnTheBus, ASecondProgramIsRefusedTheName) {
   second.Start(*address_);
   ASSERT_TRUE(second.process.waitForFinished(60000));
   EXPECT_EQ(second.process.exitCode(), 1);
-  EXPECT_TRUE(second.process.readAllStandardError().contains("is taken"));
+  // The reason says who holds the name, not nothing.
+  const QString error = QString::fromUtf8(second.process.readAllStandardError());
+  EXPECT_TRUE(error.contains(QStringLiteral("the name afxQuillet.Editor is taken: another editor holds it (process %1, "
+                                            "connection :")
+                                 .arg(program_->process.processId())))
+      << error.toStdString();
   EXPECT_EQ(Bus({"get", "Caption"}).exitCode, 0) << "the first keeps it";
 }
 

@@ -43,6 +43,39 @@ TEST(BusValue, SignaturesSplitIntoCompleteTypes) {
   }
 }
 
+// Types longer or deeper than a bus signature may be are refused by the
+// parser before any value is built: the bus library fails inside itself on
+// them. Those at the limits are taken.
+TEST(BusValue, TypesBeyondTheBussLimitsAreRefused) {
+  const auto nested = [](int depth) { return QString(depth, u'(') + u's' + QString(depth, u')'); };
+  const QString wide = u'(' + QString(253, u's') + u')';  // 255 characters
+  const struct {
+    QString type;
+    const char* error;  // empty: taken
+  } rows[] = {
+      {wide, ""},
+      {u'(' + QString(300, u's') + u')', "The signature has 302 characters, beyond the bus's 255"},
+      {u'(' + QString(254, u's') + u')', "The signature has 256 characters, beyond the bus's 255"},
+      {nested(32), ""},
+      {nested(33), "The signature nests structures deeper than the bus allows (32)"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.type.toStdString());
+    const QStringList words(300, QStringLiteral("x"));
+    EXPECT_EQ(ParseError(row.type, words), row.error);
+    if (!*row.error) {
+      EXPECT_EQ(Parse(row.type, words).value<QDBusArgument>().currentSignature(), row.type);
+    }
+  }
+  // A signature value is held to the same limits.
+  for (const QString& signature : {u'(' + QString(254, u's') + u')', nested(33), QString(33, u'a') + u's',
+                                   "a(" + QString(32, u'a') + "s)"}) {
+    SCOPED_TRACE(signature.toStdString());
+    EXPECT_EQ(ParseError("g", {signature}), "'" + signature.toStdString() + "' is not a signature");
+  }
+  EXPECT_EQ(Parse("g", {QString(32, u'a') + u's'}).value<QDBusSignature>().signature(), QString(32, u'a') + u's');
+}
+
 TEST(BusValue, BasicWordsTakeTheirTypesValues) {
   const struct {
     const char* type;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QStringList>
 
@@ -34,6 +35,9 @@ TEST(ServiceFiles, TheBusStartsTheProgramByItsName) {
   ASSERT_EQ(exec.size(), 2);
   EXPECT_TRUE(QDir::isAbsolutePath(exec[0])) << exec[0].toStdString();
   EXPECT_TRUE(exec[0].endsWith(u"/quillet"));
+  // The build tree's names the program built beside it (the installed one,
+  // the program under the install prefix: scripts/host-example).
+  EXPECT_TRUE(QFileInfo(exec[0]).isExecutable()) << exec[0].toStdString();
   EXPECT_EQ(exec[1], "--dbus");
 }
 

@@ -2,7 +2,7 @@
 // library alone and makes its QApplication, nothing more. What the library
 // must have set up by itself: the table item kind its documents hold, the
 // RTF reader its paste and import use, the fonts documents name, and the
-// interface in Chinese.
+// interface in Chinese. Its errors reach the host as the header's classes.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <afxQuillet/afx_form.h>
 
+#include <string>
 #include "library/host_members.h"
 
 namespace {
@@ -29,6 +30,21 @@ TEST(ControlLibrary, DocumentsKeepTheirTables) {
   const QString back = control.GetAsciiData();
   EXPECT_TRUE(back == document) << "the document comes back whole: " << back.size() << " characters for "
                                 << document.size();
+}
+
+// The library exports nothing but its header's classes; the errors it
+// raises still reach the host as the classes the header names.
+TEST(ControlLibrary, AFailureIsCaughtAsTheHeadersErrorClasses) {
+  quillet::TafxForm control;
+  try {
+    control.PutAsciiData(QStringLiteral("XYZ"));
+    ADD_FAILURE() << "taken";
+  } catch (const quillet::EHostError& e) {
+    EXPECT_NE(std::string(e.what()).find("不是十六进制文本"), std::string::npos) << e.what();
+    EXPECT_FALSE(e.Detail().empty());
+  }
+  EXPECT_THROW(control.SetAxBorderStyle(9), quillet::EAfxFormError);
+  EXPECT_EQ(control.AxBorderStyle(), quillet::afbNone);
 }
 
 TEST(ControlLibrary, PastedRtfIsReadAsRtf) {

@@ -16,8 +16,10 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 #include <utility>
 
@@ -629,6 +631,86 @@ TEST_F(AfxFormTest, DatabaseMembersFailWithTheirMessagesAndRoundTrip) {
   // A server that is not there answers false, without raising.
   control.SetComputerName(QStringLiteral("127.0.0.1:%1").arg(testing_db::ClosedPort()));
   EXPECT_FALSE(control.ConnectToServer());
+}
+
+// Every member that fails raises an EHostError whose message is UTF-8, in
+// Chinese where the control words it: one catch serves a host, and the
+// text shows as it is.
+TEST_F(AfxFormTest, EveryMembersFailureIsAHostErrorInUtf8) {
+  PlaceTable(control);
+  QTemporaryDir dir;
+  const QString missingStore = dir.filePath(QStringLiteral("missing.db"));
+  const QString emoji = QStringLiteral("李😀");
+  const QString loneSurrogate = QString(QChar(0xD800)) + QChar(0x2A2D);
+  TFont noName = control.Font();
+  noName.Name.clear();
+  TFont noHeight = control.Font();
+  noHeight.Height = 0;
+  const auto fillReviewers = [&] {
+    for (int i = 0; i <= 15; ++i) {
+      control.SetUserName(QStringLiteral("审阅人%1").arg(i));
+      control.StartTrace();
+    }
+  };
+  const struct {
+    const char* member;
+    std::function<void()> call;
+    bool chinese;  // false: a lower layer's message, translated where the product shows it
+  } rows[] = {
+      {"AxBorderStyle", [&] { control.SetAxBorderStyle(9); }, true},
+      {"PrintScale", [&] { control.SetPrintScale(-1); }, true},
+      {"HelpType", [&] { control.SetHelpType(2); }, true},
+      {"PixelsPerInch", [&] { control.SetPixelsPerInch(0); }, true},
+      {"Font without a name", [&] { control.SetFont(noName); }, true},
+      {"Font of height 0", [&] { control.SetFont(noHeight); }, true},
+      {"Caption", [&] { control.SetCaption(QString(kMaxCaptionLength + 1, u'x')); }, true},
+      {"ComputerName", [&] { control.SetComputerName(emoji); }, true},
+      {"TableName", [&] { control.SetTableName(loneSurrogate); }, true},
+      {"UserName", [&] { control.SetUserName(emoji); }, true},
+      {"PutAsciiData not hexadecimal", [&] { control.PutAsciiData(QStringLiteral("XYZ")); }, true},
+      {"PutAsciiData not a document", [&] { control.PutAsciiData(QStringLiteral("0011")); }, true},
+      {"InsertAsciiData", [&] { control.InsertAsciiData(QStringLiteral("XYZ")); }, true},
+      {"InsertAsciiDataAtFirst", [&] { control.InsertAsciiDataAtFirst(QStringLiteral("0011")); }, true},
+      {"PutBmp", [&] { control.PutBmp(QStringLiteral("s"), QStringLiteral("FF03")); }, true},
+      {"DVMenuControl", [&] { control.DVMenuControl(emoji, true, true); }, true},
+      {"AddTuZhang", [&] { control.AddTuZhang(emoji); }, true},
+      {"GetTableContent", [&] { control.GetTableContent(1, 9, 9); }, true},
+      {"InsertTableContent outside", [&] { control.InsertTableContent(QStringLiteral("x"), 1, 9, 9); }, true},
+      {"InsertTableContent NUL", [&] { control.InsertTableContent(QString::fromUtf16(u"a\0b", 3), 1, 0, 0); }, true},
+      {"ClearTableCell", [&] { control.ClearTableCell(1, -1, 0); }, true},
+      {"SetTableCellReadOnly", [&] { control.SetTableCellReadOnly(1, 0, -1); }, true},
+      {"SetBorderSize", [&] { control.SetBorderSize(-1, 5); }, true},
+      {"LoadFromDB bad key", [&] { control.SetIDValue(QStringLiteral("x")), control.LoadFromDB(); }, true},
+      {"UpdateToDB bad key", [&] { control.UpdateToDB(); }, true},
+      {"LoadFromDB missing store",
+       [&] {
+         control.SetServerName(missingStore);
+         control.SetIDValue(QStringLiteral("1"));
+         control.LoadFromDB();
+       },
+       true},
+      {"StartTrace with every reviewer place taken", fillReviewers, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.member);
+    try {
+      row.call();
+      ADD_FAILURE() << "no error";
+    } catch (const EHostError& e) {
+      const std::string message = e.what();
+      const QString text = QString::fromUtf8(message);
+      EXPECT_EQ(text.toStdString(), message) << "not UTF-8";
+      EXPECT_FALSE(text.contains(QChar::ReplacementCharacter)) << message;
+      EXPECT_FALSE(message.empty());
+      if (row.chinese) {
+        EXPECT_TRUE(std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; }))
+            << message;
+      }
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "not an EHostError: " << typeid(e).name() << ": " << e.what();
+    }
+  }
+  EXPECT_FALSE(QFileInfo::exists(missingStore)) << "a store the host named is not made";
 }
 
 // ---- events ----

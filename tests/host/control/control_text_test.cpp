@@ -43,5 +43,34 @@ TEST(ControlText, HostTextGoesIntoTheCodePageOrIsRefused) {
   }
 }
 
+// Half of a surrogate pair is named by its own code, not by what it would
+// make with the unit after it.
+TEST(ControlText, AnUnpairedSurrogateIsNamedItself) {
+  const auto units = [](std::initializer_list<char16_t> list) {
+    return QString::fromUtf16(std::u16string(list).data(), static_cast<qsizetype>(list.size()));
+  };
+  const struct {
+    QString text;
+    const char* unit;
+  } rows[] = {
+      {units({0xD800, 0x2A2D}), "U+D800"},
+      {units({u'中', 0xD800}), "U+D800"},
+      {units({u'a', 0xDC00, u'b'}), "U+DC00"},
+      {units({0xD83D, 0xDE00, 0xDBFF, u'x'}), "U+1F600"},  // the first that fails is a whole pair
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.unit);
+    try {
+      ControlTextToAnsi(row.text);
+      ADD_FAILURE() << "taken";
+    } catch (const EControlTextError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find(row.unit), std::string::npos) << message;
+      EXPECT_EQ(message.find("U+4E2D"), std::string::npos) << message;
+      EXPECT_NE(e.Detail().find(row.unit), std::string::npos) << e.Detail();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quillet

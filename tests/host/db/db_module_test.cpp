@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "engine/model/dv_data.h"
@@ -239,9 +241,10 @@ TEST_P(DbModuleTest, FailedSaveLeavesTheRecordsAsTheyWere) {
       // More than one row: none of them is overwritten.
       {"DUPS", "BODY", "5",
        "表 DUPS 中有 2 条 ID=5 的记录，一条也没有改，文档没有写入\n2 records in table DUPS have ID=5: none was changed"},
-      // The server refuses the statement: the driver's words come second.
-      {"DOCS", "NOSUCH", "7", " 拒绝了这一操作，文档没有写入\n"},
-      {"NOSUCH", "BODY", "7", " 拒绝了这一操作，文档没有写入\n"},
+      // The server refuses the statement: what it lacks is named, the
+      // driver's words come second.
+      {"DOCS", "NOSUCH", "7", " 中没有字段 "},
+      {"NOSUCH", "BODY", "7", " 中没有表 "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.table + std::string(".") + c.field + "=" + c.id);
@@ -357,6 +360,59 @@ TEST_P(DbModuleTest, ConnectToServerHoldsTheConnectionUntilTheNextOperation) {
   EXPECT_FALSE(module_->Connected());
 }
 
+// Names that point at nothing fail saying what is missing, and leave no
+// file behind that was not asked for.
+TEST_P(DbModuleTest, NamesThatPointAtNothingSayWhatIsMissing) {
+  const auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  const struct {
+    const char* table;
+    const char* field;
+    const char* missing;
+  } cases[] = {
+      {"NODOCS", "BODY", " 中没有表 nodocs"},
+      {"DOCS", "NOBODY", " 中没有字段 nobody"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.missing);
+    module_->TableName = c.table;
+    module_->FieldName = c.field;
+    for (const bool save : {false, true}) {
+      try {
+        save ? Save("doc") : (void)Load();
+        ADD_FAILURE() << "no error";
+      } catch (const EDatabaseError& e) {
+        const std::string message = lower(e.what());
+        EXPECT_TRUE(message.size() > strlen(c.missing) &&
+                    message.compare(message.size() - strlen(c.missing), std::string::npos, c.missing) == 0)
+            << e.what();
+      }
+    }
+  }
+  EXPECT_EQ(Body("7"), "old");
+  if (GetParam() != TBackend::Sqlite) return;
+
+  // A store file that is not there: no connection, and the error names it.
+  const std::string missing = db_->Location().ServerName + ".missing";
+  module_->ServerName = missing;
+  module_->TableName = "DOCS";
+  module_->FieldName = "BODY";
+  EXPECT_FALSE(module_->ConnectToServer());
+  for (const bool save : {false, true}) {
+    try {
+      save ? Save("doc") : (void)Load();
+      ADD_FAILURE() << "no error";
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(MessageAndDetail(e), "无法打开文档库文件 " + missing + "：文件不存在\nCannot connect to the document store " +
+                                         missing + ": no such file");
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  ExpectClosed();
+}
+
 TEST_P(DbModuleTest, EventsAreProcessedWhileTheServerWorks) {
   // The test's own connection holds the record (PostgreSQL: a row lock;
   // SQLite: the write lock) so the save waits on the server; timers keep
@@ -380,22 +436,30 @@ TEST_P(DbModuleTest, EventsAreProcessedWhileTheServerWorks) {
 }
 
 // Another session holds the record (PostgreSQL: a row lock of an open
-// transaction; SQLite: the write lock) and does not let go: the save gives
-// up after the lock wait instead of waiting as long as it is held, says so,
-// and writes nothing. The next save, once the lock is gone, goes through.
+// transaction; SQLite: the write lock of the whole file, here taken by a
+// change of another record) and does not let go: the save gives up after
+// the lock wait instead of waiting as long as it is held, says so naming
+// what is locked, and writes nothing. The next save, once the lock is gone,
+// goes through.
 TEST_P(DbModuleTest, ASaveMeetingARecordLockedElsewhereGivesUpInSeconds) {
   Save(testing_db::SampleDocument(600, 'l'));
   const std::string before = Body("7");
   db_->Begin();
   db_->Exec(GetParam() == TBackend::Postgres ? "SELECT BODY FROM DOCS WHERE ID=7 FOR UPDATE"
-                                             : "UPDATE DOCS SET BODY=BODY WHERE ID=7");
+                                             : "UPDATE DOCS SET BODY=BODY WHERE ID=8");
   QElapsedTimer waited;
   waited.start();
   try {
     Save(testing_db::SampleDocument(600, 'm'));
     ADD_FAILURE() << "saved through the lock";
   } catch (const ERecordLockedError& e) {
-    EXPECT_STREQ(e.what(), "记录被其他用户锁定：表 DOCS 中 ID=7 的记录正被另一个会话修改，等了 5 秒仍未放开，文档没有写入");
+    if (GetParam() == TBackend::Postgres) {
+      EXPECT_STREQ(e.what(), "记录被其他用户锁定：表 DOCS 中 ID=7 的记录正被另一个会话修改，等了 5 秒仍未放开，文档没有写入");
+    } else {
+      // Not "ID=7 is being changed": another record's change holds the file.
+      EXPECT_EQ(std::string(e.what()), "记录被其他用户锁定：另一个会话正在写入文档库文件 " + db_->Location().ServerName +
+                                           "，整个文件一起被锁定，等了 5 秒仍未放开，文档没有写入");
+    }
     EXPECT_EQ(e.Detail().rfind("The record is locked by another session; gave up after 5000 ms: ", 0), 0u)
         << e.Detail();
   }

@@ -42,7 +42,7 @@ TEST(SqlRecordStore, EmbeddedStoreLivesInTheUserDataFolder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(AnsiToUtf8(c.serverName));
-    auto store = MakeSqlRecordStore({"", c.serverName});
+    auto store = MakeSqlRecordStore({"", c.serverName, true});
     store->Connect();
     EXPECT_TRUE(store->Connected());
     store->Probe("CREATE TABLE IF NOT EXISTS DOCS (ID integer, BODY text)");
@@ -52,7 +52,7 @@ TEST(SqlRecordStore, EmbeddedStoreLivesInTheUserDataFolder) {
   }
   // An absolute name is taken as it is.
   const fs::path absolute = home / "elsewhere.db";
-  auto store = MakeSqlRecordStore({"", absolute.string()});
+  auto store = MakeSqlRecordStore({"", absolute.string(), true});
   store->Connect();
   EXPECT_TRUE(fs::exists(absolute));
   store.reset();
@@ -67,7 +67,7 @@ TEST(SqlRecordStore, EmbeddedStoreLivesInTheUserDataFolder) {
                   "\" lies outside the data folder " + folder + ": a relative name must stay inside it");
   }
   EXPECT_FALSE(fs::exists(home / "escape.db"));
-  auto inside = MakeSqlRecordStore({"", "a/../inside.db"});
+  auto inside = MakeSqlRecordStore({"", "a/../inside.db", true});
   inside->Connect();
   EXPECT_TRUE(fs::exists(home / "afxQuillet" / "inside.db"));
   inside.reset();
@@ -75,11 +75,48 @@ TEST(SqlRecordStore, EmbeddedStoreLivesInTheUserDataFolder) {
 }
 
 TEST(SqlRecordStore, UnopenableFileGivesAClearError) {
-  auto store = MakeSqlRecordStore({"", "/nonexistent-folder/docs.db"});
+  auto store = MakeSqlRecordStore({"", "/nonexistent-folder/docs.db", true});
   EXPECT_TRUE(StartsWith(ErrorOf([&] { store->Connect(); }),
                          "无法打开文档库文件 /nonexistent-folder/docs.db\n"
                          "Cannot connect to the document store /nonexistent-folder/docs.db: "));
   EXPECT_FALSE(store->Connected());
+}
+
+// A host's name of a file that is not there is an error that says so; no
+// empty store, nor its folder, is left behind. Only the program's own store
+// is made on its first run.
+TEST(SqlRecordStore, AStoreFileThatIsNotThereIsNotMade) {
+  const fs::path home = fs::temp_directory_path() / ("quillet-xdg-missing-" + std::to_string(getpid()));
+  fs::remove_all(home);
+  fs::create_directories(home);
+  const test::TScopedEnv dataHome("XDG_DATA_HOME", home.string());
+  const struct {
+    std::string serverName;
+    fs::path file;
+  } cases[] = {
+      {(home / "missing.db").string(), home / "missing.db"},
+      {(home / "with ?#% signs.db").string(), home / "with ?#% signs.db"},
+      {"", home / "afxQuillet" / "documents.db"},
+      {Utf8ToAnsi("公文库.db"), home / "afxQuillet" / fs::path(u8"公文库.db")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(AnsiToUtf8(c.serverName));
+    auto store = MakeSqlRecordStore({"", c.serverName});
+    const std::string shown = c.file.string();
+    EXPECT_EQ(ErrorOf([&] { store->Connect(); }), "无法打开文档库文件 " + shown + "：文件不存在\n" +
+                                                      "Cannot connect to the document store " + shown + ": no such file");
+    EXPECT_FALSE(store->Connected());
+    EXPECT_FALSE(fs::exists(c.file));
+    EXPECT_TRUE(c.file.parent_path() == home || !fs::exists(c.file.parent_path())) << "nor its folder";
+    // Once made, the same name opens, read-write.
+    MakeSqlRecordStore({"", c.serverName, true})->Connect();
+    ASSERT_TRUE(fs::exists(c.file));
+    store->Connect();
+    store->Probe("CREATE TABLE T (A integer)");
+    store->Disconnect();
+    fs::remove_all(home / "afxQuillet");
+  }
+  fs::remove_all(home);
 }
 
 TEST(SqlRecordStore, ServerAddressIsHostOrHostAndPort) {

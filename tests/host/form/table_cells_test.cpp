@@ -163,17 +163,40 @@ TEST_F(TableCellsTest, AddressesThatNameNoCellChangeNothing) {
     CellEditor(1)->EditData().StoreSelBounds(start, end, startOffs, endOffs, true);
     EXPECT_EQ(std::tie(start, startOffs, end, endOffs), std::make_tuple(0, 1, 0, 2));
   }
-  // The message says where.
+  // The message says where, in UTF-8 as every host error's.
   try {
     cells->GetTableContent(2, 1, 1);
-  } catch (const ETableCellError& e) {
-    EXPECT_EQ(AnsiToUtf8(e.what()), "表格 2 第 1 行第 1 列被合并的单元格覆盖");
+    ADD_FAILURE() << "read";
+  } catch (const EHostError& e) {
+    EXPECT_STREQ(e.what(), "表格 2 第 1 行第 1 列被合并的单元格覆盖");
+    EXPECT_EQ(e.Detail(), "Table 2, row 1, column 1 lies under a merged cell");
   }
   EXPECT_EQ(DvfBytes(Data()), before);
   EXPECT_EQ(beeps, 0);
 }
 
 // ---- writing ----
+
+// The editor would take a NUL for a line break, so the cell would hold
+// another text: the text is refused before anything changes.
+TEST_F(TableCellsTest, ATextWithANulIsRefusedAndTheCellKept) {
+  const std::string before = DvfBytes(Data());
+  Open(1, 2, 3);
+  for (const std::string& text : {std::string("a\0b", 3), std::string(1, '\0'), std::string("ab\0", 3)}) {
+    try {
+      cells->InsertTableContent(text, 1, 0, 0);
+      ADD_FAILURE() << "taken";
+    } catch (const ETableCellError& e) {
+      EXPECT_STREQ(e.what(), "文本含有空字符（U+0000），单元格不能保存它。单元格没有改变。");
+    }
+  }
+  EXPECT_EQ(Read(1, 0, 0), "abc");
+  EXPECT_EQ(Edited(), "1:2,3");
+  EXPECT_EQ(DvfBytes(Data()), before);
+  // Line breaks of its own the text keeps as lines of the cell.
+  EXPECT_TRUE(cells->InsertTableContent("x\r\ny", 1, 0, 0));
+  EXPECT_EQ(Read(1, 0, 0), "x\r\nyabc");
+}
 
 TEST_F(TableCellsTest, InsertKeepsTheCellThatWasBeingEditedInEditing) {
   struct Case {
