@@ -112,7 +112,9 @@ class TMainForm : public QObject {
   // failures are shown.
   void FileImportClick();
 
-  // Revision tracking for the current user, and off.
+  // Revision tracking for the current user (EReviewerError, tracking as it
+  // was, when the reviewer table refuses them), and off. Cell editors open
+  // meanwhile follow at once.
   void StartTraceClick();
   void StopTraceClick();
   // Pen annotation mode: the editor read-only, its tables locked, the mouse
