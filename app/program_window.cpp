@@ -67,7 +67,14 @@ void TProgramWindow::SaveDocument() {
   if (!opened_) return;
   TDocViewEdit& editor = form_->DVEditor();
   if (fileName_.empty()) {
-    form_->UpdateToDB();
+    try {
+      form_->UpdateToDB();
+    } catch (const ESavedUntracked& e) {
+      // Written: only tracking is off, which the user hears of as when
+      // starting it is refused.
+      editor.Modified = false;
+      RunGuarded([&e] { throw e; });
+    }
   } else {
     form_->Record().WriteHostLines();
     std::string failure;
