@@ -286,7 +286,7 @@ QString TafxForm::ServerName() const { return AnsiToControlText(mainForm_->DbDm(
 void TafxForm::SetServerName(const QString& value) { mainForm_->DbDm().ServerName = ControlTextToAnsi(value); }
 
 bool TafxForm::IsStartTrace() const { return mainForm_->DVEditor().TraceOn; }
-void TafxForm::SetIsStartTrace(bool value) { mainForm_->DVEditor().TraceOn = value; }
+void TafxForm::SetIsStartTrace(bool value) { value ? StartTrace() : StopTrace(); }
 
 QString TafxForm::UserName() const { return AnsiToControlText(mainForm_->DbDm().CurUserName); }
 void TafxForm::SetUserName(const QString& value) {
