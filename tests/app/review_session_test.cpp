@@ -23,8 +23,8 @@
 #include "host/review/reviewer_table.h"
 #include "platform/core/code_page.h"
 #include "support/change_tips.h"
-#include "support/dialog_answers.h"
 #include "support/scoped_env.h"
+#include "support/table_clicks.h"
 #include "window_support.h"
 
 namespace quillet {
@@ -174,6 +174,32 @@ TEST(ReviewSession, WhatIsTypedAfterASaveIsTheTypists) {
     if (reviewedBefore) EXPECT_EQ(CreditIn(form, "seven"), "孙七");
     window.Widget()->close();
   }
+}
+
+// Saved while typing in a table cell: the cell opens again where it was,
+// and what is typed on in it is the typist's.
+TEST(ReviewSession, SavedWhileTypingInACellWhatFollowsThereIsTheTypists) {
+  RegisterTableItem();
+  QTemporaryDir dataHome;
+  ASSERT_TRUE(dataHome.isValid());
+  test::TScopedEnv dataHomeEnv("XDG_DATA_HOME", dataHome.path().toStdString());
+  TProgramWindow window;
+  ASSERT_TRUE(test::ShowDefaultStore(window));
+  TMainForm& form = window.Form();
+  TDVTableItemInfo* table = TTableCells::GetTable(form.DVEditor().EditData(), 1);
+  ASSERT_NE(table, nullptr) << "the demo has a table";
+  test::ClickCell(*table, 2, 1);
+  test::TypeKeys("draft");
+  test::Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(form.DVEditor().Modified) << "saved";
+  test::TypeKeys("typed");
+  int row = -1, col = -1;
+  const TDVTableInplaceEdit* cell = table->GetEditedCell(row, col);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(std::make_pair(row, col), std::make_pair(2, 1));
+  EXPECT_EQ(test::CreditOf(form.Reviewers(), form.DVStyle(), cell->EditData(), "typed"),
+            AnsiToUtf8(TDbDm::GetUserName()));
+  window.Widget()->close();
 }
 
 // With every reviewer place of the record taken by others, a save cannot
