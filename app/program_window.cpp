@@ -72,7 +72,6 @@ void TProgramWindow::SaveDocument() {
     } catch (const ESavedUntracked& e) {
       // Written: only tracking is off, which the user hears of as when
       // starting it is refused.
-      editor.Modified = false;
       RunGuarded([&e] { throw e; });
     }
   } else {
