@@ -68,7 +68,13 @@ void TProgramWindow::SaveDocument() {
   if (!opened_) return;
   TDocViewEdit& editor = form_->DVEditor();
   if (fileName_.empty()) {
-    form_->UpdateToDB();
+    try {
+      form_->UpdateToDB();
+    } catch (const ESavedUntracked& e) {
+      // Written: only tracking is off, which the user hears of as when
+      // starting it is refused.
+      RunGuarded([&e] { throw e; });
+    }
   } else {
     form_->Record().WriteHostLines();
     std::string failure;

@@ -235,6 +235,10 @@ class TCustomDocViewEdit : public TCustomDocView {
   TColor TraceUserColor = clNone;
   // In the system code page, as the host's reviewer table holds it.
   std::string TraceUserName;
+  // The three set here and in every cell editor open inside: a cell editor
+  // copies them as it opens, and one left with its copy would track, or
+  // not, and credit what is typed in its cell against the host's word.
+  void SetTracking(bool on, TColor userColor, const std::string& userName);
   TDVPasteEvent OnPaste;
   // The best format the clipboard holds, in one undo group ("DocView
   // Format", "Rich Text Format", text, picture). A selection is deleted

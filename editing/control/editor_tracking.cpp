@@ -18,6 +18,15 @@ namespace quillet {
 std::string TCustomDocViewEdit::InsertedPictureName() const { return TraceUserName + Utf8ToAnsi("插入的图片"); }
 std::string TCustomDocViewEdit::DeletedPictureName() const { return TraceUserName + Utf8ToAnsi("删除的图片"); }
 
+void TCustomDocViewEdit::SetTracking(bool on, TColor userColor, const std::string& userName) {
+  for (TCustomDocViewEdit* editor = this; editor;
+       editor = dynamic_cast<TCustomDocViewEdit*>(editor->GetInplaceEditor())) {
+    editor->TraceOn = on;
+    editor->TraceUserColor = userColor;
+    editor->TraceUserName = userName;
+  }
+}
+
 bool TCustomDocViewEdit::IsOwnInsertion(int itemNo) const {
   const TDVEditDVData& data = EditData();
   const int32_t styleNo = data.GetItemStyle(itemNo);

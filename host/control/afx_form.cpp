@@ -562,7 +562,9 @@ bool TafxForm::IsStartTrace() const {
 }
 void TafxForm::SetIsStartTrace(bool value) {
   Admit("SetIsStartTrace", TAccess::Changes);
-  mainForm_->DVEditor().TraceOn = value;
+  // A flag alone would credit what is typed to the last reviewer or to no
+  // one: switch tracking as StartTrace and StopTrace do.
+  value ? StartTrace() : StopTrace();
 }
 bool TafxForm::AcceptChange() const {
   Admit("AcceptChange");

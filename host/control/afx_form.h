@@ -183,7 +183,9 @@ class QUILLET_EXPORT TafxForm : public QObject {
   void SetIDValue(const QString& value);
   QString ServerName() const;
   void SetServerName(const QString& value);
-  // The editor's tracking flag alone: no reviewer, no colour.
+  // Whether tracking is on. Setting it true starts tracking for UserName as
+  // StartTrace does (a flag alone would credit what is typed to the last
+  // reviewer who started, or to no one); false stops it.
   bool IsStartTrace() const;
   void SetIsStartTrace(bool value);
   // Do nothing; read as false.

@@ -62,6 +62,7 @@ const char* const kPatterns[] = {
     QT_TRANSLATE_NOOP("afxQuillet", "Stream write error. %1"),
     QT_TRANSLATE_NOOP("afxQuillet", "Text converter index out of bounds (%1)"),
     QT_TRANSLATE_NOOP("afxQuillet", "Text style %1 does not exist"),
+    QT_TRANSLATE_NOOP("afxQuillet", "The record was written, but tracking is off: %1"),
     QT_TRANSLATE_NOOP("afxQuillet", "Unknown code page %1"),
     QT_TRANSLATE_NOOP("afxQuillet", "Unknown table property %1"),
     QT_TRANSLATE_NOOP("afxQuillet", "expected %1, found value tag %2 at offset %3"),

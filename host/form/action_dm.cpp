@@ -362,8 +362,7 @@ void TActionDM::New() {
   WriteHostLinesForCloseQuestion();
   if (!static_cast<TModuleNew*>(Action("dvActionNew1"))->Renew(editor_)) return;
   reviewers_.Clear();
-  editor_.TraceOn = false;
-  editor_.TraceUserColor = 0;
+  editor_.SetTracking(false, 0, editor_.TraceUserName);
   editor_.DVData().HostLines() = {};
   postil_.clear();
   editor_.Invalidate();

@@ -271,7 +271,17 @@ void TMainForm::LoadFromDB() {
   UpdateUndoMenu();
 }
 
-void TMainForm::UpdateToDB() { record_->UpdateToDB(*db_); }
+void TMainForm::UpdateToDB() {
+  record_->UpdateToDB(*db_);
+  // What is typed after a save is tracked, and it is the typist's: never
+  // the reviewer who last started tracking, or no one.
+  try {
+    StartTraceClick();
+  } catch (const EReviewerError& e) {
+    StopTraceClick();
+    throw ESavedUntracked(std::string("The record was written, but tracking is off: ") + e.what());
+  }
+}
 
 void TMainForm::FileImportClick() {
   if (SaveCommandCloseQuery()) ShowInterchangeResult(interchange_->FileImportClick());

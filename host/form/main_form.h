@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/review/reviewer_table.h"
 #include "platform/core/geometry.h"
 #include "platform/gfx/canvas.h"
 
@@ -59,6 +60,14 @@ constexpr TSize kFallbackPageSize{643, 971};
 // does not answer.
 TPaperSize UprightPaper(const TPrinterDevice& printer);
 
+// The record was written, but tracking could not go on for the user at the
+// keyboard (the document holds no place for another reviewer, or the user
+// has no name); tracking is off.
+class ESavedUntracked : public EReviewerError {
+ public:
+  using EReviewerError::EReviewerError;
+};
+
 class TMainForm : public QObject {
  public:
   // printer: the device the print component prints on and the page is
@@ -103,7 +112,9 @@ class TMainForm : public QObject {
   void MenuControl(std::string_view name, bool enable, bool visible);
 
   // The record the database module names, and back (reviewers and
-  // annotations travel with it); errors propagate.
+  // annotations travel with it); errors propagate. After the write,
+  // tracking goes on for the user at the keyboard, as StartTraceClick
+  // starts it; when the table refuses them, ESavedUntracked.
   void LoadFromDB();
   void UpdateToDB();
 
@@ -112,7 +123,9 @@ class TMainForm : public QObject {
   // failures are shown.
   void FileImportClick();
 
-  // Revision tracking for the current user, and off.
+  // Revision tracking for the current user (EReviewerError, tracking as it
+  // was, when the reviewer table refuses them), and off. Cell editors open
+  // meanwhile follow at once.
   void StartTraceClick();
   void StopTraceClick();
   // Pen annotation mode: the editor read-only, its tables locked, the mouse

@@ -150,7 +150,7 @@ bool Review(TCustomDocViewEdit& editor, const TReviewerTable& table, bool accept
   // The open cell editor gives its cell's items back, its history joining
   // the document's.
   editor.DestroyInplaceEditor();
-  editor.TraceOn = false;
+  editor.SetTracking(false, editor.TraceUserColor, editor.TraceUserName);
   TDVEditDVData& data = editor.EditData();
   if (!editor.Style() || !editor.BeforeChange(true)) return false;
   if (data.ItemCount() == 0) return true;

@@ -282,7 +282,6 @@ void TDocumentRecord::UpdateToDB(TDbDm& db) {
   }
   // The record holds the changes now: closing has nothing to ask.
   editor_.Modified = false;
-  editor_.TraceOn = true;
 }
 
 }  // namespace quillet

@@ -93,8 +93,7 @@ class TDocumentRecord {
   // raises EDocumentRecordError naming the record.
   void LoadFromDB(TDbDm& db);
   // Writes the document into the record; after a successful write the
-  // editor is unmodified and tracks changes again, in the colour and name
-  // it last had.
+  // editor is unmodified. (Who tracks after a save is the form's to say.)
   void UpdateToDB(TDbDm& db);
 
   // Whether a load or save is waiting for the database now.

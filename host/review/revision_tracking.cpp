@@ -85,15 +85,10 @@ TRevisionTracking::~TRevisionTracking() {
 
 void TRevisionTracking::StartTrace(std::string_view userName) {
   const TReviewer& reviewer = table_.Slot(table_.Enter(userName, Now()));
-  editor_.TraceOn = true;
-  editor_.TraceUserColor = reviewer.Color;
-  editor_.TraceUserName = reviewer.Name;
+  editor_.SetTracking(true, reviewer.Color, reviewer.Name);
 }
 
-void TRevisionTracking::StopTrace() {
-  editor_.TraceOn = false;
-  editor_.TraceUserColor = 0;
-}
+void TRevisionTracking::StopTrace() { editor_.SetTracking(false, 0, editor_.TraceUserName); }
 
 TColor TRevisionTracking::ReviewerColor() const {
   const int32_t slot = table_.CurUserNo();

@@ -291,6 +291,10 @@
         <translation>数据流读取错误。%1</translation>
     </message>
     <message>
+        <source>The record was written, but tracking is off: %1</source>
+        <translation>文档已写入记录，但修订已关闭：%1</translation>
+    </message>
+    <message>
         <source>Stream size error. %1</source>
         <translation>数据流大小错误。%1</translation>
     </message>

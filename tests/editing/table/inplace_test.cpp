@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include <QtTest/QTest>
 
 #include "editing/table/inplace_editor.h"
 #include "editing/table/table_test_util.h"
+#include "support/table_clicks.h"
 
 namespace quillet::test {
 namespace {
@@ -292,6 +294,32 @@ TEST_F(TableInplaceTest, TheEditedCellsLinksAreNumberedWithTheDocuments) {
   QTest::keyRelease(cell->ClientWidget(), Qt::Key_Control);
   EXPECT_TRUE(cellData.Jumps.empty());
   EXPECT_TRUE(Data().Jumps.empty());
+}
+
+// Tracking set on the editor holds at once in every cell editor open inside
+// it, down a nested table's: each took a copy of it as it opened.
+TEST_F(TableInplaceTest, TrackingSetOnTheEditorHoldsInEveryOpenCell) {
+  auto t = MakeTable(1, 1);
+  auto inner = std::make_unique<TDVTableItemInfo>(1, 1, nullptr);
+  inner->ParaNo = 0;
+  t->GetCells(0, 0)->AddItem("", std::move(inner));
+  TDVTableItemInfo& outer = PlaceInEditor(std::move(t));
+  outer.CreateInplace(0, 0, 0, false, true, true);
+  TCustomDocViewEdit* cell = editor->InplaceTarget();
+  ASSERT_NE(cell, nullptr);
+  TDVTableItemInfo* nestedTable = TableIn(cell->EditData());
+  ASSERT_NE(nestedTable, nullptr);
+  nestedTable->CreateInplace(nestedTable->GetMyItemNo(), 0, 0, false, true, true);
+  TCustomDocViewEdit* nested = editor->InplaceTarget();
+  ASSERT_NE(nested, cell);
+
+  using TState = std::tuple<bool, TColor, std::string>;
+  const auto state = [](const TCustomDocViewEdit& e) { return TState(e.TraceOn, e.TraceUserColor, e.TraceUserName); };
+  for (const TState& set : {TState(true, 0x990000, "B"), TState(false, 0, "B")}) {
+    editor->SetTracking(std::get<0>(set), std::get<1>(set), std::get<2>(set));
+    for (const TCustomDocViewEdit* e : {static_cast<TCustomDocViewEdit*>(editor.get()), cell, nested})
+      EXPECT_EQ(state(*e), set);
+  }
 }
 
 }  // namespace

@@ -35,6 +35,8 @@
 #include "host/form/main_form.h"
 #include "host/form/table_cells.h"
 #include "host/input/keyboard_hook.h"
+#include "host/review/reviewer_table.h"
+#include "host/review/revision_tracking.h"
 #include "platform/core/code_page.h"
 #include "platform/core/stream.h"
 #include "platform/ui/common_dialogs.h"
@@ -314,15 +316,25 @@ TEST_F(AfxFormTest, FormStoresTheRestWithTheFormsDefaults) {
   EXPECT_FALSE(control.Visible());
 }
 
-TEST_F(AfxFormTest, IsStartTraceSetsTheFlagAloneWithoutReviewerOrColour) {
+// Setting IsStartTrace starts tracking for UserName as StartTrace does (a
+// flag alone would credit the typing to the last reviewer or to no one),
+// and refuses as it does.
+TEST_F(AfxFormTest, IsStartTraceStartsAndStopsTrackingAsStartTraceAndStopTraceDo) {
   TDocViewEdit& editor = Editor(control);
-  const TColor colour = editor.TraceUserColor;
-  const std::string name = editor.TraceUserName;
+  control.SetUserName(QStringLiteral("丙"));
   control.SetIsStartTrace(true);
-  EXPECT_TRUE(editor.TraceOn);
-  EXPECT_EQ(editor.TraceUserColor, colour);
-  EXPECT_EQ(editor.TraceUserName, name);
-  EXPECT_TRUE(CrLfLines(DecodedDocument(control.GetAsciiData()))[1].starts_with("QV;;")) << "no reviewer entered";
+  EXPECT_TRUE(control.IsStartTrace());
+  EXPECT_EQ(editor.TraceUserName, Utf8ToAnsi("丙"));
+  EXPECT_EQ(editor.TraceUserColor, TReviewerTable::kPalette[0]);
+  EXPECT_TRUE(CrLfLines(DecodedDocument(control.GetAsciiData()))[1].starts_with("QV;" + Utf8ToAnsi("丙") + ";"));
+  control.SetIsStartTrace(false);
+  EXPECT_FALSE(control.IsStartTrace());
+
+  for (int i = 2; i <= 14; ++i) MainFormOf(control).Tracking().StartTrace("R" + std::to_string(i));
+  control.StopTrace();
+  control.SetUserName(QStringLiteral("丁"));
+  EXPECT_THROW(control.SetIsStartTrace(true), EReviewerError);
+  EXPECT_FALSE(control.IsStartTrace());
 }
 
 TEST_F(AfxFormTest, UserNameGoesToTheAnnotationsOrTheLoginNameWhenEmpty) {

@@ -51,6 +51,7 @@
 #include "platform/gfx/metafile.h"
 #include "platform/gfx/qt_color.h"
 #include "platform/ui/qt_texts.h"
+#include "support/change_tips.h"
 #include "support/scoped_env.h"
 #include "support/shown_window.h"
 #include "support/table_clicks.h"
@@ -110,6 +111,33 @@ class ReviewInForm : public testing::Test {
     int32_t left = 0, top = 0;
     EXPECT_TRUE(Editor().GetItemClientCoords(itemNo, left, top));
     return QPoint(left + dx, top + 4);
+  }
+  // "body", then a 1 x 2 table of "cell" and "other".
+  TDVTableItemInfo& PlaceTable() {
+    LoadDoc(Editor().EditData(), R"(P0 0"body")");
+    auto made = std::make_unique<TDVTableItemInfo>(1, 2, &Editor().EditData());
+    AddCellText(*made->GetCells(0, 0), "cell");
+    AddCellText(*made->GetCells(0, 1), "other");
+    made->ParaNo = 0;
+    TDVTableItemInfo& table = *made;
+    Editor().EditData().AddItem("", std::move(made));
+    Editor().Format();
+    return table;
+  }
+  // An item of 审阅 > 修订 clicked in the open submenu.
+  void ChooseTracking(const char* item) {
+    emit form->Menu("ToolsMenu")->aboutToShow();
+    QMenu* menu = form->MenuItem("TraceChange")->menu();
+    menu->popup(form->Widget()->mapToGlobal(QPoint(100, 100)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QAction* action = form->MenuItem(item);
+    ASSERT_TRUE(action->isEnabled()) << item;
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+    ASSERT_FALSE(menu->isVisible());
+    QApplication::processEvents();
+  }
+  std::string CreditOf(const TCustomDVData& data, const std::string& text) const {
+    return test::CreditOf(form->Reviewers(), form->DVStyle(), data, text);
   }
   bool AnyStyle(TFontStyles mark) const {
     const TCustomDVData& data = Editor().DVData();
@@ -194,14 +222,7 @@ TEST_F(ReviewInForm, ShiftClickExtendsTheSelectionFromWhereItStarted) {
 // ---- who made a change in a table cell ----
 
 TEST_F(ReviewInForm, ACellsChangeNamesItsReviewerOnHoverOpenOrClosed) {
-  LoadDoc(Editor().EditData(), R"(P0 0"body")");
-  auto made = std::make_unique<TDVTableItemInfo>(1, 2, &Editor().EditData());
-  AddCellText(*made->GetCells(0, 0), "cell");
-  AddCellText(*made->GetCells(0, 1), "other");
-  made->ParaNo = 0;
-  TDVTableItemInfo& table = *made;
-  Editor().EditData().AddItem("", std::move(made));
-  Editor().Format();
+  TDVTableItemInfo& table = PlaceTable();
   Trigger("StartTrace");
   const std::string expected =
       "张三  插入的内容\n时间:" + AnsiToUtf8(form->Reviewers().Slot(form->Reviewers().CurUserNo()).Time);
@@ -212,39 +233,43 @@ TEST_F(ReviewInForm, ACellsChangeNamesItsReviewerOnHoverOpenOrClosed) {
   TDVTableInplaceEdit* cell = table.GetEditedCell(row, col);
   ASSERT_NE(cell, nullptr);
   TypeKeys("added");
-  const auto hover = [](QWidget* over, QPoint at) {
-    QMouseEvent move(QEvent::MouseMove, at, over->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(over, &move);
-    return over->toolTip().toStdString();
-  };
-  // The point inside the item of that text, in the client area of view.
-  const auto over = [](const TCustomDocView& view, const TCustomDVFormattedData& data, const std::string& text) {
-    for (int d = 0; d < data.DrawItems.Count(); ++d)
-      if (data.GetItemTextR(data.DrawItems[d]->ItemNo) == text) {
-        int32_t left = 0, top = 0;
-        data.GetOrigin(left, top);
-        return QPoint(left + data.DrawItems[d]->Left + 3 - view.HPos(), top + data.DrawItems[d]->Top + 4 - view.VPos());
-      }
-    ADD_FAILURE() << "no item " << text;
-    return QPoint();
-  };
-  const QPoint added = over(*cell, cell->EditData(), "added");
-  EXPECT_EQ(hover(cell->ClientWidget(), added), expected) << "open";
+  const QPoint added = PointOfText(*cell, cell->EditData(), "added");
+  EXPECT_EQ(ToolTipAt(cell->ClientWidget(), added), expected) << "open";
   // The mouse rests: the tip shows; over text that is no change it goes.
   QHelpEvent rest(QEvent::ToolTip, added, cell->ClientWidget()->mapToGlobal(added));
   QApplication::sendEvent(cell->ClientWidget(), &rest);
   EXPECT_TRUE(QToolTip::isVisible());
   EXPECT_EQ(QToolTip::text().toStdString(), expected);
-  EXPECT_EQ(hover(cell->ClientWidget(), over(*cell, cell->EditData(), "cell")), "")
+  EXPECT_EQ(ToolTipAt(cell->ClientWidget(), PointOfText(*cell, cell->EditData(), "cell")), "")
       << "the cell's own text is nobody's change";
   EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
 
   // Closed: the same text seen through the table.
   QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, AtItem(0));
   ASSERT_EQ(table.GetEditedCell(row, col), nullptr);
-  EXPECT_EQ(hover(Client(), over(Editor(), *table.GetCells(0, 0), "added")), expected) << "closed";
-  EXPECT_EQ(hover(Client(), over(Editor(), *table.GetCells(0, 0), "cell")), "");
-  EXPECT_EQ(hover(Client(), AtItem(0)), "") << "the body text is nobody's change";
+  EXPECT_EQ(ToolTipAt(Client(), PointOfText(Editor(), *table.GetCells(0, 0), "added")), expected) << "closed";
+  EXPECT_EQ(ToolTipAt(Client(), PointOfText(Editor(), *table.GetCells(0, 0), "cell")), "");
+  EXPECT_EQ(ToolTipAt(Client(), AtItem(0)), "") << "the body text is nobody's change";
+}
+
+// Tracking started or stopped while a cell is open holds for what is typed
+// there next, as in the rest of the document; the cell stays open.
+TEST_F(ReviewInForm, TrackingStartedOrStoppedWithACellOpenHoldsInTheCell) {
+  TDVTableItemInfo& table = PlaceTable();
+  ClickCell(table, 0, 0, 3, 6);
+  int row = -1, col = -1;
+  TDVTableInplaceEdit* cell = table.GetEditedCell(row, col);
+  ASSERT_NE(cell, nullptr);
+
+  ChooseTracking("StartTrace");
+  ASSERT_EQ(table.GetEditedCell(row, col), cell);
+  TypeKeys("new");
+  EXPECT_EQ(CreditOf(cell->EditData(), "new"), "张三");
+  ChooseTracking("StopTrace");
+  ASSERT_EQ(table.GetEditedCell(row, col), cell);
+  TypeKeys("X");
+  EXPECT_EQ(CreditOf(cell->EditData(), "X"), "") << "typed with tracking off";
+  EXPECT_EQ(Shape(table), "newXcell other");
 }
 
 // ---- the font colour button ----

@@ -395,9 +395,6 @@ TEST_P(DocumentRecordDb, TwoReviewersEditsComeBackInAFreshForm) {
   form.tracking.StopTrace();
   auto db = Module();
   form.record.UpdateToDB(*db);
-  // Tracking is on again after the save, under the last reviewer's name.
-  EXPECT_TRUE(form.editor.TraceOn);
-  EXPECT_EQ(form.editor.TraceUserName, "B");
 
   Form fresh;
   fresh.record.LoadFromDB(*Module());
