@@ -1,5 +1,7 @@
 #include "platform/gfx/qt_printer_device.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -8,11 +10,11 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/stream.h"
 #include "platform/gfx/qt_canvas.h"
 
 namespace quillet {
@@ -161,13 +163,17 @@ void TQtPrinterDevice::DoBeginDoc() {
   printer_->setCopyCount(Copies());
   printer_->setCollateCopies(Collate());
   if (PrintsToFile()) {
-    target_ = TargetFileName(Title());
-    QTemporaryFile partial(Q(target_) + QStringLiteral(".XXXXXX.part"));
-    partial.setAutoRemove(false);
-    if (!partial.open()) throw CannotCreate(target_);
-    partial_ = partial.fileName().toUtf8().toStdString();
-    partial.close();
-    printer_->setOutputFileName(partial.fileName());
+    // Made here, so that the PDF gets the mode any new file of the user's
+    // gets (QPrinter's own would be private) and a file it replaces keeps
+    // its own.
+    jobFile_ = TargetFileName(Title());
+    const int fd = CreateReplacement(jobFile_, target_, partial_);
+    if (fd < 0) {
+      partial_.clear();
+      throw CannotCreate(jobFile_);
+    }
+    ::close(fd);
+    printer_->setOutputFileName(Q(partial_));
   }
   Canvas();
   canvas_->SetDrawingEnabled(true);
@@ -175,7 +181,7 @@ void TQtPrinterDevice::DoBeginDoc() {
     canvas_->SetDrawingEnabled(false);
     const bool toFile = PrintsToFile();
     RemovePartial();
-    if (toFile) throw CannotCreate(target_);
+    if (toFile) throw CannotCreate(jobFile_);
     throw EPrinterError("Printer selected is not valid");
   }
 }
@@ -195,7 +201,7 @@ void TQtPrinterDevice::DoEndDoc() {
   if (printer_->printerState() != QPrinter::Error) std::filesystem::rename(partial_, target_, ec);
   if (printer_->printerState() == QPrinter::Error || ec) {
     RemovePartial();
-    throw CannotCreate(target_);
+    throw CannotCreate(jobFile_);
   }
   partial_.clear();
 }

@@ -77,7 +77,9 @@ class TQtPrinterDevice final : public TPrinterDevice {
   bool hasPrinter_ = false;
   bool landscape_ = false;
   std::string outputFileName_;
-  std::string target_, partial_;  // of the running PDF job
+  // Of the running PDF job: the file as named, the file renamed over (a
+  // link's own file) and the file written.
+  std::string jobFile_, target_, partial_;
 };
 
 // A document title as a file name: characters that can't stand in a file

@@ -2,6 +2,7 @@
 // with pdftotext (poppler-utils). Without pdftotext the reading tests skip,
 // except under CI (CI=true), where they fail.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -140,6 +141,29 @@ TEST_F(QtPrinter, AbortLeavesNoHalfJobAndTheOldFileAsItWas) {
     other.BeginDoc("Left running");
   }
   EXPECT_EQ(Entries(dir_), QStringList{"out.pdf"});
+}
+
+// A printed PDF is made as any new file is, under the user's umask; one it
+// replaces keeps its mode.
+TEST_F(QtPrinter, ThePdfHasTheModeOfANewFileOrOfTheFileItReplaces) {
+  struct Case {
+    mode_t umask, existing, expected;
+  };
+  for (const Case& c : {Case{022, 0, 0644}, Case{077, 0, 0600}, Case{002, 0, 0664}, Case{022, 0640, 0640}}) {
+    SCOPED_TRACE(testing::Message() << std::oct << "umask " << c.umask << " existing " << c.existing);
+    QFile::remove(File());
+    if (c.existing) {
+      QFile old(File());
+      ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+      ASSERT_EQ(::chmod(Utf8(File()).c_str(), c.existing), 0);
+    }
+    const mode_t saved = ::umask(c.umask);
+    PrintTwoPages();
+    ::umask(saved);
+    struct stat st {};
+    ASSERT_EQ(::stat(Utf8(File()).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.expected);
+  }
 }
 
 // A target whose folder is missing fails at the start, one that cannot be
