@@ -24,6 +24,7 @@
 #include "commands/dialogs/text_options.h"
 #include "engine/view/base_form.h"
 #include "platform/gfx/canvas.h"
+#include "platform/gfx/printer_device.h"
 
 class QPushButton;
 class QWidget;
@@ -39,10 +40,6 @@ class TDVSettingsFile;
 std::string FontStyleText(TFontStyles styles);
 std::optional<TFontStyles> FontStylesFromText(std::string_view text);
 
-// A sheet of paper in millimetres, standing upright.
-struct TPaperSize {
-  double WidthMM = 210, HeightMM = 297;  // A4
-};
 // The least room, across and down, that the margins must leave the text.
 inline constexpr double kMinTextMM = 10;
 
