@@ -32,16 +32,37 @@ QObject* OwnerOf(TCustomDocViewEdit& editor) { return editor.Widget() ? editor.W
 // The printer's failure in the user's words; the device has left no part of
 // the output file behind.
 EActionError PrintFailure(const EPrinterError& e) {
-  const std::string file = "“" + e.FileName + "”";
+  const std::string file = "“" + e.FileName + "”", printer = "“" + e.PrinterName + "”";
   switch (e.Reason) {
     case EPrinterError::perFolderMissing: {
       const std::string folder = std::filesystem::path(e.FileName).parent_path().string();
       return EActionError("无法打印到文件" + file + "：文件夹“" + folder + "”不存在");
     }
     case EPrinterError::perCannotWrite: return EActionError("无法打印到文件" + file + "：不能写入该文件");
+    case EPrinterError::perNoPrinter:
+      return EActionError("无法打印到打印机" + printer + "：找不到该打印机，或打印系统没有响应。文档没有打印。");
+    case EPrinterError::perRefused:
+      return EActionError("打印机" + printer + "没有接受打印任务，文档没有打印。打印系统的回答：" + e.what());
     case EPrinterError::perOther: break;
   }
   return EActionError(std::string("打印失败：") + e.what());
+}
+
+// The page the job prints on, as the print dialog shows it.
+TPrintPage PageOf(const TDVPrint& print) {
+  const TPrinterDevice& device = print.Printer();
+  return {device.Paper(),      device.Landscape(),     print.LeftMarginMM(),
+          print.TopMarginMM(), print.RightMarginMM(), print.BottomMarginMM()};
+}
+
+void SetPage(TDVPrint& print, const TPrintPage& page) {
+  TPrinterDevice& device = print.Printer();
+  device.SetPaper(page.Paper);
+  device.SetLandscape(page.Landscape);
+  print.SetLeftMarginMM(page.LeftMarginMM);
+  print.SetTopMarginMM(page.TopMarginMM);
+  print.SetRightMarginMM(page.RightMarginMM);
+  print.SetBottomMarginMM(page.BottomMarginMM);
 }
 
 }  // namespace
@@ -100,15 +121,18 @@ void TdvActionPrint::ExecuteTarget(TCustomControl* target) {
   question.MaxPage = question.ToPage = count;
   TPrinterDevice& device = print.Printer();
   question.Destination = device.Destination(Title);
+  question.Page = PageOf(print);
   if (!CommonDialogs().Print(question)) return;
-  if (!question.Destination.PrinterName.empty() || !question.Destination.OutputFileName.empty())
-    device.SetDestination(question.Destination);
-  {
-    // Another printer may have another page.
-    THourglass hourglass;
-    print.FormatPages();
-  }
   try {
+    // The job goes where the dialog sends it, on the page it shows.
+    if (!question.Destination.PrinterName.empty() || !question.Destination.OutputFileName.empty())
+      device.SetDestination(question.Destination);
+    if (question.Page) SetPage(print, *question.Page);
+    {
+      // Another printer may have another page.
+      THourglass hourglass;
+      print.FormatPages();
+    }
     if (question.FromPage == 0) {
       print.Print(Title, question.Copies, question.Collate);
       return;

@@ -63,8 +63,10 @@ class TdvActionPrint : public TdvCustomPrintAction {
  public:
   using TdvCustomPrintAction::TdvCustomPrintAction;
   std::string Title;
-  // The print dialog with pages 1 to the page count; all pages or the
-  // range chosen, with its copies and collation.
+  // The print dialog with pages 1 to the page count and the page in force;
+  // all pages or the range chosen, with its copies and collation, sent
+  // where the dialog says on the paper, orientation and margins it shows.
+  // A job that does not get there is reported (EActionError), in words.
   void ExecuteTarget(TCustomControl* target) override;
 };
 

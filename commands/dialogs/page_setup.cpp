@@ -29,6 +29,8 @@ constexpr double kMMPerUnit[] = {25.4, 10, 1};
 constexpr const char* kUnitNames[] = {"英寸", "厘米", "毫米"};
 constexpr int kMillimetres = 2;
 constexpr double kDefaultMarginMM = 20, kDefaultHeaderMargin = 0.5, kDefaultFooterMargin = 0.75;
+// The header and footer margins are inches in the options and the file.
+constexpr double kMMPerInch = 25.4;
 // Point sizes a stored font may have.
 constexpr int32_t kMinFontSize = 1, kMaxFontSize = 1638;
 
@@ -195,19 +197,31 @@ struct TBandControls {
   QPushButton* font = nullptr;
 };
 
-// A page margin's field: what it shows stands for `mm` as long as its text
-// is `shown`, so that showing and reading back loses nothing to rounding.
-struct TMarginField {
+// A length's field: what it shows stands for `value` (in the options' unit
+// for it, `mmPerValue` millimetres each) as long as its text is `shown`, so
+// that showing and reading back loses nothing to rounding.
+struct TLengthField {
   QLineEdit* edit = nullptr;
-  double mm = 0;
+  double mmPerValue = 1;
+  double value = 0;
   QString shown;
 };
 
 struct TPageSetupForm::Impl {
-  // Left, top, right, bottom: the options' order.
-  std::array<TMarginField, 4> margins;
+  // The page margins left, top, right, bottom (the options' order), then
+  // the header and footer margins.
+  std::array<TLengthField, 6> lengths;
   std::array<QRadioButton*, 3> unitButs{};  // by their tags
-  int unit = kMillimetres;  // the tag of the unit the margins are shown in
+  int unit = kMillimetres;  // the tag of the unit the lengths are shown in
+
+  // What a field shows for its value in a unit (a unit button's tag).
+  static QString Shown(const TLengthField& field, int unit) {
+    return NumberText(field.value * field.mmPerValue / kMMPerUnit[unit], 2);
+  }
+  // A number typed into a field in the unit chosen, in the options' unit.
+  double Typed(const TLengthField& field, double number) const {
+    return number * kMMPerUnit[unit] / field.mmPerValue;
+  }
   QRadioButton* portBut = nullptr;
   QRadioButton* landBut = nullptr;
   QFrame* portShape = nullptr;
@@ -275,10 +289,10 @@ TPageSetupForm::TPageSetupForm() : d_(std::make_unique<Impl>()) {
 
   auto* margins = Named(new QGroupBox(Q("页边距"), dialog), "PageMarginGroup");
   margins->setGeometry(8, 8, 240, 110);
-  d_->margins[0].edit = LabeledEdit(margins, "LeftEdit", "(&L)左", 10, 20, 45, 55);
-  d_->margins[2].edit = LabeledEdit(margins, "RightEdit", "(&R)右", 125, 20, 45, 55);
-  d_->margins[1].edit = LabeledEdit(margins, "TopEdit", "(&T)上", 10, 50, 45, 55);
-  d_->margins[3].edit = LabeledEdit(margins, "BotEdit", "(&B)下", 125, 50, 45, 55);
+  d_->lengths[0].edit = LabeledEdit(margins, "LeftEdit", "(&L)左", 10, 20, 45, 55);
+  d_->lengths[2].edit = LabeledEdit(margins, "RightEdit", "(&R)右", 125, 20, 45, 55);
+  d_->lengths[1].edit = LabeledEdit(margins, "TopEdit", "(&T)上", 10, 50, 45, 55);
+  d_->lengths[3].edit = LabeledEdit(margins, "BotEdit", "(&B)下", 125, 50, 45, 55);
   d_->unitButs[0] = Radio(margins, "InchBut", "(&I)英尺", 0, 10, 82, 75);
   d_->unitButs[1] = Radio(margins, "CentBut", "(&C)厘米", 1, 85, 82, 75);
   // Millimetres, the unit the figures are in, is shown first.
@@ -303,6 +317,9 @@ TPageSetupForm::TPageSetupForm() : d_(std::make_unique<Impl>()) {
                          {"HdrLeftBut", "HdrCenterBut", "HdrRightBut", "HdrFontBut"}, 124);
   d_->footer = BuildBand(dialog, "FooterGroup", "页脚设置", "FooterEdit", "页脚", "FtrMarginEdit", "(&M)页脚边距",
                          {"FtrLeftBut", "FtrCenterBut", "FtrRightBut", "FtrFontBut"}, 212);
+  d_->lengths[4].edit = d_->header.margin;
+  d_->lengths[5].edit = d_->footer.margin;
+  d_->lengths[4].mmPerValue = d_->lengths[5].mmPerValue = kMMPerInch;
 
   auto* pageNum = Named(new QGroupBox(Q("页号选项"), dialog), "PageNumGroup");
   pageNum->setGeometry(8, 300, 392, 112);
@@ -365,13 +382,13 @@ int TPageSetupForm::Execute() {
 }
 
 void TPageSetupForm::FormShow() {
-  const double margins[] = {TextOptions.MarginLeft, TextOptions.MarginTop, TextOptions.MarginRight,
-                            TextOptions.MarginBottom};
+  const double lengths[] = {TextOptions.MarginLeft,   TextOptions.MarginTop,    TextOptions.MarginRight,
+                            TextOptions.MarginBottom, TextOptions.HeaderMargin, TextOptions.FooterMargin};
   d_->unit = ChkBoxToEnum(d_->unitButs[0]->parentWidget(), kMillimetres);
-  for (size_t i = 0; i < d_->margins.size(); ++i) {
-    TMarginField& field = d_->margins[i];
-    field.mm = margins[i];
-    field.shown = NumberText(field.mm / kMMPerUnit[d_->unit], 2);
+  for (size_t i = 0; i < d_->lengths.size(); ++i) {
+    TLengthField& field = d_->lengths[i];
+    field.value = lengths[i];
+    field.shown = Impl::Shown(field, d_->unit);
     field.edit->setText(field.shown);
   }
   (TextOptions.Orientation == poLandscape ? d_->landBut : d_->portBut)->setChecked(true);
@@ -382,29 +399,28 @@ void TPageSetupForm::FormShow() {
   PageNumFontDialog = TextOptions.PageNumFont;
   d_->pageNumFontBut->setText(Q(FontButtonCaption(PageNumFontDialog)));
 
-  auto showBand = [](TBandControls& band, const std::string& text, double margin, TAlignment align) {
+  auto showBand = [](TBandControls& band, const std::string& text, TAlignment align) {
     band.text->setText(Q(text));
-    band.margin->setText(NumberText(margin, 4));
     EnumToChkBox(align, band.group);
   };
-  showBand(d_->header, TextOptions.Header, TextOptions.HeaderMargin, TextOptions.HeaderAlign);
+  showBand(d_->header, TextOptions.Header, TextOptions.HeaderAlign);
   HeaderFontDialog = TextOptions.HeaderFont;
-  showBand(d_->footer, TextOptions.Footer, TextOptions.FooterMargin, TextOptions.FooterAlign);
+  showBand(d_->footer, TextOptions.Footer, TextOptions.FooterAlign);
   FooterFontDialog = TextOptions.FooterFont;
 }
 
 void TPageSetupForm::UnitButClick() {
   const int unit = ChkBoxToEnum(d_->unitButs[0]->parentWidget(), kMillimetres);
   if (unit == d_->unit) return;
-  for (TMarginField& field : d_->margins) {
+  for (TLengthField& field : d_->lengths) {
     // A number typed in the old unit is converted too; anything else stays
     // for OK to report.
     if (field.edit->text() != field.shown) {
       const std::optional<double> typed = ParseDecimal(field.edit->text());
       if (!typed) continue;
-      field.mm = *typed * kMMPerUnit[d_->unit];
+      field.value = d_->Typed(field, *typed);
     }
-    field.shown = NumberText(field.mm / kMMPerUnit[unit], 2);
+    field.shown = Impl::Shown(field, unit);
     field.edit->setText(field.shown);
   }
   d_->unit = unit;
@@ -418,10 +434,10 @@ std::optional<std::array<double, 6>> TPageSetupForm::ReadNumbers() {
     edit->setFocus();
     edit->selectAll();
   };
-  for (size_t i = 0; i < d_->margins.size(); ++i) {
-    const TMarginField& field = d_->margins[i];
+  for (size_t i = 0; i < d_->lengths.size(); ++i) {
+    const TLengthField& field = d_->lengths[i];
     if (field.edit->text() == field.shown) {
-      values[i] = field.mm;
+      values[i] = field.value;
       continue;
     }
     const std::optional<double> value = ParseDecimal(field.edit->text());
@@ -429,16 +445,7 @@ std::optional<std::array<double, 6>> TPageSetupForm::ReadNumbers() {
       refuse(field.edit);
       return std::nullopt;
     }
-    values[i] = *value * kMMPerUnit[d_->unit];
-  }
-  QLineEdit* const bands[] = {d_->header.margin, d_->footer.margin};
-  for (size_t i = 0; i < std::size(bands); ++i) {
-    const std::optional<double> value = ParseDecimal(bands[i]->text());
-    if (!value) {
-      refuse(bands[i]);
-      return std::nullopt;
-    }
-    values[4 + i] = *value;
+    values[i] = d_->Typed(field, *value);
   }
   if (!MarginsLeaveRoom(values)) return std::nullopt;
   return values;
@@ -452,8 +459,8 @@ bool TPageSetupForm::MarginsLeaveRoom(const std::array<double, 6>& values) {
     const char *pair, *side;
     QLineEdit* edit;
   } const sides[] = {
-      {sheet.WidthMM, values[0], values[2], "左右", "纸宽", d_->margins[0].edit},
-      {sheet.HeightMM, values[1], values[3], "上下", "纸高", d_->margins[1].edit},
+      {sheet.WidthMM, values[0], values[2], "左右", "纸宽", d_->lengths[0].edit},
+      {sheet.HeightMM, values[1], values[3], "上下", "纸高", d_->lengths[1].edit},
   };
   for (const Side& side : sides) {
     if (SpareRoom(side.length, side.first, side.second) >= 0) continue;
@@ -519,16 +526,16 @@ void TPageSetupForm::SaveDefault() {
   ini.WriteString("Margin", "MarginBot", number((*values)[3]));
   ini.WriteString("Margin", "MarginLeft", number((*values)[0]));
   ini.WriteString("Margin", "MarginRight", number((*values)[2]));
-  auto saveBand = [&](const TBandControls& band, const std::string& section, const TFont& font) {
+  auto saveBand = [&](const TBandControls& band, const std::string& section, double margin, const TFont& font) {
     ini.WriteString(section, section + "Text", band.text->text().toStdString());
-    ini.WriteString(section, section + "Margin", band.margin->text().trimmed().toStdString());
+    ini.WriteString(section, section + "Margin", NumberText(margin, 4).toStdString());
     ini.WriteBool(section, section + "LeftAlign", band.left->isChecked());
     ini.WriteBool(section, section + "CenterAlign", band.center->isChecked());
     ini.WriteBool(section, section + "RightAlign", band.right->isChecked());
     WriteIniFont(ini, font, section, section + "Font");
   };
-  saveBand(d_->header, "Header", HeaderFontDialog);
-  saveBand(d_->footer, "Footer", FooterFontDialog);
+  saveBand(d_->header, "Header", (*values)[4], HeaderFontDialog);
+  saveBand(d_->footer, "Footer", (*values)[5], FooterFontDialog);
 }
 
 void TPageSetupForm::PrinterSetupButClick() {

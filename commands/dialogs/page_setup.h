@@ -6,10 +6,11 @@
 // that cannot be used gives that key's default. The page-number options
 // never go to the file.
 //
-// Margins are millimetres in the options and in the file; the dialog opens
-// showing them so and converts them when another unit (inches,
-// centimetres) is chosen with its unit buttons. Margins that leave the text
-// no room on the paper are refused, and not taken from the file.
+// Page margins are millimetres in the options and in the file, the header
+// and footer margins inches. The dialog shows every length in the unit its
+// unit buttons choose, millimetres first, and converts them all when another
+// (inches, centimetres) is chosen. Margins that leave the text no room on the
+// paper are refused, and not taken from the file.
 //
 // Controls are found by their object names (LeftEdit, HdrCenterBut, ...);
 // a radio button's "Tag" property is the value it stands for.
@@ -23,6 +24,7 @@
 #include "commands/dialogs/text_options.h"
 #include "engine/view/base_form.h"
 #include "platform/gfx/canvas.h"
+#include "platform/gfx/printer_device.h"
 
 class QPushButton;
 class QWidget;
@@ -38,10 +40,6 @@ class TDVSettingsFile;
 std::string FontStyleText(TFontStyles styles);
 std::optional<TFontStyles> FontStylesFromText(std::string_view text);
 
-// A sheet of paper in millimetres, standing upright.
-struct TPaperSize {
-  double WidthMM = 210, HeightMM = 297;  // A4
-};
 // The least room, across and down, that the margins must leave the text.
 inline constexpr double kMinTextMM = 10;
 
@@ -77,7 +75,7 @@ class TPageSetupForm : public TfrmDVBase {
   // After confirmation, writes the fields as they stand to the file
   // (margins OK refuses are reported as OK does, and nothing written).
   void SetDefaultButClick();
-  // The margins shown in the unit now chosen.
+  // Every length shown in the unit now chosen.
   void UnitButClick();
   void PrinterSetupButClick();
   void PortButClick();
@@ -98,8 +96,8 @@ class TPageSetupForm : public TfrmDVBase {
   bool Form_To_Data();
   void SaveDefault();
   // The six numbers of the fields in the options' terms: the page margins in
-  // millimetres, the header and footer margins; none, reported, when a
-  // field holds no number or the margins leave the text no room.
+  // millimetres, the header and footer margins in inches; none, reported,
+  // when a field holds no number or the margins leave the text no room.
   std::optional<std::array<double, 6>> ReadNumbers();
   // Margins (millimetres, the options' order) that leave the text room on
   // the paper as the orientation buttons lay it; otherwise reported.

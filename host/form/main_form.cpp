@@ -143,6 +143,7 @@ TMainForm::~TMainForm() {
 }
 
 QWidget* TMainForm::Widget() const { return ui_->window; }
+TDocViewEdit& TMainForm::DVEditor() const { return *editor_; }
 TDVPrint& TMainForm::DVPrint() const { return ui_->print->Print(); }
 TTextOptions& TMainForm::PageOptions() const { return ui_->pageOptions; }
 TFlatPainter& TMainForm::FlatPainter() const { return *ui_->flat; }
@@ -154,7 +155,7 @@ void TMainForm::CreateComponents(TPrinterDevice* printer) {
   postil_ = std::make_unique<TQvPostil>();
   reviewers_ = std::make_unique<TReviewerTable>();
 
-  editor_ = std::make_unique<TDocViewEdit>(ui_->window);
+  editor_ = std::make_unique<TPageEditor>(ui_->window);
   editor_->Widget()->setObjectName("DVEditor");
   editor_->SetStyle(style_.get());
   editor_->Color = clWindow;

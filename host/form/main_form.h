@@ -28,6 +28,7 @@ namespace quillet {
 class TActionDM;
 class TDbDm;
 class TDocViewEdit;
+class TPageEditor;
 class TDVPrint;
 class TDVRuler;
 class TDVStyle;
@@ -81,7 +82,7 @@ class TMainForm : public QObject {
   // The form's window (a main window; the control embeds it).
   QWidget* Widget() const;
 
-  TDocViewEdit& DVEditor() const { return *editor_; }
+  TDocViewEdit& DVEditor() const;
   TDVStyle& DVStyle() const { return *style_; }
   TQvPostil& qvPostil() const { return *postil_; }
   TPostilBinding& PostilBinding() const { return *binding_; }
@@ -201,7 +202,9 @@ class TMainForm : public QObject {
   // A colour command from its button: the palette to choose a colour, or
   // the colour the button shows applied as it stands.
   void RunColorCommand(std::string_view actionName, bool palette);
-  void PrintWithoutGutter(std::string_view actionName);
+  // A print command; the editor's page follows a paper, orientation or
+  // margins chosen in its dialog.
+  void RunPrintCommand(std::string_view actionName);
   void FilePageSetupClick();
   // The print component's margins from the page options', whole
   // millimetres, and the printer's orientation.
@@ -211,7 +214,7 @@ class TMainForm : public QObject {
   void SaveLastFontChoice();
 
   std::unique_ptr<TDVStyle> style_;
-  std::unique_ptr<TDocViewEdit> editor_;
+  std::unique_ptr<TPageEditor> editor_;
   std::unique_ptr<TDbDm> db_;
   std::unique_ptr<TQvPostil> postil_;
   std::unique_ptr<TPostilBinding> binding_;

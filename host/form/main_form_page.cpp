@@ -1,8 +1,11 @@
 // The main form's page: the text area the printer gives, centred in the
-// editor with a gutter on either side, and printing without that gutter.
+// editor with a gutter on either side (which printing leaves out, see
+// page_editor.h), and the page following what page setup and the print
+// dialog choose.
 #include <QAction>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "commands/actions/print_actions.h"
@@ -61,6 +64,8 @@ void TMainForm::DVEditorResize() {
   for (const char* name : {"FilePrint", "FilePrintPreview"}) MenuItem(name)->setEnabled(page.has_value());
   // The page stands in the middle; a narrow editor shows it from its left edge.
   gutter_ = std::max(0, (editor_->ClientWidth() - pageSize_.cx) / 2);
+  editor_->Gutter = gutter_;
+  editor_->PageWidth = pageSize_.cx;
   // Lines wrap at the page's right edge, as they print: a gutter on either
   // side, and a narrow editor scrolls rather than wrapping shorter.
   editor_->LeftMargin = gutter_;
@@ -82,24 +87,17 @@ void TMainForm::PaintPageGuides(TCanvas& canvas) {
   }
 }
 
-void TMainForm::PrintWithoutGutter(std::string_view actionName) {
-  // The printed page has its own margins: the gutters on either side of the
-  // page come off, what the ruler added to them stays. The margins come back
-  // however the command ends, and the window, which may have painted while
-  // the print dialog was open, is painted again with them.
-  struct TMarginsBack {
-    TDocViewEdit& editor;
-    int32_t left, right;
-    ~TMarginsBack() {
-      editor.LeftMargin = left;
-      editor.RightMargin = right;
-      editor.Invalidate();
-    }
-  } back{*editor_, editor_->LeftMargin, editor_->RightMargin};
-  const int32_t rightGutter = std::max(0, editor_->ClientWidth() - gutter_ - pageSize_.cx);
-  editor_->LeftMargin = std::max(0, editor_->LeftMargin - gutter_);
-  editor_->RightMargin = std::max(0, editor_->RightMargin - rightGutter);
+void TMainForm::RunPrintCommand(std::string_view actionName) {
+  const auto page = [this] {
+    const TDVPrint& print = DVPrint();
+    const TPrinterDevice& printer = print.Printer();
+    return std::array{printer.PhysicalWidth(), printer.PhysicalHeight(), printer.PageWidth(),
+                      printer.PageHeight(),    print.LeftMarginMM(),     print.TopMarginMM(),
+                      print.RightMarginMM(),   print.BottomMarginMM()};
+  };
+  const auto before = page();
   RunCommand(actionName);
+  if (page() != before) DVEditorResize();
 }
 
 void TMainForm::FilePageSetupClick() {

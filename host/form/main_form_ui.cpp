@@ -479,8 +479,8 @@ void TMainForm::SaveLastFontChoice() {
 std::function<void()> TMainForm::Handler(std::string_view name) {
   const std::string item(name);
   const auto run = [this](const char* command) { return [this, command] { RunCommand(command); }; };
-  if (item == "FilePrint") return [this] { PrintWithoutGutter("dvActionPrint1"); };
-  if (item == "FilePrintPreview") return [this] { PrintWithoutGutter("dvActionPrintPreview1"); };
+  if (item == "FilePrint") return [this] { RunPrintCommand("dvActionPrint1"); };
+  if (item == "FilePrintPreview") return [this] { RunPrintCommand("dvActionPrintPreview1"); };
   if (item == "FilePageSetup") return [this] { FilePageSetupClick(); };
   if (item == "EditUndo" || item == "EditRedo") {
     const bool undo = item == "EditUndo";

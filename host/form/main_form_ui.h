@@ -10,6 +10,7 @@
 #include "commands/dialogs/text_options.h"
 #include "editing/control/editor.h"
 #include "host/form/main_form.h"
+#include "host/form/page_editor.h"
 #include "host/review/change_hints.h"
 #include "host/review/document_record.h"
 #include "host/review/picture_marks.h"

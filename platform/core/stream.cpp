@@ -85,6 +85,24 @@ std::string ResolveSaveTarget(const std::string& fileName) {
 
 }  // namespace
 
+int CreateReplacement(const std::string& fileName, std::string& target, std::string& temp) {
+  target = ResolveSaveTarget(fileName);
+  const std::string dir = DirectoryOf(target);
+  const std::string base = BaseNameOf(target);
+  static std::atomic<unsigned> counter{0};
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = dir + "/." + base + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return -1;
+  // Not fatal: the content is what matters, the mode is a courtesy.
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) (void)::fchmod(fd, old.st_mode & 07777);
+  return fd;
+}
+
 // ---------------------------------------------------------------- TStream
 
 int64_t TStream::GetSize() {
@@ -221,24 +239,11 @@ void TMemoryStream::LoadFromFile(const std::string& fileName) {
 }
 
 void TMemoryStream::SaveToFile(const std::string& fileName) {
-  const std::string target = ResolveSaveTarget(fileName);
-  const std::string dir = DirectoryOf(target);
-  const std::string base = BaseNameOf(target);
-
-  // The temporary file gets the umask's mode like any new file; an existing
-  // file's permissions carry over to its replacement.
   struct stat old {};
-  const bool replacing = ::stat(target.c_str(), &old) == 0;
-  if (replacing && S_ISDIR(old.st_mode)) throw EFOpenError(OpenErrorText("create", fileName, EISDIR), EISDIR);
-
-  static std::atomic<unsigned> counter{0};
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = dir + "/." + base + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
+  if (::stat(fileName.c_str(), &old) == 0 && S_ISDIR(old.st_mode))
+    throw EFOpenError(OpenErrorText("create", fileName, EISDIR), EISDIR);
+  std::string target, temp;
+  const int fd = CreateReplacement(fileName, target, temp);
   if (fd < 0) {
     const int err = errno;
     throw EFOpenError(OpenErrorText("create", fileName, err), err);
@@ -246,8 +251,6 @@ void TMemoryStream::SaveToFile(const std::string& fileName) {
 
   int err = 0;
   bool ok = WriteAll(fd, data_.data(), data_.size(), err);
-  // Not fatal: the content is what matters, the mode is a courtesy.
-  if (ok && replacing) (void)::fchmod(fd, old.st_mode & 07777);
   if (ok && ::fsync(fd) != 0) {
     err = errno;
     ok = false;

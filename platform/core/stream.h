@@ -89,6 +89,14 @@ class TMemoryStream : public TStream {
   int64_t pos_ = 0;
 };
 
+// A new, empty file beside the one named, to write its replacement into and
+// rename over it once complete: target is the file to rename over (a
+// symbolic link's file, so that the link stays), temp the new file's own
+// hidden name. It is created as any new file is (0666 less the umask), or
+// with the target's mode when the target exists. The open descriptor, which
+// the caller closes; -1 with errno set when it cannot be made.
+int CreateReplacement(const std::string& fileName, std::string& target, std::string& temp);
+
 enum TFileMode { fmOpenRead, fmOpenWrite, fmOpenReadWrite, fmCreate };
 
 class TFileStream : public TStream {

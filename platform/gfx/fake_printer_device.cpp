@@ -1,17 +1,31 @@
 #include "platform/gfx/fake_printer_device.h"
 
+#include <cmath>
+
 namespace quillet {
 
-TFakePrinterDevice::TFakePrinterDevice(const TFakePrinterSetup& setup) : setup_(setup) {
-  canvas_.SetPixelsPerInch(setup_.PixelsPerInchX, setup_.PixelsPerInchY);
-  canvas_.SetSurface({0, 0, setup_.PageWidth, setup_.PageHeight});
+TFakePrinterDevice::TFakePrinterDevice(const TFakePrinterSetup& setup) : setup_(setup) { Resurface(); }
+
+void TFakePrinterDevice::Resurface() {
+  canvas_.SetPixelsPerInch(PixelsPerInchX(), PixelsPerInchY());
+  canvas_.SetSurface({0, 0, PageWidth(), PageHeight()});
 }
 
 void TFakePrinterDevice::SetLandscape(bool landscape) {
   if (Printing()) throw EPrinterError("Printing in progress");
   landscape_ = landscape;
-  canvas_.SetPixelsPerInch(PixelsPerInchX(), PixelsPerInchY());
-  canvas_.SetSurface({0, 0, PageWidth(), PageHeight()});
+  Resurface();
+}
+
+void TFakePrinterDevice::SetPaper(const TPaperSize& paper) {
+  if (Printing()) throw EPrinterError("Printing in progress");
+  paper_ = paper;
+  const auto pixels = [](double mm, int32_t ppi) { return static_cast<int32_t>(std::lround(mm * ppi / 25.4)); };
+  setup_.PhysicalWidth = pixels(paper.WidthMM, setup_.PixelsPerInchX);
+  setup_.PhysicalHeight = pixels(paper.HeightMM, setup_.PixelsPerInchY);
+  setup_.PageWidth = setup_.PhysicalWidth - 2 * setup_.PhysicalOffsetX;
+  setup_.PageHeight = setup_.PhysicalHeight - 2 * setup_.PhysicalOffsetY;
+  Resurface();
 }
 
 std::vector<std::vector<std::string>> TFakePrinterDevice::PageStrings() const {
@@ -37,6 +51,11 @@ void TFakePrinterDevice::DoNewPage() {
 
 void TFakePrinterDevice::DoEndDoc() {
   calls_.push_back("EndDoc");
+  if (!Refusal.empty()) {
+    canvas_.ClearLog();
+    job_.clear();
+    throw EPrinterError(Refusal, EPrinterError::perRefused, {}, destination_.PrinterName);
+  }
   job_.push_back(canvas_.TakeLog());
   pages_ = std::move(job_);
   job_.clear();

@@ -36,10 +36,18 @@ class TFakePrinterDevice final : public TPrinterDevice {
   int32_t PhysicalOffsetY() const override { return landscape_ ? setup_.PhysicalOffsetX : setup_.PhysicalOffsetY; }
   bool Landscape() const override { return landscape_; }
   void SetLandscape(bool landscape) override;
+  // A4 at first; a paper set makes the sheet that size at the setup's
+  // resolution, its unprintable border kept.
+  TPaperSize Paper() const override { return paper_; }
+  void SetPaper(const TPaperSize& paper) override;
   bool CanCopy() const override { return setup_.CanCopy; }
   // The destination last set (none at first); jobs are recorded wherever it is.
   TPrintDestination Destination(const std::string&) const override { return destination_; }
   void SetDestination(const TPrintDestination& destination) override { destination_ = destination; }
+  // When set, the print system's answer to every job at its end: the job is
+  // refused (EPrinterError perRefused naming the destination's printer) and
+  // leaves no pages.
+  std::string Refusal;
 
   // The canvas's surface is the printable area. What is drawn outside a job
   // is dropped at the next BeginDoc.
@@ -61,8 +69,11 @@ class TFakePrinterDevice final : public TPrinterDevice {
   void DoAbort() noexcept override;
 
  private:
+  void Resurface();
+
   TFakePrinterSetup setup_;
   bool landscape_ = false;
+  TPaperSize paper_;
   TPrintDestination destination_;
   TRecordingCanvas canvas_;
   std::vector<std::string> calls_;

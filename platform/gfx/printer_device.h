@@ -21,11 +21,24 @@ class EPrinterError : public std::runtime_error {
     perOther,
     perFolderMissing,  // the output file's folder does not exist
     perCannotWrite,    // the output file cannot be written there
+    perNoPrinter,      // the printer named is not there, or the print system does not answer
+    perRefused,        // the print system did not take the job; the message is its answer
   };
-  explicit EPrinterError(const std::string& message, TReason reason = perOther, std::string fileName = {})
-      : std::runtime_error(message), Reason(reason), FileName(std::move(fileName)) {}
+  explicit EPrinterError(const std::string& message, TReason reason = perOther, std::string fileName = {},
+                         std::string printerName = {})
+      : std::runtime_error(message),
+        Reason(reason),
+        FileName(std::move(fileName)),
+        PrinterName(std::move(printerName)) {}
   TReason Reason;
-  std::string FileName;  // the output file (UTF-8), for the file reasons
+  std::string FileName;     // the output file (UTF-8), for the file reasons
+  std::string PrinterName;  // the printer (UTF-8), for the printer reasons
+};
+
+// A sheet of paper standing upright, in millimetres.
+struct TPaperSize {
+  double WidthMM = 210, HeightMM = 297;  // A4
+  friend bool operator==(const TPaperSize&, const TPaperSize&) = default;
 };
 
 // Where a device's jobs go: a printer by name, or a PDF file (a UTF-8 path).
@@ -57,6 +70,12 @@ class TPrinterDevice {
   // refused during a job (EPrinterError "Printing in progress").
   virtual bool Landscape() const = 0;
   virtual void SetLandscape(bool landscape) = 0;
+
+  // The paper the jobs begun from now on print on, standing upright: the
+  // device's own size nearest to the one set (a device with one paper keeps
+  // it). Refused during a job (EPrinterError "Printing in progress").
+  virtual TPaperSize Paper() const = 0;
+  virtual void SetPaper(const TPaperSize& paper) = 0;
 
   // Copies and collation of the jobs begun from now on. A device that makes
   // copies itself (CanCopy) prints every page Copies times, collated or not;

@@ -1,5 +1,7 @@
 #include "platform/gfx/qt_printer_device.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -13,6 +15,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/stream.h"
+#include "platform/gfx/print_queue.h"
 #include "platform/gfx/qt_canvas.h"
 
 namespace quillet {
@@ -71,6 +75,9 @@ void TQtPrinterDevice::UseFile(bool toFile) {
     printer_->setPageSize(QPageSize(QPageSize::A4));  // not the locale's, which may be Letter
   } else {
     printer_->setOutputFormat(QPrinter::NativeFormat);
+    // The printer's engine takes over the last job's file name with the
+    // other settings, and would write into that file rather than print.
+    printer_->setOutputFileName(QString());
   }
   LayOutPage();
 }
@@ -91,6 +98,21 @@ void TQtPrinterDevice::LayOutPage() {
 void TQtPrinterDevice::SetLandscape(bool landscape) {
   if (Printing()) throw EPrinterError("Printing in progress");
   landscape_ = landscape;
+  LayOutPage();
+}
+
+TPaperSize TQtPrinterDevice::Paper() const {
+  const QSizeF size = printer_->pageLayout().pageSize().size(QPageSize::Millimeter);
+  return {size.width(), size.height()};
+}
+
+void TQtPrinterDevice::SetPaper(const TPaperSize& paper) {
+  if (Printing()) throw EPrinterError("Printing in progress");
+  if (!(paper.WidthMM > 0 && paper.HeightMM > 0)) return;
+  // A size the printer knows by name is asked for by that name; a printer
+  // keeps its paper when it has none of that size.
+  printer_->setPageSize(
+      QPageSize(QSizeF(paper.WidthMM, paper.HeightMM), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
   LayOutPage();
 }
 
@@ -120,15 +142,24 @@ void TQtPrinterDevice::SetDestination(const TPrintDestination& destination) {
     SetOutputFileName(destination.OutputFileName);
     return;
   }
-  if (destination.PrinterName.empty()) return;
+  const std::string& name = destination.PrinterName;
+  if (name.empty()) return;
   if (Printing()) throw EPrinterError("Printing in progress");
+  // A printer that has gone, or a print system that does not answer, is
+  // said so: the job goes nowhere else.
+  const auto missing = [&name] {
+    return EPrinterError("Printer \"" + name + "\" is not available", EPrinterError::perNoPrinter, {}, name);
+  };
+  if (QPrinterInfo::printerInfo(Q(name)).isNull()) throw missing();
   outputFileName_.clear();
   UseFile(false);
-  printer_->setPrinterName(Q(destination.PrinterName));
-  // A printer that has gone meanwhile: a PDF file, as on a machine without one.
-  hasPrinter_ = printer_->isValid() && printer_->printerName() == Q(destination.PrinterName);
-  if (!hasPrinter_) UseFile(true);
-  else LayOutPage();
+  printer_->setPrinterName(Q(name));
+  hasPrinter_ = printer_->outputFormat() == QPrinter::NativeFormat;
+  if (!hasPrinter_ || printer_->printerName() != Q(name)) {
+    UseFile(!hasPrinter_);
+    throw missing();
+  }
+  LayOutPage();
 }
 
 int32_t TQtPrinterDevice::PixelsPerInchX() const { return printer_->logicalDpiX(); }
@@ -161,21 +192,34 @@ void TQtPrinterDevice::DoBeginDoc() {
   printer_->setCopyCount(Copies());
   printer_->setCollateCopies(Collate());
   if (PrintsToFile()) {
-    target_ = TargetFileName(Title());
-    QTemporaryFile partial(Q(target_) + QStringLiteral(".XXXXXX.part"));
-    partial.setAutoRemove(false);
-    if (!partial.open()) throw CannotCreate(target_);
-    partial_ = partial.fileName().toUtf8().toStdString();
-    partial.close();
-    printer_->setOutputFileName(partial.fileName());
+    // Made here, so that the PDF gets the mode any new file of the user's
+    // gets (QPrinter's own would be private) and a file it replaces keeps
+    // its own.
+    jobFile_ = TargetFileName(Title());
+    const int fd = CreateReplacement(jobFile_, target_, partial_);
+    if (fd < 0) {
+      partial_.clear();
+      throw CannotCreate(jobFile_);
+    }
+    ::close(fd);
+    printer_->setOutputFileName(Q(partial_));
+  } else {
+    // The printer's engine writes the job into this file, from which it is
+    // queued with the print system's answer heard (print_queue.h).
+    QTemporaryFile spool(QDir::temp().filePath(QStringLiteral("quillet-print-XXXXXX")));
+    spool.setAutoRemove(false);
+    if (!spool.open()) throw EPrinterError("Cannot create a temporary file for the print job");
+    spool_ = spool.fileName().toUtf8().toStdString();
+    spool.close();
+    printer_->setOutputFileName(spool.fileName());
   }
   Canvas();
   canvas_->SetDrawingEnabled(true);
   if (!canvas_->Painter().isActive()) {
     canvas_->SetDrawingEnabled(false);
     const bool toFile = PrintsToFile();
-    RemovePartial();
-    if (toFile) throw CannotCreate(target_);
+    EndJobFiles();
+    if (toFile) throw CannotCreate(jobFile_);
     throw EPrinterError("Printer selected is not valid");
   }
 }
@@ -187,31 +231,62 @@ void TQtPrinterDevice::DoNewPage() {
 void TQtPrinterDevice::DoEndDoc() {
   canvas_->EndPaint();
   canvas_->SetDrawingEnabled(false);
-  if (partial_.empty()) {
-    if (printer_->printerState() == QPrinter::Error) throw EPrinterError("Printer selected is not valid");
+  const bool written = printer_->printerState() != QPrinter::Error;
+  if (!spool_.empty()) {
+    try {
+      if (!written) throw EPrinterError("Printer selected is not valid");
+      const TQueueJob job{Title(), printer_->pageLayout().pageSize().key().toStdString(), Copies(), Collate(),
+                          Sides()};
+      QueuePdf(printer_->printerName().toUtf8().toStdString(), spool_, job);
+    } catch (...) {
+      EndJobFiles();
+      throw;
+    }
+    EndJobFiles();
     return;
   }
   std::error_code ec;
-  if (printer_->printerState() != QPrinter::Error) std::filesystem::rename(partial_, target_, ec);
-  if (printer_->printerState() == QPrinter::Error || ec) {
-    RemovePartial();
-    throw CannotCreate(target_);
+  if (written) std::filesystem::rename(partial_, target_, ec);
+  if (!written || ec) {
+    EndJobFiles();
+    throw CannotCreate(jobFile_);
   }
   partial_.clear();
+  EndJobFiles();
 }
 
 void TQtPrinterDevice::DoAbort() noexcept {
-  printer_->abort();  // a printer cancels the job; a PDF file is removed below
+  printer_->abort();  // a printer cancels the job; its files are removed below
   canvas_->EndPaint();
   canvas_->SetDrawingEnabled(false);
-  RemovePartial();
+  EndJobFiles();
 }
 
-void TQtPrinterDevice::RemovePartial() noexcept {
-  if (partial_.empty()) return;
+std::string TQtPrinterDevice::Sides() const {
+  switch (printer_->duplex()) {
+    case QPrinter::DuplexNone: return "one-sided";
+    case QPrinter::DuplexAuto: return landscape_ ? "two-sided-short-edge" : "two-sided-long-edge";
+    case QPrinter::DuplexLongSide: return "two-sided-long-edge";
+    case QPrinter::DuplexShortSide: return "two-sided-short-edge";
+  }
+  return {};
+}
+
+void TQtPrinterDevice::EndJobFiles() noexcept {
   std::error_code ec;
-  std::filesystem::remove(partial_, ec);
-  partial_.clear();
+  for (std::string* file : {&partial_, &spool_}) {
+    if (file->empty()) continue;
+    std::filesystem::remove(*file, ec);
+    file->clear();
+  }
+  // Outside a job the QPrinter names no file of a job: none for a printer,
+  // which would write into it rather than print; the file printed for a PDF.
+  try {
+    if (!PrintsToFile()) printer_->setOutputFileName(QString());
+    else if (!jobFile_.empty()) printer_->setOutputFileName(Q(jobFile_));
+  } catch (...) {
+    // Out of memory: the next job names its own file all the same.
+  }
 }
 
 }  // namespace quillet

@@ -8,7 +8,14 @@
 // over it only when the job ends: an aborted or failed job leaves the
 // target as it was and no partial file. A target whose folder is missing, or
 // that cannot be written, fails the job's start or end with an EPrinterError
-// that says which (perFolderMissing, perCannotWrite).
+// that says which (perFolderMissing, perCannotWrite). The PDF is made as any
+// new file is, under the user's umask.
+//
+// A printer's job is written into a temporary file by the printer's own
+// engine (its paper, orientation and resolution) and queued from there when
+// it ends (print_queue.h): a job the print system does not take fails the
+// end with perRefused, a printer chosen that is not there fails
+// SetDestination with perNoPrinter, and neither leaves a file behind.
 #include <memory>
 #include <string>
 
@@ -54,10 +61,13 @@ class TQtPrinterDevice final : public TPrinterDevice {
   bool CanCopy() const override;
   bool Landscape() const override { return landscape_; }
   void SetLandscape(bool landscape) override;
+  TPaperSize Paper() const override;
+  void SetPaper(const TPaperSize& paper) override;
   // The output file a job titled so goes to, or the printer it goes to.
   TPrintDestination Destination(const std::string& title) const override;
   // A file name prints to that PDF file; else a printer's name to that
-  // printer (its default settings). Refused during a job.
+  // printer (its default settings), or fails when the print system does not
+  // know it (perNoPrinter). Refused during a job.
   void SetDestination(const TPrintDestination& destination) override;
   TCanvas& Canvas() override;
 
@@ -70,14 +80,20 @@ class TQtPrinterDevice final : public TPrinterDevice {
  private:
   void UseFile(bool toFile);
   void LayOutPage();
-  void RemovePartial() noexcept;
+  // The duplex setting as the print system names it.
+  std::string Sides() const;
+  // The job's files gone, except a PDF already renamed over its target.
+  void EndJobFiles() noexcept;
 
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<TQtCanvas> canvas_;
   bool hasPrinter_ = false;
   bool landscape_ = false;
   std::string outputFileName_;
-  std::string target_, partial_;  // of the running PDF job
+  // Of the running PDF job: the file as named, the file renamed over (a
+  // link's own file) and the file written.
+  std::string jobFile_, target_, partial_;
+  std::string spool_;  // of the running printer's job
 };
 
 // A document title as a file name: characters that can't stand in a file

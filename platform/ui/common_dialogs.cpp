@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -11,12 +12,14 @@
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include "platform/gfx/qt_color.h"
 #include "platform/ui/font_chooser.h"
@@ -116,9 +119,36 @@ class TQtCommonDialogs final : public TCommonDialogs {
     } else if (!asked.PrinterName.empty()) {
       printer.setPrinterName(QString::fromStdString(asked.PrinterName));
     }
+    // Its properties show the page the job would print on.
+    if (const std::optional<TPrintPage>& page = question.Page) {
+      const QPageSize size(QSizeF(page->Paper.WidthMM, page->Paper.HeightMM), QPageSize::Millimeter, QString(),
+                           QPageSize::FuzzyMatch);
+      printer.setPageSize(size);
+      printer.setPageOrientation(page->Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+      printer.setPageMargins(
+          QMarginsF(page->LeftMarginMM, page->TopMarginMM, page->RightMarginMM, page->BottomMarginMM),
+          QPageLayout::Millimeter);
+    }
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setMinMax(question.MinPage, question.MaxPage);
+    // Qt's dialog opens on a printer even when the job would go to a file
+    // (and on that printer's paper): once shown, it is put on its file
+    // entry, the last, which it adds as it shows.
+    if (!asked.OutputFileName.empty())
+      QTimer::singleShot(0, &dialog, [&dialog] {
+        if (auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers")))
+          printers->setCurrentIndex(printers->count() - 1);
+      });
     if (dialog.exec() != QDialog::Accepted) return false;
+    const QPageLayout layout = printer.pageLayout();
+    const QSizeF paper = layout.pageSize().size(QPageSize::Millimeter);
+    const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
+    question.Page = TPrintPage{{paper.width(), paper.height()},
+                               layout.orientation() == QPageLayout::Landscape,
+                               qRound(margins.left()),
+                               qRound(margins.top()),
+                               qRound(margins.right()),
+                               qRound(margins.bottom())};
     if (printer.outputFormat() == QPrinter::PdfFormat)
       question.Destination = {"", printer.outputFileName().toStdString()};
     else

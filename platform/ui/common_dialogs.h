@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -30,6 +31,15 @@ struct TFileQuestion {
   std::string FileName;    // proposed; the chosen one after OK
 };
 
+// The page a job prints: the paper, its orientation, and the document's
+// margins (whole millimetres from the sheet's edges).
+struct TPrintPage {
+  TPaperSize Paper;
+  bool Landscape = false;
+  int LeftMarginMM = 20, TopMarginMM = 20, RightMarginMM = 20, BottomMarginMM = 20;
+  friend bool operator==(const TPrintPage&, const TPrintPage&) = default;
+};
+
 struct TPrintQuestion {
   int MinPage = 1, MaxPage = 1;
   // Asked with the range to preset (0: none); after OK the range chosen
@@ -40,6 +50,9 @@ struct TPrintQuestion {
   // Asked with where the job would go, answered with where the user sends
   // it: a printer, or the PDF file named (empty: as it was).
   TPrintDestination Destination;
+  // Asked with the page the job would print, answered with the page the
+  // user chose for it (none: as it was).
+  std::optional<TPrintPage> Page;
 };
 
 struct TPageSetupQuestion {

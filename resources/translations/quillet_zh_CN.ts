@@ -1150,5 +1150,17 @@
         <source>Sticking Protect</source>
         <translation>粘连保护</translation>
     </message>
+    <message>
+        <source>Cannot create a temporary file for the print job</source>
+        <translation>无法为打印任务创建临时文件</translation>
+    </message>
+    <message>
+        <source>Printer &quot;%1&quot; is not available</source>
+        <translation>打印机“%1”不可用</translation>
+    </message>
+    <message>
+        <source>The print system did not take the job</source>
+        <translation>打印系统没有接受该打印任务</translation>
+    </message>
 </context>
 </TS>

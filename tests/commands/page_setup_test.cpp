@@ -67,8 +67,10 @@ TEST(PageSetup, DefaultsWithNoFile) {
     // 20 mm, in millimetres, the unit checked first.
     EXPECT_TRUE(f.Radio("MMBut")->isChecked());
     for (const char* name : {"LeftEdit", "RightEdit", "TopEdit", "BotEdit"}) EXPECT_EQ(Text(f.Edit(name)), "20") << name;
-    EXPECT_EQ(Text(f.Edit("HdrMarginEdit")), "0.5");
-    EXPECT_EQ(Text(f.Edit("FtrMarginEdit")), "0.75");
+    // Every length in millimetres: the header and footer margins too, half
+    // an inch and three quarters.
+    EXPECT_EQ(Text(f.Edit("HdrMarginEdit")), "12.7");
+    EXPECT_EQ(Text(f.Edit("FtrMarginEdit")), "19.05");
     EXPECT_EQ(Text(f.Edit("HeaderEdit")), "");
     EXPECT_TRUE(f.Radio("HdrCenterBut")->isChecked());
     EXPECT_TRUE(f.Radio("FtrCenterBut")->isChecked());
@@ -91,9 +93,13 @@ TEST(PageSetup, DefaultsWithNoFile) {
     EXPECT_TRUE(form.Control<QWidget>("LandShape")->isVisible());
     f.Radio("CentBut")->setChecked(true);
     for (const char* name : {"LeftEdit", "RightEdit", "TopEdit", "BotEdit"}) EXPECT_EQ(Text(f.Edit(name)), "2") << name;
+    EXPECT_EQ(Text(f.Edit("HdrMarginEdit")), "1.27");
+    EXPECT_EQ(Text(f.Edit("FtrMarginEdit")), "1.9");
     f.Radio("InchBut")->setChecked(true);
     for (const char* name : {"LeftEdit", "RightEdit", "TopEdit", "BotEdit"})
       EXPECT_EQ(Text(f.Edit(name)), "0.79") << name;
+    EXPECT_EQ(Text(f.Edit("HdrMarginEdit")), "0.5");
+    EXPECT_EQ(Text(f.Edit("FtrMarginEdit")), "0.75");
   });
   EXPECT_EQ(result, mrCancel);
   EXPECT_FALSE(QFile::exists(f.FilePath()));
@@ -132,7 +138,7 @@ TEST(PageSetup, ShowsTheOptionsInForce) {
     EXPECT_EQ(Text(f.Edit("LeftEdit")), "30");
     EXPECT_EQ(Text(f.Edit("TopEdit")), "25.4");
     EXPECT_EQ(Text(f.Edit("HeaderEdit")), "机密");
-    EXPECT_EQ(Text(f.Edit("HdrMarginEdit")), "0.3");
+    EXPECT_EQ(Text(f.Edit("HdrMarginEdit")), "7.62");  // 0.3 inches
     EXPECT_TRUE(f.Radio("HdrRightBut")->isChecked());
     EXPECT_EQ(form.HeaderFontDialog.Name, "Courier New");
     EXPECT_EQ(Text(f.Edit("FooterEdit")), "第一版");
@@ -144,11 +150,15 @@ TEST(PageSetup, ShowsTheOptionsInForce) {
   EXPECT_EQ(f.form.TextOptions, given);
 }
 
-// Changing the unit converts what the margins show: shown numbers keep the
-// value they stand for, typed ones are read in the unit they were typed in.
+// Changing the unit converts every length the dialog shows, the header and
+// footer margins with the page's: shown numbers keep the value they stand
+// for, typed ones are read in the unit they were typed in. OK and 缺省设置
+// keep the lengths shown, the header and footer margins in inches as the
+// options and the file hold them.
 TEST(PageSetup, MarginsConvertBetweenTheUnits) {
   PageSetupFixture f;
   f.form.TextOptions.MarginLeft = 30;
+  f.dialogs.Answers.push_back({true, {}, IDYES});
   const int result = f.Run([&](TPageSetupForm&) {
     EXPECT_EQ(Text(f.Edit("LeftEdit")), "30");
     f.Radio("CentBut")->setChecked(true);
@@ -161,10 +171,16 @@ TEST(PageSetup, MarginsConvertBetweenTheUnits) {
     EXPECT_EQ(Text(f.Edit("RightEdit")), "0.98");
     EXPECT_EQ(Text(f.Edit("BotEdit")), "abc");
     f.Edit("BotEdit")->setText("1");
+    f.Edit("HdrMarginEdit")->setText("0.4");
+    EXPECT_EQ(Text(f.Edit("FtrMarginEdit")), "0.75");
     f.Radio("MMBut")->setChecked(true);
     EXPECT_EQ(Text(f.Edit("LeftEdit")), "30");
     EXPECT_EQ(Text(f.Edit("RightEdit")), "25");
     EXPECT_EQ(Text(f.Edit("BotEdit")), "25.4");
+    EXPECT_EQ(Text(f.Edit("HdrMarginEdit")), "10.16");
+    EXPECT_EQ(Text(f.Edit("FtrMarginEdit")), "19.05");
+    f.Edit("FtrMarginEdit")->setText("25.4");
+    f.Click("SetDefaultBut");
     f.Click("OKBut");
   });
   EXPECT_EQ(result, mrOk);
@@ -173,6 +189,12 @@ TEST(PageSetup, MarginsConvertBetweenTheUnits) {
   EXPECT_EQ(o.MarginRight, 25);
   EXPECT_EQ(o.MarginTop, 30);
   EXPECT_DOUBLE_EQ(o.MarginBottom, 25.4);
+  EXPECT_DOUBLE_EQ(o.HeaderMargin, 0.4);
+  EXPECT_DOUBLE_EQ(o.FooterMargin, 1);
+  TDVSettingsFile ini("PageSetup.ini");
+  EXPECT_EQ(ini.ReadString("Margin", "MarginBot", ""), "25.4");
+  EXPECT_EQ(ini.ReadString("Header", "HeaderMargin", ""), "0.4");
+  EXPECT_EQ(ini.ReadString("Footer", "FooterMargin", ""), "1");
 }
 
 TEST(PageSetup, SixteenStyleTextsRoundTripThroughTheFile) {
@@ -303,7 +325,8 @@ TEST(PageSetup, OkAssignsEveryFieldCancelNone) {
     EXPECT_EQ(o.MarginTop, 20);
     EXPECT_EQ(o.MarginRight, -2.5);
     EXPECT_EQ(o.MarginBottom, 100);
-    EXPECT_EQ(o.HeaderMargin, 0.4);
+    // 0.4 centimetres, kept as the options keep it: inches.
+    EXPECT_DOUBLE_EQ(o.HeaderMargin, 4 / 25.4);
     EXPECT_EQ(o.FooterMargin, 0.75);
     EXPECT_EQ(o.Header, "页眉");
     EXPECT_EQ(o.HeaderAlign, taLeftJustify);
@@ -410,7 +433,8 @@ TEST(PageSetup, HandEditedFileGivesDefaultsPerKey) {
          EXPECT_EQ(f.form.TextOptions.MarginLeft, 20);
          EXPECT_EQ(f.form.TextOptions.MarginTop, 20);
          EXPECT_EQ(f.form.TextOptions.MarginBottom, 30);
-         EXPECT_EQ(Text(f.Edit("HdrMarginEdit")), "0.5");
+         EXPECT_EQ(f.form.TextOptions.HeaderMargin, 0.5);
+         EXPECT_EQ(Text(f.Edit("HdrMarginEdit")), "12.7");
        }},
       {"margins that leave no room (inches taken for millimetres)",
        "[Margin]\nMarginLeft=508\nMarginRight=508\nMarginTop=508\nMarginBot=508\n",

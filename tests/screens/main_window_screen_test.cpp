@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 
 #include "app/program_window.h"
 #include "app/window_place.h"
@@ -131,20 +132,25 @@ TEST_F(MainWindowScreen, TheStatusBarFollowsTrackingThroughTheMenus) {
 }
 
 // The print dialog's answers, with the window painted while the dialog is
-// open, as the event loop of the modal dialog paints it.
+// open, as the event loop of the modal dialog paints it, and what it shows
+// then.
 class TPaintingDialogs final : public TScriptedCommonDialogs {
  public:
   QWidget* Page = nullptr;
+  std::function<QImage()> Shown;
+  QImage WhileOpen;
   bool Print(TPrintQuestion& question) override {
     Page->repaint();
+    WhileOpen = Shown();
     return TScriptedCommonDialogs::Print(question);
   }
 };
 
-// The print takes the gutters around the page off the editor's margins
-// while its dialog is open; what the window painted meanwhile must not stay
-// on the screen afterwards, whether the dialog printed or was cancelled.
-TEST_F(MainWindowScreen, AfterThePrintDialogTheScreenShowsThePageAsBefore) {
+// Printing leaves the margins the window is painted with alone: while the
+// print dialog is open, and afterwards, whether the dialog printed or was
+// cancelled, the window shows the page as before (the rule under the
+// demo's title within the page, not out to the window's edge).
+TEST_F(MainWindowScreen, WhileAndAfterThePrintDialogTheScreenShowsThePageAsBefore) {
   TPaintingDialogs dialogs;
   dialogs.Printers = {"PDF"};
   TScopedCommonDialogs scope{dialogs};
@@ -155,6 +161,7 @@ TEST_F(MainWindowScreen, AfterThePrintDialogTheScreenShowsThePageAsBefore) {
     Idle();
     return QGuiApplication::primaryScreen()->grabWindow(window.Widget()->winId()).toImage();
   };
+  dialogs.Shown = shown;
   const QImage before = shown();
   TPrintQuestion toFile;
   toFile.Destination.OutputFileName = home.filePath("demo.pdf").toStdString();
@@ -163,6 +170,7 @@ TEST_F(MainWindowScreen, AfterThePrintDialogTheScreenShowsThePageAsBefore) {
     SCOPED_TRACE(answer.Ok ? "printed" : "cancelled");
     dialogs.Answers = {answer};
     Choose("FilePrint");
+    EXPECT_EQ(dialogs.WhileOpen, before);
     // The window paints when the event loop gets to it: a busy machine may
     // take a while.
     QImage after = shown();

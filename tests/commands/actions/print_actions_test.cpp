@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -14,6 +15,7 @@
 
 #include "../../editing/edit_test_util.h"
 #include "../../engine/print/pdf_pages.h"
+#include "commands/actions/file_actions.h"
 #include "engine/print/preview_dialog.h"
 #include "engine/print/print_component.h"
 #include "platform/gfx/fake_printer_device.h"
@@ -221,6 +223,31 @@ TEST_F(PrintActions, PrintToPdfHoldsTheChosenPagesAndTheirText) {
   found->Print().AssignSource(nullptr);
   editor->SetParentWidget(nullptr);
   EXPECT_EQ(PdfPages(file), (std::vector<std::vector<std::string>>{{"second"}, {"third"}}));
+}
+
+// A printer chosen in the dialog that the print system does not know (gone,
+// or the system not answering) is reported by its name; the job goes
+// nowhere else, not into the PDF file the device printed to before.
+TEST_F(PrintActions, APrinterThatIsNotThereIsReportedNotReplacedByAFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string file = (dir.path() + "/before.pdf").toStdString();
+  TQtPrinterDevice pdf;
+  pdf.SetOutputFileName(file);
+  TDVPrint toPdf{pdf};
+  print.DVPrint = &toPdf;
+  TPrintQuestion toQueue;
+  toQueue.Destination.PrinterName = "NoSuchQueue";
+  dialogs.Answers = {{true, toQueue}};
+  try {
+    print.ExecuteNow();
+    ADD_FAILURE() << "no error";
+  } catch (const EActionError& e) {
+    EXPECT_STREQ(e.what(), "无法打印到打印机“NoSuchQueue”：找不到该打印机，或打印系统没有响应。文档没有打印。");
+  }
+  toPdf.AssignSource(nullptr);
+  EXPECT_TRUE(QDir(dir.path()).isEmpty());
+  EXPECT_EQ(pdf.Destination("doc"), (TPrintDestination{"", file}));
 }
 
 }  // namespace

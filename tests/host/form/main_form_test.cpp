@@ -215,7 +215,7 @@ TEST_F(MainFormTest, PageIsCentredWithAGutterAndFallsBackWithoutAPrinter) {
   EXPECT_FALSE(noPrinter.MenuItem("FilePrintPreview")->isEnabled());
 }
 
-TEST_F(MainFormTest, PrintingTakesTheGutterOffAndPutsItBackEvenWhenCancelled) {
+TEST_F(MainFormTest, PrintingLeavesTheEditorsMarginsAloneEvenWhenCancelled) {
   Show();
   LoadDoc(Data(), R"(P0 0"text")");
   form->DVEditorResize();

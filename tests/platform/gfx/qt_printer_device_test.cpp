@@ -2,9 +2,12 @@
 // with pdftotext (poppler-utils). Without pdftotext the reading tests skip,
 // except under CI (CI=true), where they fail.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -100,11 +103,39 @@ TEST_F(QtPrinter, LandscapeTurnsTheSheetAndThePdfPages) {
   EXPECT_EQ(printer_.PageHeight(), height);
 }
 
+// The paper and orientation set are the job's from its start, as the
+// QPrinter holds them, and the PDF's pages are A5 turned (595 by 420
+// points). Neither changes during a job.
+TEST_F(QtPrinter, ThePaperAndOrientationSetAreTheJobs) {
+  QUILLET_REQUIRE_POPPLER_TOOL("pdfinfo");
+  EXPECT_EQ(printer_.Paper(), (TPaperSize{210, 297}));
+  printer_.SetPaper({148, 210});
+  printer_.SetLandscape(true);
+  EXPECT_EQ(printer_.Paper(), (TPaperSize{148, 210}));
+  // A5 is 420 by 595 points, a little more than 148 by 210 mm.
+  EXPECT_NEAR(printer_.PhysicalWidth(), 210 * 600 / 25.4, 5);
+  EXPECT_NEAR(printer_.PhysicalHeight(), 148 * 600 / 25.4, 5);
+  printer_.BeginDoc("A5");
+  const QPageLayout layout = printer_.Printer().pageLayout();
+  EXPECT_EQ(layout.pageSize().id(), QPageSize::A5);
+  EXPECT_EQ(layout.orientation(), QPageLayout::Landscape);
+  EXPECT_THROW(printer_.SetPaper({210, 297}), EPrinterError);
+  printer_.Canvas().TextOutA(600, 600, "A5");
+  printer_.EndDoc();
+  const auto sizes = test::PdfPageSizes(File());
+  ASSERT_EQ(sizes.size(), 1u);
+  EXPECT_NEAR(sizes[0].first, 595, 1);
+  EXPECT_NEAR(sizes[0].second, 420, 1);
+}
+
 TEST_F(QtPrinter, TwoPagesReachThePdf) {
   PrintTwoPages();
   EXPECT_FALSE(printer_.Printing());
   ASSERT_TRUE(QFile::exists(File()));
   EXPECT_EQ(Entries(dir_), QStringList{"out.pdf"});  // nothing else is left beside it
+  // The printer names the file printed, not the temporary one the job wrote
+  // (which a later job to a printer would write into).
+  EXPECT_EQ(printer_.Printer().outputFileName(), File());
   QUILLET_REQUIRE_POPPLER_TOOL("pdftotext");
   const std::string text = PdfText(File());
   // pdftotext ends every page with a form feed.
@@ -140,6 +171,29 @@ TEST_F(QtPrinter, AbortLeavesNoHalfJobAndTheOldFileAsItWas) {
     other.BeginDoc("Left running");
   }
   EXPECT_EQ(Entries(dir_), QStringList{"out.pdf"});
+}
+
+// A printed PDF is made as any new file is, under the user's umask; one it
+// replaces keeps its mode.
+TEST_F(QtPrinter, ThePdfHasTheModeOfANewFileOrOfTheFileItReplaces) {
+  struct Case {
+    mode_t umask, existing, expected;
+  };
+  for (const Case& c : {Case{022, 0, 0644}, Case{077, 0, 0600}, Case{002, 0, 0664}, Case{022, 0640, 0640}}) {
+    SCOPED_TRACE(testing::Message() << std::oct << "umask " << c.umask << " existing " << c.existing);
+    QFile::remove(File());
+    if (c.existing) {
+      QFile old(File());
+      ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+      ASSERT_EQ(::chmod(Utf8(File()).c_str(), c.existing), 0);
+    }
+    const mode_t saved = ::umask(c.umask);
+    PrintTwoPages();
+    ::umask(saved);
+    struct stat st {};
+    ASSERT_EQ(::stat(Utf8(File()).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.expected);
+  }
 }
 
 // A target whose folder is missing fails at the start, one that cannot be
@@ -239,6 +293,21 @@ TEST(SafeFileName, TitlesBecomeSafeFileNames) {
       {std::string(99, 'x') + "😀", std::string(99, 'x')},
   };
   for (const auto& c : cases) EXPECT_EQ(SafeFileName(c.title), c.name) << c.title;
+}
+
+// A printer the print system does not know is refused by its name; the
+// device stays with the file it printed to.
+TEST(QtPrinterTarget, APrinterThatIsNotThereIsRefusedByName) {
+  TQtPrinterDevice printer;
+  printer.SetOutputFileName("/tmp/kept.pdf");
+  try {
+    printer.SetDestination({"NoSuchQueue", ""});
+    ADD_FAILURE() << "no error";
+  } catch (const EPrinterError& e) {
+    EXPECT_EQ(e.Reason, EPrinterError::perNoPrinter);
+    EXPECT_EQ(e.PrinterName, "NoSuchQueue");
+  }
+  EXPECT_EQ(printer.Destination("any"), (TPrintDestination{"", "/tmp/kept.pdf"}));
 }
 
 TEST(QtPrinterTarget, WithoutAFileNameTheTitleNamesTheFile) {

@@ -7,11 +7,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTest>
 #include <QTimer>
 #include <string>
@@ -121,6 +126,38 @@ TEST(CommonDialogs, FontDialogShowsTheDocumentsFaceNameAndKeepsWhatItDoesNotOffe
     EXPECT_EQ((font.Style & fsItalic) != 0, c.italic);
     EXPECT_NE(font.Style & fsUnderline, 0);
   }
+}
+
+// Qt's print dialog opens on where the job would go, here its file entry,
+// and its printer holds the page the job would print on; OK answers with
+// them.
+TEST(CommonDialogs, PrintDialogOpensOnTheDestinationAndThePageInForce) {
+  TPrintQuestion question;
+  question.Destination = {"", "/tmp/page.pdf"};
+  const TPrintPage page{{148, 210}, true, 15, 16, 17, 18};
+  question.Page = page;
+  QString entry;
+  QPageLayout layout;
+  // After the dialog's own first steps once it shows.
+  QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      auto* printers = dialog->findChild<QComboBox*>("printers");
+      ASSERT_NE(printers, nullptr);
+      EXPECT_EQ(printers->currentIndex(), printers->count() - 1);
+      entry = printers->currentText();
+      layout = dialog->printer()->pageLayout();
+      dialog->accept();
+    });
+  });
+  ASSERT_TRUE(CommonDialogs().Print(question));
+  EXPECT_FALSE(entry.isEmpty());
+  EXPECT_EQ(layout.pageSize().id(), QPageSize::A5);
+  EXPECT_EQ(layout.orientation(), QPageLayout::Landscape);
+  EXPECT_EQ(layout.margins(QPageLayout::Millimeter).toMargins(), QMargins(15, 16, 17, 18));
+  EXPECT_EQ(question.Destination, (TPrintDestination{"", "/tmp/page.pdf"}));
+  EXPECT_EQ(question.Page, page);
 }
 
 TEST(ColorDialog, ReferenceReadsAsNoneOnceTheDialogWent) {
