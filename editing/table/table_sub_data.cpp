@@ -1,6 +1,7 @@
 // The table's cells as sub-documents, handed out one at a time in reading
 // order (row by row, left to right), as the search walks them, and the
 // chosen cell: the one its document treats as where the caret is.
+#include "editing/table/inplace_editor.h"
 #include "editing/table/table_item.h"
 
 #include "engine/layout/formatted_data.h"
@@ -58,7 +59,22 @@ TCustomDVData* TDVTableItemInfo::GetSubDVData(std::unique_ptr<TDVStoreSubDVData>
 }
 
 void TDVTableItemInfo::ChooseSubDVData(const TDVStoreSubDVData* store) {
-  if (const auto* at = dynamic_cast<const TDVTableStoreSubDVData*>(store)) ChooseSubDVData_(at->Row, at->Col);
+  const auto* at = dynamic_cast<const TDVTableStoreSubDVData*>(store);
+  if (!at) return;
+  // Chosen without its editor, the cell would show the selection while the
+  // keys go to the document around the table, which has none to act on.
+  if (inserted_ && inEditor_ && (Options & dvtoEditing)) {
+    if (inplace_ && inplace_->Row() == at->Row && inplace_->Col() == at->Col) return;  // found in the open editor
+    if (TDVTableCellData* cell = Rows.CellAt(at->Row, at->Col)) {
+      int startNo, endNo;
+      int32_t startOffs, endOffs;
+      cell->StoreSelBounds(startNo, endNo, startOffs, endOffs, false);
+      if (startNo >= 0 && endNo >= 0 &&
+          CreateInplaceSelecting(at->Row, at->Col, startNo, startOffs, endNo, endOffs, false))
+        return;
+    }
+  }
+  ChooseSubDVData_(at->Row, at->Col);
 }
 
 void TDVTableItemInfo::ChooseSubDVData_(int row, int col) {
