@@ -6,6 +6,8 @@
 #include "commands/dialogs/find_dialog.h"
 #include "commands/resource_strings.h"
 #include "editing/control/editor.h"
+#include "editing/table/inplace_editor.h"
+#include "editing/table/table_item.h"
 #include "engine/text/item_text.h"
 #include "engine/text/upper_case.h"
 #include "platform/core/code_page.h"
@@ -62,6 +64,16 @@ TPlace CountedFromStart(const TDVEditDVData& data, TPlace fromEnd) {
   return {item, data.GetOffsAfterItem(item) - fromEnd.Offs};
 }
 
+// An open cell editor keeps its own history until it closes; here it hands
+// what it recorded to its document's history as one step (joining a step
+// in the making), innermost first.
+void FoldCellHistory(TCustomDocViewEdit& editor) {
+  auto* cell = dynamic_cast<TDVTableInplaceEdit*>(editor.GetInplaceEditor());
+  if (!cell) return;
+  FoldCellHistory(*cell);
+  if (cell->Table()) cell->Table()->MergeInplaceUndo();
+}
+
 }  // namespace
 
 // ---- the shared part ----
@@ -112,8 +124,7 @@ bool TdvActionSearch::Search() {
 
 int TdvActionReplace::ReplaceAllFromOtherEnd(TCustomDocViewEdit& editor, bool down, int startItem,
                                              int32_t startOffs) {
-  TCustomDocViewEdit& top = *editor.GetTopLevelEditor();
-  TDVEditDVData& data = top.EditData();
+  TDVEditDVData& data = editor.EditData();
   // The first round changed only what lies beyond its start, so the start
   // is found again where it was kept; this round changes only what lies
   // before it, so now it is kept the other way.
@@ -121,7 +132,7 @@ int TdvActionReplace::ReplaceAllFromOtherEnd(TCustomDocViewEdit& editor, bool do
       down ? CountedFromEnd(data, {startItem, startOffs}) : CountedFromStart(data, {startItem, startOffs});
   const int edge = down ? 0 : data.ItemCount() - 1;
   const int32_t edgeOffs = down ? data.GetOffsBeforeItem(edge) : data.GetOffsAfterItem(edge);
-  top.SetSelectionBounds(edge, edgeOffs, edge, edgeOffs);
+  editor.SetSelectionBounds(edge, edgeOffs, edge, edgeOffs);
   int count = 0;
   while (FindNext()) {
     const TPlace found = SelectionPlace(data, down);
@@ -196,7 +207,8 @@ bool TdvActionReplace::SelectionMatches(TCustomDocViewEdit& editor) const {
   const std::u16string find = ReplaceDialog()->FindText();
   // Nothing is ever found for an empty text, not even an empty selection.
   if (find.empty()) return false;
-  const std::u16string selected = DVU_Units(editor.EditData().GetSelText(true));
+  // Read where the selection is: in the innermost open cell editor.
+  const std::u16string selected = DVU_Units(editor.GetTopLevelEditor()->EditData().GetSelText(true));
   if (ReplaceDialog()->Options() & frMatchCase) return selected == find;
   return UpperCase(selected) == UpperCase(find);
 }
@@ -204,19 +216,31 @@ bool TdvActionReplace::SelectionMatches(TCustomDocViewEdit& editor) const {
 bool TdvActionReplace::ReplaceSelection(TCustomDocViewEdit& editor) const {
   const std::u16string with = ReplaceDialog()->ReplaceText();
   const bool down = ReplaceDialog()->Options() & frDown;
-  TDVEditDVData& data = editor.GetTopLevelEditor()->EditData();
+  TCustomDocViewEdit& top = *editor.GetTopLevelEditor();
+  TDVEditDVData& data = top.EditData();
   int startNo, endNo;
   int32_t startOffs, endOffs;
   data.GetSelectionBounds(startNo, startOffs, endNo, endOffs, true);
   const bool atItemStart = startNo >= 0 && startOffs <= data.GetOffsBeforeItem(startNo);
-  // Down, the caret goes after the new text, up before it: the next search
-  // starts past it and never finds the find text inside it again.
+  const int32_t firstStyle = startNo >= 0 ? data.GetItemStyle(startNo) : -1;
+  // The old text goes (with tracking, marked) and the new comes as one
+  // step to undo.
+  data.BeginUndoSequence(with.empty() ? dvutDelete : dvutInsert, true);
   bool replaced;
-  if (with.empty()) {
-    replaced = editor.DeleteSelection();
-  } else {
-    replaced = editor.InsertTextW(with, !down);
+  {
+    TDVUndoGroupMode group(data);
+    // A tracked deletion that stops keeps its selection; nothing goes in.
+    replaced = top.DeleteSelection() && !data.SelectionExists(false, false);
+    if (replaced && !with.empty()) {
+      // A match over several items is replaced in its first one's style,
+      // wherever the deletion left the caret.
+      if (firstStyle >= 0) top.SetCurTextStyleNo(firstStyle);
+      // Down, the caret goes after the new text, up before it: the next
+      // search starts past it and never finds the find text inside it again.
+      replaced = top.InsertTextW(with, !down);
+    }
   }
+  data.UndoList->PopIfEmpty();
   if (!replaced || down || startNo < 0) return replaced;
   // With revision tracking the old text stays, struck out, before the new:
   // up, the caret goes before both, where the match began. What precedes
@@ -242,21 +266,33 @@ void TdvActionReplace::ReplaceDialogReplace() {
     return;
   }
   const bool down = dialog->Options() & frDown;
-  TDVEditDVData& data = editor->GetTopLevelEditor()->EditData();
+  // Places are counted in the editor's own document: a match in a cell is
+  // its table's place, wherever a cell editor opens.
+  TDVEditDVData& data = editor->EditData();
   if (data.ItemCount() == 0) return;
+  // What a cell editor open now recorded before stays a step of its own.
+  FoldCellHistory(*editor);
   // Where the round begins: down, what lies before it stays as it is; up,
   // what lies after it, so there it is kept counted from the end.
   TPlace start = SelectionPlace(data, down);
   if (!down) start = CountedFromEnd(data, start);
   int count = 0;
-  if (SelectionMatches(*editor) && ReplaceSelection(*editor)) ++count;
-  // A refused replacement leaves its match selected, and the next search
-  // starts past a selection: the loop still ends.
-  while (FindNext())
-    if (ReplaceSelection(*editor)) ++count;
+  // Every replacement, in the document and in its cells, is one step to undo.
+  data.BeginUndoSequence(dialog->ReplaceText().empty() ? dvutDelete : dvutInsert, true);
+  {
+    TDVUndoGroupMode group(data);
+    if (SelectionMatches(*editor) && ReplaceSelection(*editor)) ++count;
+    // A refused replacement leaves its match selected, and the next search
+    // starts past a selection: the loop still ends.
+    while (FindNext())
+      if (ReplaceSelection(*editor)) ++count;
+    const bool fromEdge = start == TPlace{0, down ? data.GetOffsBeforeItem(0) : 0};
+    if (ShowReplaceAllSummary && !fromEdge && AskToGoOn(down))
+      count += ReplaceAllFromOtherEnd(*editor, down, start.Item, start.Offs);
+    FoldCellHistory(*editor);
+  }
+  data.UndoList->PopIfEmpty();
   if (!ShowReplaceAllSummary) return;
-  const bool fromEdge = start == TPlace{0, down ? data.GetOffsBeforeItem(0) : 0};
-  if (!fromEdge && AskToGoOn(down)) count += ReplaceAllFromOtherEnd(*editor, down, start.Item, start.Offs);
   Inform(count == 1 ? std::string(LoadResString(dvrsOneReplaced))
                     : ReplacePlaceholder(LoadResString(dvrsReplaced), "%d", std::to_string(count)));
 }
