@@ -222,25 +222,28 @@ bool TdvActionReplace::ReplaceSelection(TCustomDocViewEdit& editor) const {
   int32_t startOffs, endOffs;
   data.GetSelectionBounds(startNo, startOffs, endNo, endOffs, true);
   const bool atItemStart = startNo >= 0 && startOffs <= data.GetOffsBeforeItem(startNo);
-  const int32_t firstStyle = startNo >= 0 ? data.GetItemStyle(startNo) : -1;
-  // The old text goes (with tracking, marked) and the new comes as one
-  // step to undo.
-  data.BeginUndoSequence(with.empty() ? dvutDelete : dvutInsert, true);
+  // Down, the caret goes after the new text, up before it: the next search
+  // starts past it and never finds the find text inside it again.
   bool replaced;
-  {
-    TDVUndoGroupMode group(data);
-    // A tracked deletion that stops keeps its selection; nothing goes in.
-    replaced = top.DeleteSelection() && !data.SelectionExists(false, false);
-    if (replaced && !with.empty()) {
-      // A match over several items is replaced in its first one's style,
-      // wherever the deletion left the caret.
-      if (firstStyle >= 0) top.SetCurTextStyleNo(firstStyle);
-      // Down, the caret goes after the new text, up before it: the next
-      // search starts past it and never finds the find text inside it again.
-      replaced = top.InsertTextW(with, !down);
+  if (!with.empty() && startNo == endNo && !(atItemStart && endOffs >= data.GetOffsAfterItem(endNo))) {
+    replaced = top.InsertTextW(with, !down);
+  } else {
+    // A match over several items (or a whole item) is replaced in its first
+    // item's style, wherever deleting it leaves the caret: the old text goes
+    // (with tracking, marked) and the new comes as one step to undo.
+    const int32_t firstStyle = startNo >= 0 ? data.GetItemStyle(startNo) : -1;
+    data.BeginUndoSequence(with.empty() ? dvutDelete : dvutInsert, true);
+    {
+      TDVUndoGroupMode group(data);
+      // A tracked deletion that stops keeps its selection; nothing goes in.
+      replaced = top.DeleteSelection() && !data.SelectionExists(false, false);
+      if (replaced && !with.empty()) {
+        if (firstStyle >= 0) top.SetCurTextStyleNo(firstStyle);
+        replaced = top.InsertTextW(with, !down);
+      }
     }
+    data.UndoList->PopIfEmpty();
   }
-  data.UndoList->PopIfEmpty();
   if (!replaced || down || startNo < 0) return replaced;
   // With revision tracking the old text stays, struck out, before the new:
   // up, the caret goes before both, where the match began. What precedes

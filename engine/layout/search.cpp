@@ -26,25 +26,26 @@ namespace {
 // 0..Units.size() stand between units; a unit knows its item and its caret
 // offsets there, so a match maps back to item places.
 struct TSearchRun {
+  struct TUnit {
+    int Item;
+    int32_t Offs, EndOffs;  // the caret offsets before and after it
+    bool Delimiter;         // the character is a word delimiter
+  };
   int First = 0, Last = -1;
   std::u16string Units;
+  std::vector<TUnit> Places;    // per unit
   std::vector<bool> Boundary;   // per position: a match may start or end here
-  std::vector<bool> Delimiter;  // per unit: the character is a word delimiter
-  std::vector<int> Item;        // per unit
-  std::vector<int32_t> Offs;    // per unit: the caret offset before it
-  std::vector<int32_t> EndOffs; // per unit: the caret offset after it
-  std::vector<size_t> Base;     // per item of the run: its first unit's position, then the end
+  std::vector<size_t> Base;     // per item of the run: its first unit, then the end
 
   // The position of caret offset offs of item itemNo: down, the first unit
   // at or after it; up, the end of the last unit that ends at or before it.
   size_t Position(int itemNo, int32_t offs, bool down) const {
     const size_t k = static_cast<size_t>(itemNo - First);
-    const auto from = Offs.begin() + static_cast<ptrdiff_t>(Base[k]);
-    const auto to = Offs.begin() + static_cast<ptrdiff_t>(Base[k + 1]);
-    if (down) return static_cast<size_t>(std::lower_bound(from, to, offs) - Offs.begin());
-    const auto endFrom = EndOffs.begin() + static_cast<ptrdiff_t>(Base[k]);
-    const auto endTo = EndOffs.begin() + static_cast<ptrdiff_t>(Base[k + 1]);
-    return static_cast<size_t>(std::upper_bound(endFrom, endTo, offs) - EndOffs.begin());
+    const auto from = Places.begin() + static_cast<ptrdiff_t>(Base[k]);
+    const auto to = Places.begin() + static_cast<ptrdiff_t>(Base[k + 1]);
+    const auto at = down ? std::partition_point(from, to, [offs](const TUnit& u) { return u.Offs < offs; })
+                         : std::partition_point(from, to, [offs](const TUnit& u) { return u.EndOffs <= offs; });
+    return static_cast<size_t>(at - Places.begin());
   }
 };
 
@@ -59,19 +60,14 @@ void AppendItem(const TCustomDVData& data, int itemNo, TSearchRun& run) {
   const size_t base = run.Units.size();
   run.Base.push_back(base);
   if (options & dvioUnicode) {
-    const std::u16string units = DVU_Units(text);
-    const int length = static_cast<int>(units.size());
-    run.Units += units;
+    run.Units += DVU_Units(text);
+    const int length = static_cast<int>(run.Units.size() - base);
     // Only where the caret may stand: never inside a surrogate pair or
     // before a combining mark.
-    run.Boundary.resize(base + units.size(), false);
+    run.Boundary.resize(base + static_cast<size_t>(length), false);
     for (int i = 1; i <= length; i = DVU_NextCharIndex(text, i, options, codePage)) run.Boundary[base + i - 1] = true;
-    for (int i = 0; i < length; ++i) {
-      run.Item.push_back(itemNo);
-      run.Offs.push_back(i + 1);
-      run.EndOffs.push_back(i + 2);
-      run.Delimiter.push_back(data.IsDelimiterW(units[static_cast<size_t>(i)]));
-    }
+    for (int i = 0; i < length; ++i)
+      run.Places.push_back({itemNo, i + 1, i + 2, data.IsDelimiterW(run.Units[base + static_cast<size_t>(i)])});
   } else {
     TCodePageUnits& units = SharedCodePageUnits(codePage);
     for (size_t i = 0; i < text.size();) {
@@ -79,10 +75,8 @@ void AppendItem(const TCustomDVData& data, int itemNo, TSearchRun& run) {
       const size_t length = units.CharAt(text, i, code);
       run.Units.push_back(units.Unit(code));
       run.Boundary.push_back(true);
-      run.Item.push_back(itemNo);
-      run.Offs.push_back(static_cast<int32_t>(i + 1));
-      run.EndOffs.push_back(static_cast<int32_t>(i + length + 1));
-      run.Delimiter.push_back(length == 1 && data.IsDelimiterA(text[i]));
+      run.Places.push_back({itemNo, static_cast<int32_t>(i + 1), static_cast<int32_t>(i + length + 1),
+                            length == 1 && data.IsDelimiterA(text[i])});
       i += length;
     }
   }
@@ -96,6 +90,11 @@ TSearchRun DecodeRun(const TCustomDVData& data, int itemNo, bool matchCase) {
   while (run.First > 0 && !data.IsFromNewLine(run.First) && data.GetItemStyle(run.First - 1) >= 0) --run.First;
   while (run.Last + 1 < data.ItemCount() && !data.IsFromNewLine(run.Last + 1) && data.GetItemStyle(run.Last + 1) >= 0)
     ++run.Last;
+  size_t bytes = 0;
+  for (int i = run.First; i <= run.Last; ++i) bytes += data.GetItemTextR(i).size();
+  run.Units.reserve(bytes);
+  run.Places.reserve(bytes);
+  run.Boundary.reserve(bytes + 1);
   for (int i = run.First; i <= run.Last; ++i) AppendItem(data, i, run);
   run.Base.push_back(run.Units.size());
   run.Boundary.push_back(true);
@@ -119,7 +118,7 @@ int FindMatch(const TSearchRun& t, std::u16string_view s, size_t lo, size_t hi, 
       from = p + 1;
       continue;
     }
-    if (!wholeWord || ((p == 0 || t.Delimiter[p - 1]) && (p + m == n || t.Delimiter[p + m]))) {
+    if (!wholeWord || ((p == 0 || t.Places[p - 1].Delimiter) && (p + m == n || t.Places[p + m].Delimiter))) {
       found = static_cast<int>(p);
       if (down) break;
     }
@@ -135,7 +134,8 @@ bool SearchInRun(TCustomDVFormattedData& data, const TSearchRun& run, size_t lo,
   const int found = FindMatch(run, s, lo, hi, down, wholeWord);
   if (found < 0) return false;
   const auto first = static_cast<size_t>(found), last = first + s.size() - 1;
-  data.SrchSelectIt(run.Item[first], run.Offs[first], run.Item[last], run.EndOffs[last], !down);
+  const TSearchRun::TUnit &start = run.Places[first], &end = run.Places[last];
+  data.SrchSelectIt(start.Item, start.Offs, end.Item, end.EndOffs, !down);
   return true;
 }
 
