@@ -1,6 +1,7 @@
 #include "commands/actions/find_actions.h"
 
 #include <QWidget>
+#include <cstdint>
 #include <stdexcept>
 
 #include "commands/dialogs/find_dialog.h"
@@ -34,34 +35,94 @@ std::u16string UpperCase(std::u16string s) {
   return s;
 }
 
-// A place in the top-level document: an item and an offset in it.
-struct TPlace {
-  int Item;
-  int32_t Offs;
-  friend auto operator<=>(const TPlace&, const TPlace&) = default;
-};
+using TPlace = TdvActionReplace::TPlace;
 
-// Where the selection (or the caret) begins, or ends; a match in a table
-// cell counts as the table's place.
+// The document that holds the items of a table's cell: its open editor's
+// while it is edited.
+TCustomDVFormattedData* CellContent(const TDVTableItemInfo& table, int row, int col) {
+  int editedRow = -1, editedCol = -1;
+  if (TDVTableInplaceEdit* open = table.GetEditedCell(editedRow, editedCol); open && editedRow == row && editedCol == col)
+    return &open->EditData();
+  return table.GetCells(row, col);
+}
+
+// Before and after an object, around whatever its cells hold.
+constexpr int32_t kBeforeObject = -1, kAfterObject = INT32_MAX;
+
+TPlace ItemPlace(const TCustomDVData& data, int itemNo, int32_t offs) {
+  if (data.GetItemStyle(itemNo) >= 0) return {itemNo, offs};
+  return {itemNo, offs < 1 ? kBeforeObject : kAfterObject};
+}
+
+// Where the selection (or the caret) begins, or ends, in data and, while a
+// table's cell is chosen, in that cell as deep as cells go.
+void AppendSelectionPlace(TCustomDVFormattedData& data, bool start, TPlace& place) {
+  if (const TCustomDVItemInfo* chosen = data.GetChosenItem()) {
+    place.push_back(data.GetItemNo(chosen));
+    const auto* table = dynamic_cast<const TDVTableItemInfo*>(chosen);
+    if (!table || table->ChosenRow < 0 || table->ChosenCol < 0) return;
+    place.push_back(table->ChosenRow * table->Rows.GetColCount() + table->ChosenCol);
+    if (TCustomDVFormattedData* cell = CellContent(*table, table->ChosenRow, table->ChosenCol))
+      AppendSelectionPlace(*cell, start, place);
+    return;
+  }
+  TPlace here;
+  if (data.SelectionExists(false, false)) {
+    int startNo, endNo;
+    int32_t startOffs, endOffs;
+    data.GetSelectionBounds(startNo, startOffs, endNo, endOffs, true);
+    here = start ? ItemPlace(data, startNo, startOffs) : ItemPlace(data, endNo, endOffs);
+  } else if (const auto* edit = dynamic_cast<const TDVEditDVData*>(&data); edit && edit->GetCurItemNo() >= 0) {
+    here = ItemPlace(data, edit->GetCurItemNo(), edit->GetOffsetInCurItem());
+  }
+  place.insert(place.end(), here.begin(), here.end());
+}
+
 TPlace SelectionPlace(TDVEditDVData& data, bool start) {
-  if (const TCustomDVItemInfo* chosen = data.GetChosenItem()) return {data.GetItemNo(chosen), 0};
-  if (!data.SelectionExists(false, false)) return {data.GetCurItemNo(), data.GetOffsetInCurItem()};
-  int startNo, endNo;
-  int32_t startOffs, endOffs;
-  data.GetSelectionBounds(startNo, startOffs, endNo, endOffs, true);
-  return start ? TPlace{startNo, startOffs} : TPlace{endNo, endOffs};
+  TPlace place;
+  AppendSelectionPlace(data, start, place);
+  return place;
 }
 
-// The same place counted from the document's end (items after it, offset
-// before its item's end), which edits before it leave as it is; and back.
-TPlace CountedFromEnd(const TDVEditDVData& data, TPlace place) {
-  return {data.ItemCount() - 1 - place.Item, data.GetOffsAfterItem(place.Item) - place.Offs};
+// The same place counted from the end at every level (items after it,
+// offset before its item's end, cells after it), which edits before it
+// leave as it is (toEnd); and back. Levels from `at` on are turned.
+void Turn(const TCustomDVData& data, const TPlace& in, size_t at, bool toEnd, TPlace& out) {
+  if (at >= in.size()) return;
+  const int count = data.ItemCount();
+  const int item = toEnd ? in[at] : count - 1 - in[at];
+  if (item < 0 || item >= count) return;
+  out.push_back(count - 1 - in[at]);
+  if (at + 1 >= in.size()) return;
+  const int32_t inner = in[at + 1];
+  if (data.GetItemStyle(item) >= 0) {
+    out.push_back(data.GetOffsAfterItem(item) - inner);
+    return;
+  }
+  if (inner == kBeforeObject || inner == kAfterObject) {
+    out.push_back(inner == kBeforeObject ? kAfterObject : kBeforeObject);
+    return;
+  }
+  const auto* table = dynamic_cast<const TDVTableItemInfo*>(data.GetItem(item));
+  const int cols = table ? table->Rows.GetColCount() : 0;
+  const int cells = table ? table->Rows.Count() * cols : 0;
+  const int cell = toEnd ? inner : cells - 1 - inner;
+  if (cell < 0 || cell >= cells) return;
+  out.push_back(cells - 1 - inner);
+  if (const TCustomDVFormattedData* content = CellContent(*table, cell / cols, cell % cols))
+    Turn(*content, in, at + 2, toEnd, out);
 }
 
-TPlace CountedFromStart(const TDVEditDVData& data, TPlace fromEnd) {
-  const int item = data.ItemCount() - 1 - fromEnd.Item;
-  if (item < 0) return {0, 0};
-  return {item, data.GetOffsAfterItem(item) - fromEnd.Offs};
+TPlace CountedFromEnd(const TDVEditDVData& data, const TPlace& place) {
+  TPlace out;
+  Turn(data, place, 0, true, out);
+  return out;
+}
+
+TPlace CountedFromStart(const TDVEditDVData& data, const TPlace& fromEnd) {
+  TPlace out;
+  Turn(data, fromEnd, 0, false, out);
+  return out;
 }
 
 // An open cell editor keeps its own history until it closes; here it hands
@@ -122,14 +183,12 @@ bool TdvActionSearch::Search() {
   return false;
 }
 
-int TdvActionReplace::ReplaceAllFromOtherEnd(TCustomDocViewEdit& editor, bool down, int startItem,
-                                             int32_t startOffs) {
+int TdvActionReplace::ReplaceAllFromOtherEnd(TCustomDocViewEdit& editor, bool down, const TPlace& start) {
   TDVEditDVData& data = editor.EditData();
   // The first round changed only what lies beyond its start, so the start
   // is found again where it was kept; this round changes only what lies
   // before it, so now it is kept the other way.
-  const TPlace limit =
-      down ? CountedFromEnd(data, {startItem, startOffs}) : CountedFromStart(data, {startItem, startOffs});
+  const TPlace limit = down ? CountedFromEnd(data, start) : CountedFromStart(data, start);
   const int edge = down ? 0 : data.ItemCount() - 1;
   const int32_t edgeOffs = down ? data.GetOffsBeforeItem(edge) : data.GetOffsAfterItem(edge);
   editor.SetSelectionBounds(edge, edgeOffs, edge, edgeOffs);
@@ -289,9 +348,10 @@ void TdvActionReplace::ReplaceDialogReplace() {
     // starts past a selection: the loop still ends.
     while (FindNext())
       if (ReplaceSelection(*editor)) ++count;
-    const bool fromEdge = start == TPlace{0, down ? data.GetOffsBeforeItem(0) : 0};
-    if (ShowReplaceAllSummary && !fromEdge && AskToGoOn(down))
-      count += ReplaceAllFromOtherEnd(*editor, down, start.Item, start.Offs);
+    const int last = data.ItemCount() - 1;
+    const bool fromEdge = start == (down ? ItemPlace(data, 0, data.GetOffsBeforeItem(0))
+                                         : CountedFromEnd(data, ItemPlace(data, last, data.GetOffsAfterItem(last))));
+    if (ShowReplaceAllSummary && !fromEdge && AskToGoOn(down)) count += ReplaceAllFromOtherEnd(*editor, down, start);
     FoldCellHistory(*editor);
   }
   data.UndoList->PopIfEmpty();

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -127,8 +128,9 @@ class FindInForm : public testing::Test {
     ASSERT_FALSE(dialog->Showing());
     BackToTheForm();
   }
-  // Ctrl+H, the texts typed, 全部替换; what the summary said.
-  std::string ReplaceAll(const QString& what, const QString& with) {
+  // Ctrl+H, the texts typed, the direction clicked, 全部替换; what the
+  // summary said.
+  std::string ReplaceAll(const QString& what, const QString& with, bool down = true) {
     dialogs.Asked.clear();
     QTest::keyClick(Keys(), Qt::Key_H, Qt::ControlModifier);
     auto* replace = static_cast<TdvActionReplace*>(form->Commands().Action("dvActionReplace1"));
@@ -141,6 +143,8 @@ class FindInForm : public testing::Test {
     TypeInto(dialog->edtFind(), what);
     dialog->edtReplace()->selectAll();
     TypeInto(dialog->edtReplace(), with);
+    QTest::mouseClick(down ? dialog->rbDown() : dialog->rbUp(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    EXPECT_EQ(dialog->rbDown()->isChecked(), down);
     QTest::mouseClick(dialog->btnReplaceAll(), Qt::LeftButton);
     QTest::keyClick(dialog->edtFind(), Qt::Key_Escape);
     BackToTheForm();
@@ -270,6 +274,28 @@ TEST_F(FindInForm, ReplaceAllFindsAPhraseAcrossATrackedInsertionAndUndoesInOneSt
   QTest::keyClick(Keys(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Exported(), exported);
   EXPECT_EQ(Dvf(true), before);
+}
+
+// ---- from within a cell ----
+
+TEST_F(FindInForm, ReplaceAllFromACellGoesOnFromTheOtherEndUpToThatPlaceInTheCell) {
+  for (bool down : {true, false}) {
+    SCOPED_TRACE(down ? "down" : "up");
+    Place({"审阅一"}, {"审阅二", "审阅和审阅", "审阅三"});
+    const std::string before = Dvf(true);
+    // The caret after "审阅和" in the middle cell.
+    ClickCell(*table, 0, 1, table->CellPadding + 1, -1);
+    ASSERT_NE(&Top(), &Editor());
+    for (int i = 0; i < 3; ++i) QTest::keyClick(Keys(), Qt::Key_Right);
+    dialogs.Answers = {{true, {}, IDYES}};
+    EXPECT_EQ(ReplaceAll(QString::fromUtf8("审阅"), QString::fromUtf8("X"), down), "5 个字符串被替换");
+    EXPECT_EQ(dialogs.Asked.size(), 2u) << "asked whether to go on from the other end";
+    const std::string text = Utf16ToUtf8(Exported());
+    EXPECT_NE(text.find("X一\r\nX二\r\nX和X\r\nX三"), std::string::npos) << text;
+    // Both rounds are one step.
+    QTest::keyClick(Keys(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Dvf(true), before);
+  }
 }
 
 // ---- one step to undo ----
