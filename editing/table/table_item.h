@@ -205,6 +205,10 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
   // sub-document; in an editor it is opened in place with its selection
   // (what a search found there), as a click opens it, so that keys edit it.
   void ChooseSubDVData(const TDVStoreSubDVData* store) override;
+  // Opens the cell in place over what a search selected in it, down through
+  // the cells of tables inside it that were chosen; false when the first
+  // did not open.
+  bool OpenFound(int row, int col);
   void ChooseSubDVData_(int row, int col);
   // The document let the chosen cell go: it is deselected and forgotten.
   void CleanUpChosen() override;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "editing/table/inplace_editor.h"
 #include "editing/table/table_test_util.h"
 
 namespace quillet::test {
@@ -123,6 +124,32 @@ TEST_F(TableSearchTest, AMatchCrossesTheItemsOfACellNotItsEdge) {
   Data().Deselect(nullptr, true);
   Data().SetCaretAtItem(0, 1);
   EXPECT_FALSE(Data().SearchTextW(true, false, u"cab", false)) << "from one cell into the next";
+}
+
+// A hit in a table inside a cell opens the outer cell, then the inner one
+// over the hit, so what is typed next replaces it there.
+TEST_F(TableSearchTest, AHitInATableInsideACellOpensItsCellInsideTheOuterOne) {
+  TDVTableItemInfo& t = Build({{{0, 0}, "外"}});
+  TDVTableCellData& host = *t.GetCells(0, 0);
+  auto made = std::make_unique<TDVTableItemInfo>(1, 2, &host);
+  AddCellText(*made->GetCells(0, 1), "一只猫");
+  made->ParaNo = 0;
+  TDVTableItemInfo& inner = *made;
+  host.AddItem("", std::move(made));
+  Data().Format();
+  ASSERT_TRUE(Data().SearchText(true, false, ItemText("猫", false), false));
+  EXPECT_EQ(Edited(), std::make_pair(0, 0));
+  int row = -1, col = -1;
+  ASSERT_NE(inner.GetEditedCell(row, col), nullptr);
+  EXPECT_EQ(std::make_pair(row, col), std::make_pair(0, 1));
+  EXPECT_EQ(editor->GetTopLevelEditor(), inner.GetEditedCell(row, col));
+  EXPECT_EQ(CellSelText(), ItemText("猫", false));
+  ASSERT_TRUE(editor->InsertText(ItemText("狗", false)));
+  EXPECT_EQ(inner.GetEditedCell(row, col)->EditData().GetItemTextR(0), ItemText("一只狗", false));
+  // Both close, each handing its history out, while the editor is whole.
+  Data().Deselect(nullptr, true);
+  EXPECT_EQ(Edited(), std::make_pair(-1, -1));
+  EXPECT_EQ(inner.GetCells(0, 1)->GetItemTextR(0), ItemText("一只狗", false));
 }
 
 }  // namespace
