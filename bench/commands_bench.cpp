@@ -11,18 +11,24 @@
 // whole of that document, laid out at 700 pixels, then its undo, beside
 // QTextCursor::mergeCharFormat on the same text in a QTextDocument and its
 // undo, each followed by documentSize(), which finishes Qt's layout. The
-// goal is 5 times ahead of Qt or more. Run:
+// goal is 5 times ahead of Qt or more.
+// Also the replace dialog's Replace All over that document and the undo
+// that takes it back. Run:
 //   build/release/bench/commands_bench
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDialog>
+#include <QCheckBox>
 #include <QIcon>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <chrono>
@@ -32,7 +38,9 @@
 #include "bench/support/layout_sample.h"
 #include "bench/support/widget_bench_main.h"
 #include "commands/actions/action.h"
+#include "commands/actions/find_actions.h"
 #include "commands/actions/font_dialog_actions.h"
+#include "commands/dialogs/find_dialog.h"
 #include "commands/dialogs/font_dialog.h"
 #include "commands/dialogs/item_prop_dialog.h"
 #include "commands/flat/flat_painter.h"
@@ -129,24 +137,34 @@ void ReportHalves(benchmark::State& state, double change, double undo) {
   state.counters["undo ms"] = benchmark::Counter(undo, benchmark::Counter::kAvgIterations);
 }
 
+// The layout document in an editor shown offscreen, laid out at 700 pixels.
+struct SampleEditor {
+  TDVStyle sheet;
+  TDocViewEdit editor;
+
+  SampleEditor() {
+    TFontInfo& font = sheet.TextStyles()[0];
+    font.FontName = "宋体";
+    font.Charset = GB2312_CHARSET;
+    font.Size = 12;
+    editor.SetStyle(&sheet);
+    for (const std::string& p : LayoutSampleParagraphs(kParagraphs)) editor.AddNL(p, 0, 0);
+    editor.Show();
+    editor.ClientWidget()->resize(kWidth, kHeight);
+    editor.SetBounds(0, 0, kWidth + editor.Width() - editor.ClientWidth(),
+                     kHeight + editor.Height() - editor.ClientHeight());
+    editor.Format();
+  }
+};
+
 // Every paragraph of the sample selected, the font command run without its
 // dialog with another face and size: one style conversion over 50,000
 // items, one undo group, the document laid out again; then Undo, which lays
 // it out again too.
 void BM_FontCommandWholeDocumentAndUndo(benchmark::State& state) {
-  TDVStyle sheet;
-  TFontInfo& font = sheet.TextStyles()[0];
-  font.FontName = "宋体";
-  font.Charset = GB2312_CHARSET;
-  font.Size = 12;
-  TDocViewEdit editor;
-  editor.SetStyle(&sheet);
-  for (const std::string& p : LayoutSampleParagraphs(kParagraphs)) editor.AddNL(p, 0, 0);
-  editor.Show();
-  editor.ClientWidget()->resize(kWidth, kHeight);
-  editor.SetBounds(0, 0, kWidth + editor.Width() - editor.ClientWidth(),
-                   kHeight + editor.Height() - editor.ClientHeight());
-  editor.Format();
+  SampleEditor sample;
+  TDVStyle& sheet = sample.sheet;
+  TDocViewEdit& editor = sample.editor;
   TdvActionFonts command;
   command.UserInterface = false;
   command.SetControl(&editor);
@@ -170,6 +188,52 @@ void BM_FontCommandWholeDocumentAndUndo(benchmark::State& state) {
   state.counters["items"] = editor.DVData().ItemCount();
 }
 BENCHMARK(BM_FontCommandWholeDocumentAndUndo)->Unit(benchmark::kMillisecond);
+
+// The replace dialog's 全部替换 from the document's start: every "the"
+// (match case) becomes "THE", each replacement laid out as it is made; then
+// Undo until the document is as it was, as many times as the replacement
+// left steps ("undo steps").
+void BM_ReplaceAllAndUndo(benchmark::State& state) {
+  SampleEditor sample;
+  TDocViewEdit& editor = sample.editor;
+  TDVUndoList& history = *editor.EditData().UndoList;
+  QObject owner;
+  auto* replace = new TdvActionReplace(&owner);
+  replace->ShowReplaceAllSummary = false;
+  replace->ExecuteTarget(&editor);
+  TdvaReplaceDialog& dialog = *replace->ReplaceDialog();
+  dialog.edtFind()->setText(QStringLiteral("the"));
+  dialog.edtReplace()->setText(QStringLiteral("THE"));
+  dialog.cbMatchCase()->setChecked(true);
+  dialog.rbDown()->setChecked(true);
+  const auto text = [&editor] {
+    std::string all;
+    for (int i = 0; i < editor.DVData().ItemCount(); ++i) all += editor.DVData().GetItemTextR(i);
+    return all;
+  };
+  const std::string original = text();
+  double change = 0, undo = 0;
+  int steps = 0;
+  for (auto _ : state) {
+    editor.SetSelectionBounds(0, 1, 0, 1);
+    const int before = history.Count();
+    auto start = std::chrono::steady_clock::now();
+    dialog.btnReplaceAll()->click();
+    AddElapsed(start, change);
+    steps = history.Count() - before;
+    if (steps < 1) state.SkipWithError("nothing was replaced");
+    start = std::chrono::steady_clock::now();
+    while (history.Count() > before) editor.Undo();
+    AddElapsed(start, undo);
+    state.PauseTiming();
+    if (text() != original) state.SkipWithError("the undo did not restore");
+    state.ResumeTiming();
+  }
+  dialog.CloseDialog();
+  ReportHalves(state, change, undo);
+  state.counters["undo steps"] = steps;
+}
+BENCHMARK(BM_ReplaceAllAndUndo)->Unit(benchmark::kMillisecond);
 
 // The same text in a QTextDocument at the same width: all of it selected,
 // face and size merged in, then undo(), each followed by documentSize().

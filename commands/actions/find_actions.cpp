@@ -1,11 +1,14 @@
 #include "commands/actions/find_actions.h"
 
 #include <QWidget>
+#include <cstdint>
 #include <stdexcept>
 
 #include "commands/dialogs/find_dialog.h"
 #include "commands/resource_strings.h"
 #include "editing/control/editor.h"
+#include "editing/table/inplace_editor.h"
+#include "editing/table/table_item.h"
 #include "engine/text/item_text.h"
 #include "engine/text/upper_case.h"
 #include "platform/core/code_page.h"
@@ -32,34 +35,104 @@ std::u16string UpperCase(std::u16string s) {
   return s;
 }
 
-// A place in the top-level document: an item and an offset in it.
-struct TPlace {
-  int Item;
-  int32_t Offs;
-  friend auto operator<=>(const TPlace&, const TPlace&) = default;
-};
+using TPlace = TdvActionReplace::TPlace;
 
-// Where the selection (or the caret) begins, or ends; a match in a table
-// cell counts as the table's place.
+// The document that holds the items of a table's cell: its open editor's
+// while it is edited.
+TCustomDVFormattedData* CellContent(const TDVTableItemInfo& table, int row, int col) {
+  int editedRow = -1, editedCol = -1;
+  if (TDVTableInplaceEdit* open = table.GetEditedCell(editedRow, editedCol); open && editedRow == row && editedCol == col)
+    return &open->EditData();
+  return table.GetCells(row, col);
+}
+
+// Before and after an object, around whatever its cells hold.
+constexpr int32_t kBeforeObject = -1, kAfterObject = INT32_MAX;
+
+TPlace ItemPlace(const TCustomDVData& data, int itemNo, int32_t offs) {
+  if (data.GetItemStyle(itemNo) >= 0) return {itemNo, offs};
+  return {itemNo, offs < 1 ? kBeforeObject : kAfterObject};
+}
+
+// Where the selection (or the caret) begins, or ends, in data and, while a
+// table's cell is chosen, in that cell as deep as cells go.
+void AppendSelectionPlace(TCustomDVFormattedData& data, bool start, TPlace& place) {
+  if (const TCustomDVItemInfo* chosen = data.GetChosenItem()) {
+    place.push_back(data.GetItemNo(chosen));
+    const auto* table = dynamic_cast<const TDVTableItemInfo*>(chosen);
+    if (!table || table->ChosenRow < 0 || table->ChosenCol < 0) return;
+    place.push_back(table->ChosenRow * table->Rows.GetColCount() + table->ChosenCol);
+    if (TCustomDVFormattedData* cell = CellContent(*table, table->ChosenRow, table->ChosenCol))
+      AppendSelectionPlace(*cell, start, place);
+    return;
+  }
+  TPlace here;
+  if (data.SelectionExists(false, false)) {
+    int startNo, endNo;
+    int32_t startOffs, endOffs;
+    data.GetSelectionBounds(startNo, startOffs, endNo, endOffs, true);
+    here = start ? ItemPlace(data, startNo, startOffs) : ItemPlace(data, endNo, endOffs);
+  } else if (const auto* edit = dynamic_cast<const TDVEditDVData*>(&data); edit && edit->GetCurItemNo() >= 0) {
+    here = ItemPlace(data, edit->GetCurItemNo(), edit->GetOffsetInCurItem());
+  }
+  place.insert(place.end(), here.begin(), here.end());
+}
+
 TPlace SelectionPlace(TDVEditDVData& data, bool start) {
-  if (const TCustomDVItemInfo* chosen = data.GetChosenItem()) return {data.GetItemNo(chosen), 0};
-  if (!data.SelectionExists(false, false)) return {data.GetCurItemNo(), data.GetOffsetInCurItem()};
-  int startNo, endNo;
-  int32_t startOffs, endOffs;
-  data.GetSelectionBounds(startNo, startOffs, endNo, endOffs, true);
-  return start ? TPlace{startNo, startOffs} : TPlace{endNo, endOffs};
+  TPlace place;
+  AppendSelectionPlace(data, start, place);
+  return place;
 }
 
-// The same place counted from the document's end (items after it, offset
-// before its item's end), which edits before it leave as it is; and back.
-TPlace CountedFromEnd(const TDVEditDVData& data, TPlace place) {
-  return {data.ItemCount() - 1 - place.Item, data.GetOffsAfterItem(place.Item) - place.Offs};
+// The same place counted from the end at every level (items after it,
+// offset before its item's end, cells after it), which edits before it
+// leave as it is (toEnd); and back. Levels from `at` on are turned.
+void Turn(const TCustomDVData& data, const TPlace& in, size_t at, bool toEnd, TPlace& out) {
+  if (at >= in.size()) return;
+  const int count = data.ItemCount();
+  const int item = toEnd ? in[at] : count - 1 - in[at];
+  if (item < 0 || item >= count) return;
+  out.push_back(count - 1 - in[at]);
+  if (at + 1 >= in.size()) return;
+  const int32_t inner = in[at + 1];
+  if (data.GetItemStyle(item) >= 0) {
+    out.push_back(data.GetOffsAfterItem(item) - inner);
+    return;
+  }
+  if (inner == kBeforeObject || inner == kAfterObject) {
+    out.push_back(inner == kBeforeObject ? kAfterObject : kBeforeObject);
+    return;
+  }
+  const auto* table = dynamic_cast<const TDVTableItemInfo*>(data.GetItem(item));
+  const int cols = table ? table->Rows.GetColCount() : 0;
+  const int cells = table ? table->Rows.Count() * cols : 0;
+  const int cell = toEnd ? inner : cells - 1 - inner;
+  if (cell < 0 || cell >= cells) return;
+  out.push_back(cells - 1 - inner);
+  if (const TCustomDVFormattedData* content = CellContent(*table, cell / cols, cell % cols))
+    Turn(*content, in, at + 2, toEnd, out);
 }
 
-TPlace CountedFromStart(const TDVEditDVData& data, TPlace fromEnd) {
-  const int item = data.ItemCount() - 1 - fromEnd.Item;
-  if (item < 0) return {0, 0};
-  return {item, data.GetOffsAfterItem(item) - fromEnd.Offs};
+TPlace CountedFromEnd(const TDVEditDVData& data, const TPlace& place) {
+  TPlace out;
+  Turn(data, place, 0, true, out);
+  return out;
+}
+
+TPlace CountedFromStart(const TDVEditDVData& data, const TPlace& fromEnd) {
+  TPlace out;
+  Turn(data, fromEnd, 0, false, out);
+  return out;
+}
+
+// An open cell editor keeps its own history until it closes; here it hands
+// what it recorded to its document's history as one step (joining a step
+// in the making), innermost first.
+void FoldCellHistory(TCustomDocViewEdit& editor) {
+  auto* cell = dynamic_cast<TDVTableInplaceEdit*>(editor.GetInplaceEditor());
+  if (!cell) return;
+  FoldCellHistory(*cell);
+  if (cell->Table()) cell->Table()->MergeInplaceUndo();
 }
 
 }  // namespace
@@ -110,18 +183,15 @@ bool TdvActionSearch::Search() {
   return false;
 }
 
-int TdvActionReplace::ReplaceAllFromOtherEnd(TCustomDocViewEdit& editor, bool down, int startItem,
-                                             int32_t startOffs) {
-  TCustomDocViewEdit& top = *editor.GetTopLevelEditor();
-  TDVEditDVData& data = top.EditData();
+int TdvActionReplace::ReplaceAllFromOtherEnd(TCustomDocViewEdit& editor, bool down, const TPlace& start) {
+  TDVEditDVData& data = editor.EditData();
   // The first round changed only what lies beyond its start, so the start
   // is found again where it was kept; this round changes only what lies
   // before it, so now it is kept the other way.
-  const TPlace limit =
-      down ? CountedFromEnd(data, {startItem, startOffs}) : CountedFromStart(data, {startItem, startOffs});
+  const TPlace limit = down ? CountedFromEnd(data, start) : CountedFromStart(data, start);
   const int edge = down ? 0 : data.ItemCount() - 1;
   const int32_t edgeOffs = down ? data.GetOffsBeforeItem(edge) : data.GetOffsAfterItem(edge);
-  top.SetSelectionBounds(edge, edgeOffs, edge, edgeOffs);
+  editor.SetSelectionBounds(edge, edgeOffs, edge, edgeOffs);
   int count = 0;
   while (FindNext()) {
     const TPlace found = SelectionPlace(data, down);
@@ -196,7 +266,8 @@ bool TdvActionReplace::SelectionMatches(TCustomDocViewEdit& editor) const {
   const std::u16string find = ReplaceDialog()->FindText();
   // Nothing is ever found for an empty text, not even an empty selection.
   if (find.empty()) return false;
-  const std::u16string selected = DVU_Units(editor.EditData().GetSelText(true));
+  // Read where the selection is: in the innermost open cell editor.
+  const std::u16string selected = DVU_Units(editor.GetTopLevelEditor()->EditData().GetSelText(true));
   if (ReplaceDialog()->Options() & frMatchCase) return selected == find;
   return UpperCase(selected) == UpperCase(find);
 }
@@ -204,7 +275,8 @@ bool TdvActionReplace::SelectionMatches(TCustomDocViewEdit& editor) const {
 bool TdvActionReplace::ReplaceSelection(TCustomDocViewEdit& editor) const {
   const std::u16string with = ReplaceDialog()->ReplaceText();
   const bool down = ReplaceDialog()->Options() & frDown;
-  TDVEditDVData& data = editor.GetTopLevelEditor()->EditData();
+  TCustomDocViewEdit& top = *editor.GetTopLevelEditor();
+  TDVEditDVData& data = top.EditData();
   int startNo, endNo;
   int32_t startOffs, endOffs;
   data.GetSelectionBounds(startNo, startOffs, endNo, endOffs, true);
@@ -212,10 +284,24 @@ bool TdvActionReplace::ReplaceSelection(TCustomDocViewEdit& editor) const {
   // Down, the caret goes after the new text, up before it: the next search
   // starts past it and never finds the find text inside it again.
   bool replaced;
-  if (with.empty()) {
-    replaced = editor.DeleteSelection();
+  if (!with.empty() && startNo == endNo && !(atItemStart && endOffs >= data.GetOffsAfterItem(endNo))) {
+    replaced = top.InsertTextW(with, !down);
   } else {
-    replaced = editor.InsertTextW(with, !down);
+    // A match over several items (or a whole item) is replaced in its first
+    // item's style, wherever deleting it leaves the caret: the old text goes
+    // (with tracking, marked) and the new comes as one step to undo.
+    const int32_t firstStyle = startNo >= 0 ? data.GetItemStyle(startNo) : -1;
+    data.BeginUndoSequence(with.empty() ? dvutDelete : dvutInsert, true);
+    {
+      TDVUndoGroupMode group(data);
+      // A tracked deletion that stops keeps its selection; nothing goes in.
+      replaced = top.DeleteSelection() && !data.SelectionExists(false, false);
+      if (replaced && !with.empty()) {
+        if (firstStyle >= 0) top.SetCurTextStyleNo(firstStyle);
+        replaced = top.InsertTextW(with, !down);
+      }
+    }
+    data.UndoList->PopIfEmpty();
   }
   if (!replaced || down || startNo < 0) return replaced;
   // With revision tracking the old text stays, struck out, before the new:
@@ -242,21 +328,34 @@ void TdvActionReplace::ReplaceDialogReplace() {
     return;
   }
   const bool down = dialog->Options() & frDown;
-  TDVEditDVData& data = editor->GetTopLevelEditor()->EditData();
+  // Places are counted in the editor's own document: a match in a cell is
+  // its table's place, wherever a cell editor opens.
+  TDVEditDVData& data = editor->EditData();
   if (data.ItemCount() == 0) return;
+  // What a cell editor open now recorded before stays a step of its own.
+  FoldCellHistory(*editor);
   // Where the round begins: down, what lies before it stays as it is; up,
   // what lies after it, so there it is kept counted from the end.
   TPlace start = SelectionPlace(data, down);
   if (!down) start = CountedFromEnd(data, start);
   int count = 0;
-  if (SelectionMatches(*editor) && ReplaceSelection(*editor)) ++count;
-  // A refused replacement leaves its match selected, and the next search
-  // starts past a selection: the loop still ends.
-  while (FindNext())
-    if (ReplaceSelection(*editor)) ++count;
+  // Every replacement, in the document and in its cells, is one step to undo.
+  data.BeginUndoSequence(dialog->ReplaceText().empty() ? dvutDelete : dvutInsert, true);
+  {
+    TDVUndoGroupMode group(data);
+    if (SelectionMatches(*editor) && ReplaceSelection(*editor)) ++count;
+    // A refused replacement leaves its match selected, and the next search
+    // starts past a selection: the loop still ends.
+    while (FindNext())
+      if (ReplaceSelection(*editor)) ++count;
+    const int last = data.ItemCount() - 1;
+    const bool fromEdge = start == (down ? ItemPlace(data, 0, data.GetOffsBeforeItem(0))
+                                         : CountedFromEnd(data, ItemPlace(data, last, data.GetOffsAfterItem(last))));
+    if (ShowReplaceAllSummary && !fromEdge && AskToGoOn(down)) count += ReplaceAllFromOtherEnd(*editor, down, start);
+    FoldCellHistory(*editor);
+  }
+  data.UndoList->PopIfEmpty();
   if (!ShowReplaceAllSummary) return;
-  const bool fromEdge = start == TPlace{0, down ? data.GetOffsBeforeItem(0) : 0};
-  if (!fromEdge && AskToGoOn(down)) count += ReplaceAllFromOtherEnd(*editor, down, start.Item, start.Offs);
   Inform(count == 1 ? std::string(LoadResString(dvrsOneReplaced))
                     : ReplacePlaceholder(LoadResString(dvrsReplaced), "%d", std::to_string(count)));
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "commands/actions/action.h"
 
@@ -91,6 +92,9 @@ class TdvActionReplace : public TdvActionSearch {
   // within it, it first asks whether to go on from the other end up to that
   // place; without the summary it stays silent and ends there.
   bool ShowReplaceAllSummary = true;
+  // A place in the document: per level an item and then, in a table, a
+  // cell (row by row) and the place in it, else the offset in the item.
+  using TPlace = std::vector<int32_t>;
 
   void ExecuteTarget(TCustomControl* target) override;
   // The dialog's events: find next, and replace or replace all.
@@ -106,8 +110,9 @@ class TdvActionReplace : public TdvActionSearch {
   // search in the dialog's direction starts past it. False when refused.
   bool ReplaceSelection(TCustomDocViewEdit& editor) const;
   // Replace all's second round, from the other end of the document up to
-  // where the first began; the count of replacements.
-  int ReplaceAllFromOtherEnd(TCustomDocViewEdit& editor, bool down, int startItem, int32_t startOffs);
+  // where the first began (start counted from the start down, from the
+  // end up); the count of replacements.
+  int ReplaceAllFromOtherEnd(TCustomDocViewEdit& editor, bool down, const TPlace& start);
   QPointer<TdvActionFind> actionFind_;
 };
 

@@ -171,7 +171,7 @@ class TDVEditDVData : public TDocViewDVData {
   void DeselectPartiallySelectedItem(TCustomDVItemInfo* newPartiallySelected) override;
   void SetPartialSelectedItem(TCustomDVItemInfo* item) override;
   void SrchStart(bool down, int& itemNo, int32_t& offs) override;
-  void SrchSelectIt(int itemNo, int32_t offs, int32_t len, bool invert) override;
+  void SrchSelectIt(int startNo, int32_t startOffs, int endNo, int32_t endOffs, bool invert) override;
   using TDocViewDVData::SaveRTFToStream;
   bool SaveRTFToStream(TStream& stream, bool selectionOnly, int level, TColor color, const TDVBackground* background,
                        TDVColorList* colorList, TDVIntegerList* styleToFont, TDVIntegerList* fontTable,

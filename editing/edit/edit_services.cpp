@@ -208,9 +208,9 @@ void TDVEditDVData::SrchStart(bool down, int& itemNo, int32_t& offs) {
   }
 }
 
-void TDVEditDVData::SrchSelectIt(int itemNo, int32_t offs, int32_t len, bool invert) {
+void TDVEditDVData::SrchSelectIt(int startNo, int32_t startOffs, int endNo, int32_t endOffs, bool invert) {
   Deselect(nullptr, false);
-  TDocViewDVData::SrchSelectIt(itemNo, offs, len, invert);
+  TDocViewDVData::SrchSelectIt(startNo, startOffs, endNo, endOffs, invert);
 }
 
 // ---- saving with the hyperlink areas in place ----

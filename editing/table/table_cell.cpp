@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editing/table/inplace_editor.h"
 #include "editing/table/table_item.h"
 #include "editing/table/table_rows.h"
 #include "engine/layout/formatted_data.h"
@@ -26,6 +27,13 @@ TDVTableRow* TDVTableCellData::Row() const { return static_cast<TDVTableRow*>(Li
 
 TDVTableItemInfo* TDVTableCellData::GetTable() const {
   return Row() && Row()->Rows ? Row()->Rows->Table : nullptr;
+}
+
+bool TDVTableCellData::SearchTextW(bool down, bool matchCase, std::u16string_view s, bool wholeWord) {
+  int row = -1, col = -1;
+  TDVTableInplaceEdit* editor = GetTable() ? GetTable()->GetEditedCell(row, col) : nullptr;
+  if (editor && editor->Cell() == this) return editor->EditData().SearchTextW(down, matchCase, s, wholeWord);
+  return TDVItemFormattedData::SearchTextW(down, matchCase, s, wholeWord);
 }
 
 int32_t TDVTableCellData::Padding() const {

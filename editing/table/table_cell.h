@@ -42,6 +42,9 @@ class TDVTableCellData : public TDVItemFormattedData, public TDVIntPropertyOwner
   void GetOrigin(int32_t& left, int32_t& top) const override;
   // The cell paints its own background.
   TColor GetColor() const override { return clNone; }
+  // While the cell is edited in place its items are in the editor, which is
+  // searched from its caret instead.
+  bool SearchTextW(bool down, bool matchCase, std::u16string_view s, bool wholeWord) override;
   // Any change of the content makes the table lay itself out again. The
   // table's document hears of the cell's items and controls as of its own,
   // a control with the table's item number.

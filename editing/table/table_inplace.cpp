@@ -95,9 +95,10 @@ TDVTableItemInfo::TSavedInplace TDVTableItemInfo::CloseInplace() {
 }
 
 void TDVTableItemInfo::ReopenInplace(const TSavedInplace& s, bool unquestioning) {
-  CreateInplace(GetMyItemNo(), s.Row, s.Col, !s.Saved, false, unquestioning);
-  if (s.Saved && inplace_ && inplace_->Row() == s.Row && inplace_->Col() == s.Col)
-    inplace_->EditData().SetSelectionBounds(s.StartNo, s.StartOffs, s.EndNo, s.EndOffs);
+  if (s.Saved)
+    CreateInplaceSelecting(s.Row, s.Col, s.StartNo, s.StartOffs, s.EndNo, s.EndOffs, unquestioning);
+  else
+    CreateInplace(GetMyItemNo(), s.Row, s.Col, true, false, unquestioning);
 }
 
 void TDVTableItemInfo::SaveInplace() {
@@ -107,6 +108,14 @@ void TDVTableItemInfo::SaveInplace() {
 void TDVTableItemInfo::RestoreInplace() {
   const TSavedInplace s = std::exchange(savedInplace_, {});
   if (s.Saved) ReopenInplace(s, true);
+}
+
+bool TDVTableItemInfo::CreateInplaceSelecting(int row, int col, int startNo, int32_t startOffs, int endNo,
+                                              int32_t endOffs, bool unquestioning) {
+  CreateInplace(GetMyItemNo(), row, col, false, false, unquestioning);
+  if (!inplace_ || inplace_->Row() != row || inplace_->Col() != col) return false;
+  inplace_->EditData().SetSelectionBounds(startNo, startOffs, endNo, endOffs);
+  return true;
 }
 
 TDVTableInplaceEdit* TDVTableItemInfo::GetEditedCell(int& row, int& col) const {
@@ -165,7 +174,13 @@ void TDVTableItemInfo::MergeInplaceHistory(bool redo) {
     data->BeginUndoSequence(dvutModifyItem, true);
   TDVUndoList* list = data->GetUndoList();
   if (!list) return;
-  auto record = std::make_unique<TDVUndoCellModify>(DVUndoOwner(*data));
+  // Joining a step of several changes (group mode), the cell's groups are
+  // replayed in a hidden editor, and the document is laid out once when the
+  // step is done: opening the cell amid the step would lay it out while
+  // other records have changed items that are not laid out yet.
+  std::unique_ptr<TDVUndoMultiCellsModify> record =
+      !redo && data->UndoList->GroupModeCount > 0 ? std::make_unique<TDVUndoMultiCellsModify>(DVUndoOwner(*data))
+                                                   : std::make_unique<TDVUndoCellModify>(DVUndoOwner(*data));
   record->ItemNo = GetMyItemNo();
   record->IsRedo = redo;
   record->Rows.push_back(inplace_->Row());

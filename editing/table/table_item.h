@@ -201,8 +201,14 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
   bool CanHoldControls() const override { return true; }
   // The document of the cell at the point (table pixels); none between cells.
   TCustomDVData* GetSubDVDataAt(int32_t x, int32_t y) const override;
-  // The cell at the store's place becomes the document's chosen sub-document.
+  // The cell at the store's place becomes the document's chosen
+  // sub-document; in an editor it is opened in place with its selection
+  // (what a search found there), as a click opens it, so that keys edit it.
   void ChooseSubDVData(const TDVStoreSubDVData* store) override;
+  // Opens the cell in place over what a search selected in it, down through
+  // the cells of tables inside it that were chosen; false when the first
+  // did not open.
+  bool OpenFound(int row, int col);
   void ChooseSubDVData_(int row, int col);
   // The document let the chosen cell go: it is deselected and forgotten.
   void CleanUpChosen() override;
@@ -225,6 +231,10 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
   // while it is busy, and it stays open); RestoreInplace opens it again.
   void SaveInplace();
   void RestoreInplace();
+  // Opens the editor over the cell with the selection from (startNo,
+  // startOffs) to (endNo, endOffs) of its items; false when it did not open.
+  bool CreateInplaceSelecting(int row, int col, int startNo, int32_t startOffs, int endNo, int32_t endOffs,
+                              bool unquestioning);
   // The cell editor's window is never taller than this.
   static constexpr int32_t kMaxInplaceHeight = 10000;
   // The open editor and its cell (null, -1, -1 when none).

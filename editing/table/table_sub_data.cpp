@@ -3,6 +3,9 @@
 // chosen cell: the one its document treats as where the caret is.
 #include "editing/table/table_item.h"
 
+#include <vector>
+
+#include "editing/table/inplace_editor.h"
 #include "engine/layout/formatted_data.h"
 
 namespace quillet {
@@ -58,7 +61,54 @@ TCustomDVData* TDVTableItemInfo::GetSubDVData(std::unique_ptr<TDVStoreSubDVData>
 }
 
 void TDVTableItemInfo::ChooseSubDVData(const TDVStoreSubDVData* store) {
-  if (const auto* at = dynamic_cast<const TDVTableStoreSubDVData*>(store)) ChooseSubDVData_(at->Row, at->Col);
+  const auto* at = dynamic_cast<const TDVTableStoreSubDVData*>(store);
+  if (!at) return;
+  // Chosen without its editor, the cell would show the selection while the
+  // keys go to the document around the table, which has none to act on.
+  if (inserted_ && inEditor_ && (Options & dvtoEditing)) {
+    if (inplace_ && inplace_->Row() == at->Row && inplace_->Col() == at->Col) return;  // found in the open editor
+    if (OpenFound(at->Row, at->Col)) return;
+  }
+  ChooseSubDVData_(at->Row, at->Col);
+}
+
+bool TDVTableItemInfo::OpenFound(int row, int col) {
+  // The way down to the selection: this cell, or a cell that a table inside
+  // it chose, and so on; each is opened in turn once all are known, as
+  // opening one moves the items of the cells inside it.
+  struct TLevel {
+    TDVTableItemInfo* Table;
+    int Row, Col;
+  };
+  std::vector<TLevel> levels{{this, row, col}};
+  std::vector<int> tableItems;  // per level but the last: the item of the next level's table
+  int startNo = -1, endNo = -1;
+  int32_t startOffs = 0, endOffs = 0;
+  for (;;) {
+    const TLevel& level = levels.back();
+    TDVTableCellData* cell = level.Table->Rows.CellAt(level.Row, level.Col);
+    if (!cell) return false;
+    cell->StoreSelBounds(startNo, endNo, startOffs, endOffs, false);
+    if (startNo >= 0 && endNo >= 0) break;
+    TDVTableItemInfo* inner = nullptr;
+    for (int i = 0; i < cell->ItemCount() && !inner; ++i) {
+      inner = dynamic_cast<TDVTableItemInfo*>(cell->GetItem(i));
+      if (inner && (inner->ChosenRow < 0 || inner->ChosenCol < 0)) inner = nullptr;
+      if (inner) tableItems.push_back(i);
+    }
+    if (!inner) return false;
+    levels.push_back({inner, inner->ChosenRow, inner->ChosenCol});
+  }
+  for (size_t k = 0; k < levels.size(); ++k) {
+    const TLevel& level = levels[k];
+    const bool last = k + 1 == levels.size();
+    // Above the selection's cell, the caret stands before the next table.
+    const int from = last ? startNo : tableItems[k], to = last ? endNo : tableItems[k];
+    if (!level.Table->CreateInplaceSelecting(level.Row, level.Col, from, last ? startOffs : 0, to,
+                                             last ? endOffs : 0, false))
+      return k > 0;
+  }
+  return true;
 }
 
 void TDVTableItemInfo::ChooseSubDVData_(int row, int col) {

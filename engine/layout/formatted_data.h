@@ -384,13 +384,14 @@ class TCustomDVFormattedData : public TCustomDVData {
   // searched as Unicode. s is 8-bit text in the document's default code page.
   bool SearchText(bool down, bool matchCase, const std::string& s, bool wholeWord);
   // The same for a UTF-16 string, which may hold characters no code page has.
-  bool SearchTextW(bool down, bool matchCase, std::u16string_view s, bool wholeWord);
+  // A document whose items are being edited elsewhere searches there.
+  virtual bool SearchTextW(bool down, bool matchCase, std::u16string_view s, bool wholeWord);
   // Where a search begins: the moving end of the selection, else the first
   // (down) or last visible item.
   virtual void SrchStart(bool down, int& itemNo, int32_t& offs);
-  // Selects len characters of the item from offs (invert: from the end back
-  // to offs) and scrolls them into view.
-  virtual void SrchSelectIt(int itemNo, int32_t offs, int32_t len, bool invert);
+  // Selects from offset startOffs of item startNo to endOffs of item endNo
+  // (invert: from the end back to the start) and scrolls it into view.
+  virtual void SrchSelectIt(int startNo, int32_t startOffs, int endNo, int32_t endOffs, bool invert);
 
   // ---- clipboard copy ----
   // Puts the selection on the clipboard as "DocView Format" (length-prefixed
@@ -517,9 +518,6 @@ class TCustomDVFormattedData : public TCustomDVData {
   // becomes the item's chosen one.
   bool SearchInItem(TCustomDVItemInfo& item, TCustomDVData* sub, std::unique_ptr<TDVStoreSubDVData>& store,
                     bool down, bool matchCase, std::u16string_view s, bool wholeWord);
-  // Searches text item itemNo after (down) or before offs and selects a hit.
-  bool SearchInTextItem(int itemNo, int32_t offs, bool down, bool matchCase, std::u16string_view s,
-                        bool wholeWord);
 
   // ---- clipboard copy (clipboard_copy.cpp) ----
   enum TDVCopyFormat : uint8_t { cfDVF = 1, cfText = 2, cfImage = 4, cfUnicodeText = 8, cfRTF = 16 };

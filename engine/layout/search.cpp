@@ -6,6 +6,11 @@
 // units. So a pattern never matches across a lead and a trail byte, case
 // folding never touches a trail byte, and a Unicode item is not narrowed to
 // a code page that loses the characters being looked for.
+//
+// What the reader sees as one stretch of text is often several items (a
+// change of style, every tracked insertion): the text items of one line of
+// a paragraph are joined before they are searched, so a match may cross
+// from item to item. It never crosses a line start or an object.
 #include <algorithm>
 
 #include "engine/layout/formatted_data.h"
@@ -17,57 +22,92 @@ namespace quillet {
 
 namespace {
 
-// An item's text as the search sees it. Positions 0..Units.size() stand
-// between units; Offs maps each to the item's caret offset.
-struct TSearchText {
+// The joined text of items First..Last as the search sees it. Positions
+// 0..Units.size() stand between units; a unit knows its item and its caret
+// offsets there, so a match maps back to item places.
+struct TSearchRun {
+  struct TUnit {
+    int Item;
+    int32_t Offs, EndOffs;  // the caret offsets before and after it
+    bool Delimiter;         // the character is a word delimiter
+  };
+  int First = 0, Last = -1;
   std::u16string Units;
-  std::vector<int32_t> Offs;
+  std::vector<TUnit> Places;    // per unit
   std::vector<bool> Boundary;   // per position: a match may start or end here
-  std::vector<bool> Delimiter;  // per unit: the character is a word delimiter
+  std::vector<size_t> Base;     // per item of the run: its first unit, then the end
+
+  // The position of caret offset offs of item itemNo: down, the first unit
+  // at or after it; up, the end of the last unit that ends at or before it.
+  size_t Position(int itemNo, int32_t offs, bool down) const {
+    const size_t k = static_cast<size_t>(itemNo - First);
+    const auto from = Places.begin() + static_cast<ptrdiff_t>(Base[k]);
+    const auto to = Places.begin() + static_cast<ptrdiff_t>(Base[k + 1]);
+    const auto at = down ? std::partition_point(from, to, [offs](const TUnit& u) { return u.Offs < offs; })
+                         : std::partition_point(from, to, [offs](const TUnit& u) { return u.EndOffs <= offs; });
+    return static_cast<size_t>(at - Places.begin());
+  }
 };
 
 void UpperCase(std::u16string& s) {
   for (char16_t& c : s) c = DVU_UpperCaseUnit(c);
 }
 
-TSearchText DecodeItem(const TCustomDVData& data, int itemNo, bool matchCase) {
-  TSearchText t;
+void AppendItem(const TCustomDVData& data, int itemNo, TSearchRun& run) {
   const std::string& text = data.GetItemTextR(itemNo);
   const TDVItemOptions options = data.GetItemOptions(itemNo);
   const int codePage = data.GetStyleCodePage(data.GetItemStyle(itemNo));
+  const size_t base = run.Units.size();
+  run.Base.push_back(base);
   if (options & dvioUnicode) {
-    t.Units = DVU_Units(text);
-    const int length = static_cast<int>(t.Units.size());
-    t.Boundary.assign(t.Units.size() + 1, false);
+    run.Units += DVU_Units(text);
+    const int length = static_cast<int>(run.Units.size() - base);
     // Only where the caret may stand: never inside a surrogate pair or
     // before a combining mark.
-    for (int i = 1; i <= length; i = DVU_NextCharIndex(text, i, options, codePage)) t.Boundary[i - 1] = true;
-    t.Boundary[t.Units.size()] = true;
-    for (int i = 0; i <= length; ++i) t.Offs.push_back(i + 1);
-    for (char16_t c : t.Units) t.Delimiter.push_back(data.IsDelimiterW(c));
+    run.Boundary.resize(base + static_cast<size_t>(length), false);
+    for (int i = 1; i <= length; i = DVU_NextCharIndex(text, i, options, codePage)) run.Boundary[base + i - 1] = true;
+    for (int i = 0; i < length; ++i)
+      run.Places.push_back({itemNo, i + 1, i + 2, data.IsDelimiterW(run.Units[base + static_cast<size_t>(i)])});
   } else {
     TCodePageUnits& units = SharedCodePageUnits(codePage);
     for (size_t i = 0; i < text.size();) {
       uint16_t code;
       const size_t length = units.CharAt(text, i, code);
-      t.Units.push_back(units.Unit(code));
-      t.Offs.push_back(static_cast<int32_t>(i + 1));
-      t.Delimiter.push_back(length == 1 && data.IsDelimiterA(text[i]));
+      run.Units.push_back(units.Unit(code));
+      run.Boundary.push_back(true);
+      run.Places.push_back({itemNo, static_cast<int32_t>(i + 1), static_cast<int32_t>(i + length + 1),
+                            length == 1 && data.IsDelimiterA(text[i])});
       i += length;
     }
-    t.Offs.push_back(static_cast<int32_t>(text.size() + 1));
-    t.Boundary.assign(t.Units.size() + 1, true);
   }
-  if (!matchCase) UpperCase(t.Units);
-  return t;
+}
+
+// The run of text items around text item itemNo: back and forth while the
+// neighbour is text on the same line.
+TSearchRun DecodeRun(const TCustomDVData& data, int itemNo, bool matchCase) {
+  TSearchRun run;
+  run.First = run.Last = itemNo;
+  while (run.First > 0 && !data.IsFromNewLine(run.First) && data.GetItemStyle(run.First - 1) >= 0) --run.First;
+  while (run.Last + 1 < data.ItemCount() && !data.IsFromNewLine(run.Last + 1) && data.GetItemStyle(run.Last + 1) >= 0)
+    ++run.Last;
+  size_t bytes = 0;
+  for (int i = run.First; i <= run.Last; ++i) bytes += data.GetItemTextR(i).size();
+  run.Units.reserve(bytes);
+  run.Places.reserve(bytes);
+  run.Boundary.reserve(bytes + 1);
+  for (int i = run.First; i <= run.Last; ++i) AppendItem(data, i, run);
+  run.Base.push_back(run.Units.size());
+  run.Boundary.push_back(true);
+  if (!matchCase) UpperCase(run.Units);
+  return run;
 }
 
 // The first (down) or last match of s that starts at or after position lo
 // and ends at or before position hi; -1 when none. Matches are looked for
 // left to right, each search continuing after the previous match, so they
-// never overlap. A whole word has a delimiter or the item's edge on both
+// never overlap. A whole word has a delimiter or the run's edge on both
 // sides; the edges of the searched part do not count as word ends.
-int FindMatch(const TSearchText& t, std::u16string_view s, size_t lo, size_t hi, bool down, bool wholeWord) {
+int FindMatch(const TSearchRun& t, std::u16string_view s, size_t lo, size_t hi, bool down, bool wholeWord) {
   const std::u16string_view units(t.Units);
   const size_t n = units.size(), m = s.size();
   int found = -1;
@@ -78,13 +118,25 @@ int FindMatch(const TSearchText& t, std::u16string_view s, size_t lo, size_t hi,
       from = p + 1;
       continue;
     }
-    if (!wholeWord || ((p == 0 || t.Delimiter[p - 1]) && (p + m == n || t.Delimiter[p + m]))) {
+    if (!wholeWord || ((p == 0 || t.Places[p - 1].Delimiter) && (p + m == n || t.Places[p + m].Delimiter))) {
       found = static_cast<int>(p);
       if (down) break;
     }
     from = p + m;
   }
   return found;
+}
+
+// Selects the first (down) or last match between positions lo and hi.
+bool SearchInRun(TCustomDVFormattedData& data, const TSearchRun& run, size_t lo, size_t hi, bool down,
+                 std::u16string_view s, bool wholeWord) {
+  if (lo > hi) return false;
+  const int found = FindMatch(run, s, lo, hi, down, wholeWord);
+  if (found < 0) return false;
+  const auto first = static_cast<size_t>(found), last = first + s.size() - 1;
+  const TSearchRun::TUnit &start = run.Places[first], &end = run.Places[last];
+  data.SrchSelectIt(start.Item, start.Offs, end.Item, end.EndOffs, !down);
+  return true;
 }
 
 }  // namespace
@@ -116,23 +168,31 @@ bool TCustomDVFormattedData::SearchTextW(bool down, bool matchCase, std::u16stri
   if (subItem && GetItem(itemNo) == subItem) {
     itemNo += step;
   } else if (GetItemStyle(itemNo) >= 0) {
-    if (SearchInTextItem(itemNo, offs, down, matchCase, pattern, wholeWord)) return true;
-    itemNo += step;
+    // Down, matches from the caret on; up, matches that end at the caret or
+    // before it.
+    const TSearchRun run = DecodeRun(*this, itemNo, matchCase);
+    const size_t at = run.Position(itemNo, offs, down);
+    if (down ? SearchInRun(*this, run, at, run.Units.size(), true, pattern, wholeWord)
+             : SearchInRun(*this, run, 0, at, false, pattern, wholeWord))
+      return true;
+    itemNo = down ? run.Last + 1 : run.First - 1;
   } else if (down ? offs > 0 : offs < 1) {
     // The caret is past the object; one it stands before (a table at the
     // top of the view) is searched with the rest.
     itemNo += step;
   }
-  for (; itemNo >= 0 && itemNo < ItemCount(); itemNo += step) {
+  while (itemNo >= 0 && itemNo < ItemCount()) {
     TCustomDVItemInfo* item = GetItem(itemNo);
     if (item->StyleNo < 0) {
       std::unique_ptr<TDVStoreSubDVData> store;
       TCustomDVData* sub = item->GetSubDVData(store, down ? dvdFirst : dvdLast);
       if (sub && SearchInItem(*item, sub, store, down, matchCase, pattern, wholeWord)) return true;
-    } else if (SearchInTextItem(itemNo, down ? GetOffsBeforeItem(itemNo) : GetOffsAfterItem(itemNo), down,
-                                matchCase, pattern, wholeWord)) {
-      return true;
+      itemNo += step;
+      continue;
     }
+    const TSearchRun run = DecodeRun(*this, itemNo, matchCase);
+    if (SearchInRun(*this, run, 0, run.Units.size(), down, pattern, wholeWord)) return true;
+    itemNo = down ? run.Last + 1 : run.First - 1;
   }
   return false;
 }
@@ -153,27 +213,6 @@ bool TCustomDVFormattedData::SearchInItem(TCustomDVItemInfo& item, TCustomDVData
   return false;
 }
 
-bool TCustomDVFormattedData::SearchInTextItem(int itemNo, int32_t offs, bool down, bool matchCase,
-                                              std::u16string_view s, bool wholeWord) {
-  const TSearchText t = DecodeItem(*this, itemNo, matchCase);
-  // Down: matches from the caret on; up: matches that end at the caret or
-  // before it.
-  size_t lo = 0, hi = t.Units.size();
-  if (down) {
-    lo = static_cast<size_t>(std::lower_bound(t.Offs.begin(), t.Offs.end(), offs) - t.Offs.begin());
-  } else {
-    const auto after = std::upper_bound(t.Offs.begin(), t.Offs.end(), offs);
-    if (after == t.Offs.begin()) return false;
-    hi = static_cast<size_t>(after - t.Offs.begin()) - 1;
-  }
-  if (lo > hi) return false;
-  const int p = FindMatch(t, s, lo, hi, down, wholeWord);
-  if (p < 0) return false;
-  const int32_t start = t.Offs[static_cast<size_t>(p)], end = t.Offs[static_cast<size_t>(p) + s.size()];
-  SrchSelectIt(itemNo, start, end - start, !down);
-  return true;
-}
-
 void TCustomDVFormattedData::SrchStart(bool down, int& itemNo, int32_t& offs) {
   if (SelectionExists(true, false) && FSelEndNo >= 0) {
     DrawItem2Item(FSelEndNo, FSelEndOffs, itemNo, offs);
@@ -191,12 +230,13 @@ void TCustomDVFormattedData::SrchStart(bool down, int& itemNo, int32_t& offs) {
   offs = down ? GetOffsBeforeItem(itemNo) : GetOffsAfterItem(itemNo) + 1;
 }
 
-void TCustomDVFormattedData::SrchSelectIt(int itemNo, int32_t offs, int32_t len, bool invert) {
+void TCustomDVFormattedData::SrchSelectIt(int startNo, int32_t startOffs, int endNo, int32_t endOffs,
+                                          bool invert) {
   DeselectPartiallySelectedItem(nullptr);
   if (invert)
-    RestoreSelBounds(itemNo, itemNo, offs + len, offs);
+    RestoreSelBounds(endNo, startNo, endOffs, startOffs);
   else
-    RestoreSelBounds(itemNo, itemNo, offs, offs + len);
+    RestoreSelBounds(startNo, endNo, startOffs, endOffs);
   if (FSelStartNo >= 0) {
     const TDVDrawLineInfo* d = DrawItems[FSelStartNo];
     ShowRectangle(d->Left, d->Top, d->Width, d->Height);

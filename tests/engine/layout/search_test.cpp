@@ -36,6 +36,8 @@ void Select(TCustomDVFormattedData& d, const Sel& s) {
 struct Item {
   std::string text;  // 8-bit in code page 936, or UTF-8 for a Unicode item
   bool unicode = false;
+  bool joined = false;   // in the paragraph of the item before
+  bool picture = false;  // a picture in that paragraph instead of text
 };
 
 // GBK: U+4E2D 中 is D6 D0; U+4E64 乤 is 81 61, its trail byte an "a".
@@ -91,14 +93,60 @@ TEST(SearchText, FindsAndSelectsInTheDirection) {
       {"Unicode case folding", {{"xαβ", true}}, {}, true, false, false, u"ΑΒ", {}, Sel{0, 2, 0, 4}},
       {"a surrogate pair stays whole", {{"😀x", true}}, {}, true, true, false, u"\xDE00", {}, {}},
       {"an empty pattern", {{"abc"}}, {}, true, false, false, u"", {}, {}},
+      // A paragraph's text items read as one text: a match crosses from
+      // item to item, never out of the paragraph, past an object or into
+      // a double-byte character.
+      {"across two items", {{Utf8ToAnsi("写出初稿")}, {.text = "abc", .joined = true}}, {}, true, false, false, u"稿ab", {},
+       Sel{0, 7, 1, 3}},
+      {"across two items, up", {{Utf8ToAnsi("写出初稿")}, {.text = "abc", .joined = true}}, {}, false, false, false, u"稿ab", {},
+       Sel{1, 3, 0, 7}},
+      {"8-bit into Unicode", {{Utf8ToAnsi("混合")}, {.text = "The end", .unicode = true, .joined = true}}, {}, true, false,
+       false, u"合Th", {}, Sel{0, 3, 1, 3}},
+      {"Unicode into 8-bit", {{"Sand ", true}, {.text = Utf8ToAnsi("混合"), .joined = true}}, {}, true, false, false, u"d 混", {},
+       Sel{0, 4, 1, 3}},
+      {"an 8-bit pattern across items", {{"x" + kZhong}, {.text = "文", .unicode = true, .joined = true}}, {}, true, true,
+       false, {}, "\xD6\xD0\xCE\xC4", Sel{0, 2, 1, 2}},
+      {"over three items", {{"ab"}, {.text = "c", .joined = true}, {.text = "de", .joined = true}}, {}, true, false,
+       false, u"bcd", {}, Sel{0, 2, 2, 2}},
+      {"ending at an item's end stays in it", {{"xab"}, {.text = "cd", .joined = true}}, {}, true, false, false,
+       u"ab", {}, Sel{0, 2, 0, 4}},
+      {"starting at an item's start", {{"xab"}, {.text = "cd", .joined = true}}, {}, true, false, false, u"cd", {},
+       Sel{1, 1, 1, 3}},
+      {"down again past a match over items", {{"xa"}, {.text = "bxa", .joined = true}, {.text = "b", .joined = true}},
+       Sel{0, 2, 1, 2}, true, false, false, u"ab", {}, Sel{1, 3, 2, 2}},
+      {"up again before a match over items", {{"xa"}, {.text = "bxa", .joined = true}, {.text = "b", .joined = true}},
+       Sel{2, 2, 1, 3}, false, false, false, u"ab", {}, Sel{1, 2, 0, 2}},
+      {"up from the caret inside the run", {{"ab"}, {.text = "ab", .joined = true}}, Sel{1, 2, 1, 1}, false, false,
+       false, u"ab", {}, Sel{0, 3, 0, 1}},
+      {"never over a paragraph's end", {{"ab"}, {"cd"}}, {}, true, false, false, u"bc", {}, {}},
+      {"never over a picture", {{"ab"}, {.text = "", .joined = true, .picture = true}, {.text = "cd", .joined = true}}, {}, true,
+       false, false, u"bc", {}, {}},
+      {"never into a trail byte", {{kTrailA}, {.text = "b", .joined = true}}, {}, true, true, false, u"ab", {}, {}},
+      {"whole word over items", {{"a ca"}, {.text = "t.", .joined = true}}, {}, true, false, true, u"cat", {},
+       Sel{0, 3, 1, 2}},
+      {"whole word sees the next item", {{"cat"}, {.text = "s", .joined = true}}, {}, true, false, true, u"cat", {},
+       {}},
+      {"whole word sees the item before", {{"s"}, {.text = "cat", .joined = true}}, {}, false, false, true, u"cat",
+       {}, {}},
+      {"case matched over items", {{"Ca"}, {.text = "T", .joined = true}}, {}, true, true, false, u"CaT", {},
+       Sel{0, 1, 1, 2}},
+      {"case differs over items", {{"Ca"}, {.text = "T", .joined = true}}, {}, true, true, false, u"cat", {}, {}},
+      {"case ignored over items", {{"Ca"}, {.text = "T", .joined = true}}, {}, false, false, false, u"cAt", {},
+       Sel{1, 2, 0, 1}},
   };
   for (const Case& c : cases) {
     LayoutData d;
     for (const Item& item : c.items) {
-      if (item.unicode)
-        d.AddNL(LayoutData::U(Utf8ToUtf16(item.text)), kUnicodeStyle, 0);
-      else
-        d.AddNL(item.text, 0, 0);
+      const int32_t para = item.joined ? -1 : 0;
+      if (item.picture) {
+        auto picture = std::make_unique<TestRect>(&d);
+        picture->ParaNo = para;
+        d.AddItem("", std::move(picture));
+      } else if (item.unicode) {
+        d.AddNL(LayoutData::U(Utf8ToUtf16(item.text)), kUnicodeStyle, para);
+      } else {
+        d.AddNL(item.text, 0, para);
+      }
     }
     d.Format();
     if (c.before) Select(d, *c.before);
