@@ -193,6 +193,7 @@ TEST(WriteBack, ARefusedSaveSaysOnceInChineseWhatWasNotWrittenAndWhatWasKept) {
   ASSERT_TRUE(dataHome.isValid());
   test::TScopedEnv dataHomeEnv("XDG_DATA_HOME", dataHome.path().toStdString());
   const std::string closedPort = std::to_string(testing_db::ClosedPort());
+  const std::string store = dataHome.filePath("afxQuillet/documents.db").toStdString();
   struct Case {
     const char* name;
     std::function<std::unique_ptr<THeldStoreLock>(TDbDm&)> arrange;
@@ -202,7 +203,7 @@ TEST(WriteBack, ARefusedSaveSaysOnceInChineseWhatWasNotWrittenAndWhatWasKept) {
   const Case cases[] = {
       {"RecordLockedByAnotherSession",
        [&](TDbDm&) { return std::make_unique<THeldStoreLock>(dataHome); },
-       "记录被其他用户锁定：表 DOCS 中 ID=1 的记录正被另一个会话修改，等了 5 秒仍未放开，文档没有写入",
+       "记录被其他用户锁定：另一个会话正在写入文档库文件 " + store + "，整个文件一起被锁定，等了 5 秒仍未放开，文档没有写入",
        "The record is locked by another session; gave up after 5000 ms: "},
       {"ServerUnreachable",
        [&](TDbDm& db) {
@@ -230,7 +231,9 @@ TEST(WriteBack, ARefusedSaveSaysOnceInChineseWhatWasNotWrittenAndWhatWasKept) {
     const TMessageQuestion question = std::get<TMessageQuestion>(dialogs.Asked[0].Question);
     EXPECT_EQ(question.Text, c.text + "\n\n你的修改没有丢失，仍在窗口中。“另存为”把它保存到文件。");
     EXPECT_EQ(Occurrences(question.Text, "文档没有写入"), 1);
-    EXPECT_TRUE(test::ForeignWords(QString::fromStdString(question.Text)).isEmpty()) << question.Text;
+    // The store's file name is the user's, not a text of the program.
+    EXPECT_TRUE(test::ForeignWords(QString::fromStdString(question.Text).remove(QString::fromStdString(store))).isEmpty())
+        << question.Text;
     EXPECT_EQ(question.Detail.rfind(c.detail, 0), 0u) << question.Detail;
     EXPECT_TRUE(window.Form().DVEditor().Modified);
     EXPECT_EQ(FirstLine(window.Form().DVEditor().DVData()).rfind("typed ", 0), 0u);

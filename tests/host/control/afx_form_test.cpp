@@ -333,7 +333,7 @@ TEST_F(AfxFormTest, IsStartTraceStartsAndStopsTrackingAsStartTraceAndStopTraceDo
   for (int i = 2; i <= 14; ++i) MainFormOf(control).Tracking().StartTrace("R" + std::to_string(i));
   control.StopTrace();
   control.SetUserName(QStringLiteral("丁"));
-  EXPECT_THROW(control.SetIsStartTrace(true), EReviewerError);
+  EXPECT_THROW(control.SetIsStartTrace(true), EAfxFormError);
   EXPECT_FALSE(control.IsStartTrace());
 }
 

@@ -384,10 +384,10 @@ TEST_P(DbModuleTest, NamesThatPointAtNothingSayWhatIsMissing) {
         save ? Save("doc") : (void)Load();
         ADD_FAILURE() << "no error";
       } catch (const EDatabaseError& e) {
+        // A save's message also says that nothing was written.
+        const std::string end = c.missing + std::string(save ? "，文档没有写入" : "");
         const std::string message = lower(e.what());
-        EXPECT_TRUE(message.size() > strlen(c.missing) &&
-                    message.compare(message.size() - strlen(c.missing), std::string::npos, c.missing) == 0)
-            << e.what();
+        EXPECT_TRUE(message.ends_with(end)) << e.what();
       }
     }
   }
@@ -405,8 +405,8 @@ TEST_P(DbModuleTest, NamesThatPointAtNothingSayWhatIsMissing) {
       save ? Save("doc") : (void)Load();
       ADD_FAILURE() << "no error";
     } catch (const EDatabaseError& e) {
-      EXPECT_EQ(MessageAndDetail(e), "无法打开文档库文件 " + missing + "：文件不存在\nCannot connect to the document store " +
-                                         missing + ": no such file");
+      EXPECT_EQ(MessageAndDetail(e), "无法打开文档库文件 " + missing + "：文件不存在" + (save ? "，文档没有写入" : "") +
+                                         "\nCannot connect to the document store " + missing + ": no such file");
     }
   }
   EXPECT_FALSE(std::filesystem::exists(missing));
