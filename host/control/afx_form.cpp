@@ -189,6 +189,17 @@ void CheckRange(int32_t value, int32_t last, const char* what) {
                         std::string(what) + ": " + std::to_string(value) + " is not a valid value");
 }
 
+// A failure as the host meets it: the control's own errors as they are; the
+// reviewer table's refusals (every place taken, no user name; after a save,
+// tracking off) as the form shows them, with their words as the detail.
+[[noreturn]] void RethrowAsHostError(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const EReviewerError& e) {
+    throw EAfxFormError(TranslateMessage(e.what()), e.what());
+  }
+}
+
 // What the waiting member of a deleted control raises: what became of its
 // work, done or failed.
 EControlDeletedError DeletedError(const char* member, const char* done, const char* doneDetail,
@@ -295,7 +306,7 @@ void TafxForm::Waiting(const char* member, const char* done, const char* doneDet
   // Deleted meanwhile, `this` is freed: only `wait` and the locals remain.
   if (wait.deleted) throw DeletedError(member, done, doneDetail, failure);
   wait_ = nullptr;
-  if (failure) std::rethrow_exception(failure);
+  if (failure) RethrowAsHostError(failure);
 }
 
 QWidget* TafxForm::Widget() const {
@@ -618,10 +629,8 @@ void TafxForm::StartTrace() {
   Admit("StartTrace", TAccess::Changes);
   try {
     mainForm_->StartTraceClick();
-  } catch (const EReviewerError& e) {
-    // The reviewer table's refusal (every place taken, no user name), as
-    // the form shows it.
-    throw EAfxFormError(TranslateMessage(e.what()), e.what());
+  } catch (...) {
+    RethrowAsHostError(std::current_exception());
   }
 }
 void TafxForm::StopTrace() {

@@ -113,6 +113,8 @@ TEST_F(TrackingOnTheBus, UpdateToDBWithoutAPlaceForTheUserSaysTrackingIsOff) {
       << saved.err.toStdString();
   EXPECT_EQ(Run({"get", "IsStartTrace"}).out.trimmed().toStdString(), "false");
   EXPECT_FALSE(Form().DVEditor().Modified);
+  // In process the same failure is the control's own error, as every member's.
+  EXPECT_THROW(control_.UpdateToDB(), EHostError);
 }
 
 // The host switches tracking while the user types in a table cell: each
