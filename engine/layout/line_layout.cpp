@@ -126,7 +126,6 @@ void TCustomDVFormattedData::InsertDrawItem(TDVFormatState& st, int itemNo, std:
 }
 
 void TCustomDVFormattedData::FormatItems(TDVFormatState& st, int firstItemNo, int lastItemNo) {
-  TDVStyle& sheet = *GetDVStyle();
   for (int i = firstItemNo; i <= lastItemNo; ++i) {
     const TCustomDVItemInfo* item = GetItem(i);
     if (item->StyleNo < 0) {
@@ -135,20 +134,26 @@ void TCustomDVFormattedData::FormatItems(TDVFormatState& st, int firstItemNo, in
     }
     // The font goes on the canvas before the text is measured.
     ApplyTextStyle(st, item->StyleNo, GetParaBiDiMode(item->ParaNo));
-    const TFontInfo& font = sheet.TextStyles()[item->StyleNo];
-    std::string_view text = GetItemTextR(i);
-    if (font.StyleEx & dvfsAllCaps) {
-      st.Displayed = DV_ReturnCapitalized(GetItemTextR(i), font);
-      text = st.Displayed;
-    }
-    st.Text = text;
-    st.Measure.Prepare(*st.Canvas, text, item->IsUnicode(), GetStyleCodePage(item->StyleNo));
+    st.Text = PrepareMeasure(st, i, st.Measure, st.Displayed);
     if (ParaOf(i).Alignment == dvaJustify)
       FormatWords(st, i);
     else
       FormatLine(st, i, 0, st.Measure.Count());
     TDVKeptItemMeasure::Offer(*this, i, st.Measure);
   }
+}
+
+std::string_view TCustomDVFormattedData::PrepareMeasure(TDVFormatState& st, int itemNo, TDVTextMeasure& measure,
+                                                        std::string& displayed) {
+  const TCustomDVItemInfo* item = GetItem(itemNo);
+  const TFontInfo& font = GetDVStyle()->TextStyles()[item->StyleNo];
+  std::string_view text = GetItemTextR(itemNo);
+  if (font.StyleEx & dvfsAllCaps) {
+    displayed = DV_ReturnCapitalized(GetItemTextR(itemNo), font);
+    text = displayed;
+  }
+  measure.Prepare(*st.Canvas, text, item->IsUnicode(), GetStyleCodePage(item->StyleNo));
+  return text;
 }
 
 namespace {
@@ -236,6 +241,8 @@ void TCustomDVFormattedData::FormatText(TDVFormatState& st, int itemNo, int star
       st.PrevAbove = st.Ascent;
       st.Y += st.PrevDesc + st.PrevAbove;
       st.PrevDesc = st.Descent;
+      st.LineUnits.clear();
+      st.LineUnitsFromStart = true;
     } else {
       AdjustLineHeight(st, st.Ascent);
       top = st.Y - st.Ascent;
@@ -280,8 +287,23 @@ void TCustomDVFormattedData::FormatText(TDVFormatState& st, int itemNo, int star
     }
     bool dropSpace = false;
     int32_t hanging = 0;  // spaces that end the item past the line's edge
-    if (pos + sz < end) {
-      const int keep = st.Measure.FindBreak(pos, end, sz);
+    // The break is looked for across the text already on the line too, and,
+    // when all that remains fits, across the text that follows it.
+    const std::u16string_view before = newline ? std::u16string_view() : std::u16string_view(st.LineUnits);
+    const bool rest = pos + sz == end;
+    int keep = !rest ? st.Measure.FindBreak(before, pos, end, sz)
+               : noWrap ? sz
+                        : KeepBeforeFollowingText(st, itemNo, pos, end, avail, before);
+    // A piece would leave nothing but its leading spaces after other text:
+    // it moves whole, as a justified line's next word does with its space.
+    if (!newline && keep > 0 && keep < end - pos) {
+      int spaces = 0;
+      while (spaces < keep && st.Measure.IsSpace(pos + spaces)) ++spaces;
+      if (spaces == keep) keep = 0;
+    }
+    // No break since the line's start: the run is a word longer than the line.
+    const bool wordStartsLine = newline || afterMarker || (st.LineUnitsFromStart && !before.empty());
+    if (!rest || keep != sz) {
       if (keep > 0) {
         if (trim && pos + keep == end && st.Measure.IsSpace(end - 1)) {
           // Spaces that end the item stay on the line, past its edge: no
@@ -303,7 +325,7 @@ void TCustomDVFormattedData::FormatText(TDVFormatState& st, int itemNo, int star
         } else {
           sz = keep;
         }
-      } else if (!newline && !afterMarker) {
+      } else if (keep == 0 || !wordStartsLine) {
         // The whole word moves to the next line.
         st.ParaStart = false;
         newline = true;
@@ -338,6 +360,11 @@ void TCustomDVFormattedData::FormatText(TDVFormatState& st, int itemNo, int star
     info->Length = sz;
     const int drawItemNo = st.DrawItemIndex;
     InsertDrawItem(st, itemNo, std::move(info), firstPiece);
+    if (newline) {
+      st.LineUnits.clear();
+      st.LineUnitsFromStart = true;
+    }
+    st.Measure.AppendBreakUnits(pos, pos + sz, st.LineUnits);
     if ((st.Flags & dvflUseJumps) && font.Jump) {
       auto jump = std::make_unique<TDVJumpInfo>();
       jump->DVData = this;
@@ -406,6 +433,8 @@ void TCustomDVFormattedData::FormatFullLineObject(TDVFormatState& st, int itemNo
   info->Length = 0;
   const int32_t left = info->Left, top = info->Top;
   InsertDrawItem(st, itemNo, std::move(info), true);
+  st.LineUnits.clear();
+  st.LineUnitsFromStart = false;
   if (st.Flags & dvflUseJumps) item->BuildJumps(left, top, nJmps, Jumps);
   if (item->GetBoolValue(dvbpDrawingChangesFont)) st.LastTextStyle = -1;
 }
@@ -460,6 +489,9 @@ void TCustomDVFormattedData::FormatInlineObject(TDVFormatState& st, int itemNo) 
   st.X = Clamp32(int64_t{st.X} + width + hShift);
   const int drawItemNo = st.DrawItemIndex;
   InsertDrawItem(st, itemNo, std::move(info), true);
+  // A line may break on either side of an object.
+  st.LineUnits.clear();
+  st.LineUnitsFromStart = false;
   if (st.Flags & dvflUseJumps) item->BuildJumps(left, top, nJmps, Jumps);
   if (item->GetBoolValueEx(dvbpJump, sheet)) {
     if (st.Flags & dvflUseJumps) {

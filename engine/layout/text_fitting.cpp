@@ -68,28 +68,37 @@ char16_t TDVTextMeasure::unit(int i) const {
   return static_cast<char16_t>(static_cast<uint8_t>(text_[i]));
 }
 
-int TDVTextMeasure::FindBreak(int from, int to, int fit) {
+void TDVTextMeasure::AppendBreakUnits(int from, int to, std::u16string& out, std::vector<int>* starts) const {
   if (unicode_) {
-    const int p = DVU_FindLineBreak(text_.substr(2 * static_cast<size_t>(from), 2 * static_cast<size_t>(to - from)), fit);
-    return p < 0 ? -1 : p + 1;
+    for (int i = from; i < to; ++i) {
+      out.push_back(wide_[static_cast<size_t>(i)]);
+      if (starts) starts->push_back(i);
+    }
+    return;
   }
-  // The characters up to and including the first that does not fit.
-  breakUnits_.clear();
-  breakStarts_.clear();
   const std::string_view text = text_.substr(0, static_cast<size_t>(to));
-  int fitChars = 0;
   for (size_t i = static_cast<size_t>(from); i < text.size();) {
     uint16_t code;
     const size_t len = units8_->CharAt(text, i, code);
-    breakStarts_.push_back(static_cast<int>(i));
-    breakUnits_.push_back(units8_->Unit(code));
-    if (static_cast<int>(i) >= from + fit) break;
-    ++fitChars;
+    out.push_back(units8_->Unit(code));
+    if (starts) starts->push_back(static_cast<int>(i));
     i += len;
   }
-  const int p = DVU_FindLineBreakUnits(breakUnits_, fitChars);
+}
+
+int TDVTextMeasure::FindBreak(std::u16string_view before, int from, int to, int fit) {
+  // The text before, then the characters up to and including the first that
+  // does not fit.
+  breakUnits_.assign(before);
+  breakStarts_.clear();
+  AppendBreakUnits(from, from + fit, breakUnits_, &breakStarts_);
+  const int first = static_cast<int>(breakUnits_.size());
+  AppendBreakUnits(from + fit, std::min(to, CharEnd(from + fit)), breakUnits_, &breakStarts_);
+  const int ahead = static_cast<int>(before.size());
+  const int p = DVU_FindLineBreakUnits(breakUnits_, first);
   if (p < 0) return -1;
-  return CharEnd(breakStarts_[static_cast<size_t>(p)]) - from;
+  if (p < ahead) return 0;
+  return CharEnd(breakStarts_[static_cast<size_t>(p - ahead)]) - from;
 }
 
 }  // namespace quillet
