@@ -6,7 +6,8 @@
 // equal numbers within it, has a bound that no style in it exceeds (the
 // source's score against a copy with the source's numbers and colours), and
 // only the styles of groups whose bound can still win are scored, nearest
-// red value first. The answer is exactly that of scoring every candidate.
+// red value first, and of those only the ones whose colour leaves them a
+// chance. The answer is exactly that of scoring every candidate.
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -47,12 +48,29 @@ TBucketKey BucketKeyOf(const TFontInfo& f) {
           f.Jump && f.HoverBackColor == clNone};
 }
 
-uint8_t RedOf(TColor c) { return GetRValue(ColorToRGB(c)); }
+// A style of a group: its colour's red, green and blue, and its index,
+// ordered by red, then index.
+struct TMember {
+  uint8_t r, g, b;
+  int index;
+  bool operator<(const TMember& o) const { return r != o.r ? r < o.r : index < o.index; }
+};
+
+TMember MemberOf(const TFontInfo& f, int index) {
+  const TColor c = ColorToRGB(f.Color);
+  return {GetRValue(c), GetGValue(c), GetBValue(c), index};
+}
+
+// What the distance between two colours' values costs, as the score counts it.
+int32_t ColourCost(const TMember& a, const TMember& b) {
+  auto cost = [](uint8_t x, uint8_t y) { return std::abs(x - y) * DVSMW_EACHRGBCOLOR / 255; };
+  return cost(a.r, b.r) + cost(a.g, b.g) + cost(a.b, b.b);
+}
 
 struct TNumberGroup {
   TNumbers numbers;
   int minIndex;
-  std::vector<std::pair<uint8_t, int>> members;  // red value and index, in that order
+  std::vector<TMember> members;
   int32_t bound = 0;
 };
 
@@ -116,7 +134,7 @@ void TFontInfos::MapStyles(const TCustomDVInfos& source, int sourceCount, TDVInt
       const TNumbers numbers{f.Size, f.VShift, f.CharScale, f.CharSpacing};
       const auto [g, addedGroup] = groupOf[b->second].emplace(numbers, bucket.groups.size());
       if (addedGroup) bucket.groups.push_back({numbers, t, {}, 0});
-      bucket.groups[g->second].members.emplace_back(RedOf(f.Color), t);
+      bucket.groups[g->second].members.push_back(MemberOf(f, t));
     }
   }
   for (TBucket& bucket : buckets)
@@ -152,7 +170,7 @@ void TFontInfos::MapStyles(const TCustomDVInfos& source, int sourceCount, TDVInt
 
     TBest best;
     const bool ownColor = s->Color != clNone;
-    const uint8_t ownRed = ownColor ? RedOf(s->Color) : 0;
+    const TMember ownColour = MemberOf(*s, -1);
     for (TBucket* bucket : order) {
       if (!best.MayLoseTo(bucket->bound, bucket->minIndex)) break;
       groups.clear();
@@ -161,23 +179,29 @@ void TFontInfos::MapStyles(const TCustomDVInfos& source, int sourceCount, TDVInt
         groups.push_back(&group);
       }
       std::sort(groups.begin(), groups.end(), byBound);
-      // Between two colours every unit of red apart costs its share.
-      const bool byRed = ownColor && !bucket->colorNone;
+      // Between two colours every unit apart costs its share.
+      const bool byColour = ownColor && !bucket->colorNone;
       for (TNumberGroup* group : groups) {
         if (!best.MayLoseTo(group->bound, group->minIndex)) break;
         const auto& members = group->members;
-        auto score = [&](const std::pair<uint8_t, int>& member) {
-          const int32_t penalty = byRed ? std::abs(member.first - ownRed) * DVSMW_EACHRGBCOLOR / 255 : 0;
-          // A score at the floor of the range may tie with the best there.
-          if (best.index >= 0 && std::max<int64_t>(INT32_MIN, int64_t{group->bound} - penalty) < best.score)
-            return false;
-          best.Offer(member.second, s->SimilarityValue(Items(member.second)));
+        // Whether a cost keeps a member's bound below the best (a score at
+        // the floor of the range may tie with the best there).
+        auto beaten = [&](int32_t cost) {
+          return best.index >= 0 && std::max<int64_t>(INT32_MIN, int64_t{group->bound} - cost) < best.score;
+        };
+        auto score = [&](const TMember& member) {
+          if (!byColour) {
+            best.Offer(member.index, s->SimilarityValue(Items(member.index)));
+            return true;
+          }
+          if (beaten(std::abs(member.r - ownColour.r) * DVSMW_EACHRGBCOLOR / 255)) return false;
+          if (!beaten(ColourCost(member, ownColour))) best.Offer(member.index, s->SimilarityValue(Items(member.index)));
           return true;
         };
-        // Outwards from the source's red value; each side stops where its
-        // bound falls below the best.
-        const auto middle = byRed ? std::lower_bound(members.begin(), members.end(), std::make_pair(ownRed, -1))
-                                  : members.begin();
+        // Outwards from the source's red value; each side stops where red
+        // alone keeps the bound below the best.
+        const auto middle = byColour ? std::lower_bound(members.begin(), members.end(), ownColour)
+                                      : members.begin();
         for (auto it = middle; it != members.end() && score(*it); ++it) {
         }
         for (auto it = middle; it != members.begin() && score(*(it - 1)); --it) {
