@@ -79,7 +79,7 @@ TEST_F(QtText, EightBitAndUtf16MeasureAlike) {
   // The same bytes in a western code page are four other characters.
   canvas_.Font().Charset = ANSI_CHARSET;
   EXPECT_EQ(canvas_.TextExtentExA(kGbkZhongWen).size(), 4u);
-  EXPECT_NE(canvas_.TextExtentA(kGbkZhongWen).cx, canvas_.TextExtentW(u"中文").cx);
+  EXPECT_EQ(canvas_.TextExtentA(kGbkZhongWen), canvas_.TextExtentW(u"\u00D6\u00D0\u00CE\u00C4"));
 }
 
 TEST_F(QtText, PositionsRiseToTheExtentAndCharacterExtraAddsPerCharacter) {
