@@ -482,9 +482,11 @@ class TCustomDVFormattedData : public TCustomDVData {
   // canvas; all-caps text is kept in `displayed`.
   std::string_view PrepareMeasure(TDVFormatState& st, int itemNo, TDVTextMeasure& measure, std::string& displayed);
   // How many of units [pos, end) of item itemNo, which fit into avail,
-  // stay on the line when more text follows on it (line_break_ahead.cpp).
-  int KeepBeforeFollowingText(TDVFormatState& st, int itemNo, int pos, int end, int32_t avail,
-                              std::u16string_view before);
+  // stay on the line when more text follows on it; newline: the piece
+  // starts its line (line_break_ahead.cpp).
+  int KeepBeforeFollowingText(TDVFormatState& st, int itemNo, int pos, int end, int32_t avail, bool newline);
+  // The break units of the text pieces on the state's current line.
+  void LineBreakUnits(const TDVFormatState& st, std::u16string& out) const;
   void FormatFullLineObject(TDVFormatState& st, int itemNo);
   void FormatInlineObject(TDVFormatState& st, int itemNo);
   void RearrangeLine(TDVFormatState& st, int firstDrawItem, int lastDrawItem);

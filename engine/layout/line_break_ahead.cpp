@@ -44,24 +44,44 @@ bool FirstFollowingUnit(const TCustomDVFormattedData& data, const TDVTextMeasure
 
 }  // namespace
 
+void TCustomDVFormattedData::LineBreakUnits(const TDVFormatState& st, std::u16string& out) const {
+  out.clear();
+  for (const TDVFormatState::TLinePiece& piece : st.LinePieces) {
+    const TCustomDVItemInfo* item = GetItem(piece.ItemNo);
+    TCodePageUnits* page = item->IsUnicode() ? nullptr : &SharedCodePageUnits(GetStyleCodePage(item->StyleNo));
+    DVAppendBreakUnits(GetItemTextR(piece.ItemNo), item->IsUnicode(), page, piece.From, piece.To, out);
+  }
+}
+
 int TCustomDVFormattedData::KeepBeforeFollowingText(TDVFormatState& st, int itemNo, int pos, int end, int32_t avail,
-                                                    std::u16string_view before) {
+                                                    bool newline) {
   const int all = end - pos;
-  std::u16string& units = st.AheadUnits;
-  std::vector<int>& starts = st.AheadStarts;
-  units.assign(before);
-  starts.clear();
-  st.Measure.AppendBreakUnits(pos, end, units, &starts);
-  const int ahead = static_cast<int>(before.size());
-  const int boundary = static_cast<int>(units.size());
-  // Most boundaries allow a break, and then the piece stays whatever follows.
   char16_t next;
   if (!FirstFollowingUnit(*this, st.Measure, itemNo, end, next)) return all;
-  units.push_back(next);
-  if (DVU_FindLineBreakUnits(units, boundary) >= boundary - 1) return all;
-  units.resize(static_cast<size_t>(boundary));
+  std::u16string& units = st.AheadUnits;
+  // Most boundaries allow a break, and then the piece stays whatever
+  // follows: its last character (and the spaces after it) and the next tell.
+  int tail = end;
+  while (tail > pos && st.Measure.IsSpace(tail - 1)) --tail;
+  if (tail > pos) {
+    units.clear();
+    st.Measure.AppendBreakUnits(st.Measure.CharStart(tail - 1), end, units);
+    units.push_back(next);
+    const int at = static_cast<int>(units.size()) - 1;
+    if (DVU_FindLineBreakUnits(units, at) >= at - 1) return all;
+  }
 
-  // The following text as far as it fits, and the first character that does not.
+  // The text on the line, the piece, then the following text as far as it
+  // fits and the first character that does not.
+  if (newline)
+    units.clear();
+  else
+    LineBreakUnits(st, units);
+  const int ahead = static_cast<int>(units.size());
+  std::vector<int>& starts = st.AheadStarts;
+  starts.clear();
+  st.Measure.AppendBreakUnits(pos, end, units, &starts);
+  const int boundary = static_cast<int>(units.size());
   int32_t room = st.Measure.Width(pos, end) > avail ? 0 : avail - st.Measure.Width(pos, end);
   int overflow = -1;  // index in units of that character
   auto follow = [&](const TDVTextMeasure& m, int from) {

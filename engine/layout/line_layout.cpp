@@ -241,8 +241,8 @@ void TCustomDVFormattedData::FormatText(TDVFormatState& st, int itemNo, int star
       st.PrevAbove = st.Ascent;
       st.Y += st.PrevDesc + st.PrevAbove;
       st.PrevDesc = st.Descent;
-      st.LineUnits.clear();
-      st.LineUnitsFromStart = true;
+      st.LinePieces.clear();
+      st.LinePiecesFromStart = true;
     } else {
       AdjustLineHeight(st, st.Ascent);
       top = st.Y - st.Ascent;
@@ -287,13 +287,20 @@ void TCustomDVFormattedData::FormatText(TDVFormatState& st, int itemNo, int star
     }
     bool dropSpace = false;
     int32_t hanging = 0;  // spaces that end the item past the line's edge
-    // The break is looked for across the text already on the line too, and,
-    // when all that remains fits, across the text that follows it.
-    const std::u16string_view before = newline ? std::u16string_view() : std::u16string_view(st.LineUnits);
+    // Where the piece offers no break, the line may end in the text already
+    // on it; when all that remains fits, the text that follows decides.
+    const bool textBefore = !newline && !st.LinePieces.empty();
     const bool rest = pos + sz == end;
-    int keep = !rest ? st.Measure.FindBreak(before, pos, end, sz)
-               : noWrap ? sz
-                        : KeepBeforeFollowingText(st, itemNo, pos, end, avail, before);
+    int keep = sz;
+    if (!rest) {
+      keep = st.Measure.FindBreak({}, pos, end, sz);
+      if (keep < 0 && textBefore) {
+        LineBreakUnits(st, st.AheadUnits);
+        keep = st.Measure.FindBreak(st.AheadUnits, pos, end, sz);
+      }
+    } else if (!noWrap) {
+      keep = KeepBeforeFollowingText(st, itemNo, pos, end, avail, newline);
+    }
     // A piece would leave nothing but its leading spaces after other text:
     // it moves whole, as a justified line's next word does with its space.
     if (!newline && keep > 0 && keep < end - pos) {
@@ -302,7 +309,7 @@ void TCustomDVFormattedData::FormatText(TDVFormatState& st, int itemNo, int star
       if (spaces == keep) keep = 0;
     }
     // No break since the line's start: the run is a word longer than the line.
-    const bool wordStartsLine = newline || afterMarker || (st.LineUnitsFromStart && !before.empty());
+    const bool wordStartsLine = newline || afterMarker || (st.LinePiecesFromStart && textBefore);
     if (!rest || keep != sz) {
       if (keep > 0) {
         if (trim && pos + keep == end && st.Measure.IsSpace(end - 1)) {
@@ -361,10 +368,10 @@ void TCustomDVFormattedData::FormatText(TDVFormatState& st, int itemNo, int star
     const int drawItemNo = st.DrawItemIndex;
     InsertDrawItem(st, itemNo, std::move(info), firstPiece);
     if (newline) {
-      st.LineUnits.clear();
-      st.LineUnitsFromStart = true;
+      st.LinePieces.clear();
+      st.LinePiecesFromStart = true;
     }
-    st.Measure.AppendBreakUnits(pos, pos + sz, st.LineUnits);
+    st.LinePieces.push_back({itemNo, pos, pos + sz});
     if ((st.Flags & dvflUseJumps) && font.Jump) {
       auto jump = std::make_unique<TDVJumpInfo>();
       jump->DVData = this;
@@ -433,8 +440,8 @@ void TCustomDVFormattedData::FormatFullLineObject(TDVFormatState& st, int itemNo
   info->Length = 0;
   const int32_t left = info->Left, top = info->Top;
   InsertDrawItem(st, itemNo, std::move(info), true);
-  st.LineUnits.clear();
-  st.LineUnitsFromStart = false;
+  st.LinePieces.clear();
+  st.LinePiecesFromStart = false;
   if (st.Flags & dvflUseJumps) item->BuildJumps(left, top, nJmps, Jumps);
   if (item->GetBoolValue(dvbpDrawingChangesFont)) st.LastTextStyle = -1;
 }
@@ -490,8 +497,8 @@ void TCustomDVFormattedData::FormatInlineObject(TDVFormatState& st, int itemNo) 
   const int drawItemNo = st.DrawItemIndex;
   InsertDrawItem(st, itemNo, std::move(info), true);
   // A line may break on either side of an object.
-  st.LineUnits.clear();
-  st.LineUnitsFromStart = false;
+  st.LinePieces.clear();
+  st.LinePiecesFromStart = false;
   if (st.Flags & dvflUseJumps) item->BuildJumps(left, top, nJmps, Jumps);
   if (item->GetBoolValueEx(dvbpJump, sheet)) {
     if (st.Flags & dvflUseJumps) {

@@ -35,11 +35,14 @@ struct TDVFormatState {
   TDVTextMeasure Measure;
   std::string_view Text;  // the displayed text of the text item being laid out
   std::string Displayed;  // its all-caps form, when the style asks for one
-  // The break units of the text on the current line since its start or its
-  // last object, so that a break between two items obeys the same pairs as
-  // one inside an item.
-  std::u16string LineUnits;
-  bool LineUnitsFromStart = false;  // no object stands before them on the line
+  // The text pieces on the current line since its start or its last object
+  // (item, units [From, To)), so that a break between two items obeys the
+  // same pairs as one inside an item.
+  struct TLinePiece {
+    int ItemNo, From, To;
+  };
+  std::vector<TLinePiece> LinePieces;
+  bool LinePiecesFromStart = false;  // no object stands before them on the line
   // The text that follows an item on its line, measured to see where the
   // line may end, and scratch for that search.
   TDVTextMeasure Ahead;

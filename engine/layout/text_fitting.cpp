@@ -68,25 +68,36 @@ char16_t TDVTextMeasure::unit(int i) const {
   return static_cast<char16_t>(static_cast<uint8_t>(text_[i]));
 }
 
-void TDVTextMeasure::AppendBreakUnits(int from, int to, std::u16string& out, std::vector<int>* starts) const {
-  if (unicode_) {
+void DVAppendBreakUnits(std::string_view text, bool unicode, TCodePageUnits* page, int from, int to,
+                        std::u16string& out, std::vector<int>* starts) {
+  if (unicode) {
+    to = std::min(to, static_cast<int>(text.size() / 2));
     for (int i = from; i < to; ++i) {
-      out.push_back(wide_[static_cast<size_t>(i)]);
+      const size_t at = 2 * static_cast<size_t>(i);
+      out.push_back(static_cast<char16_t>(static_cast<uint8_t>(text[at]) | (static_cast<uint8_t>(text[at + 1]) << 8)));
       if (starts) starts->push_back(i);
     }
     return;
   }
-  const std::string_view text = text_.substr(0, static_cast<size_t>(to));
-  for (size_t i = static_cast<size_t>(from); i < text.size();) {
+  text = text.substr(0, std::min(text.size(), static_cast<size_t>(std::max(to, 0))));
+  for (size_t i = static_cast<size_t>(std::max(from, 0)); i < text.size();) {
     uint16_t code;
-    const size_t len = units8_->CharAt(text, i, code);
-    out.push_back(units8_->Unit(code));
+    const size_t len = page->CharAt(text, i, code);
+    out.push_back(page->Unit(code));
     if (starts) starts->push_back(static_cast<int>(i));
     i += len;
   }
 }
 
+void TDVTextMeasure::AppendBreakUnits(int from, int to, std::u16string& out, std::vector<int>* starts) const {
+  DVAppendBreakUnits(text_, unicode_, units8_, from, to, out, starts);
+}
+
 int TDVTextMeasure::FindBreak(std::u16string_view before, int from, int to, int fit) {
+  if (before.empty() && unicode_) {
+    const int p = DVU_FindLineBreak(text_.substr(2 * static_cast<size_t>(from), 2 * static_cast<size_t>(to - from)), fit);
+    return p < 0 ? -1 : CharEnd(from + p) - from;
+  }
   // The text before, then the characters up to and including the first that
   // does not fit.
   breakUnits_.assign(before);
