@@ -32,9 +32,9 @@ void RunMerge(benchmark::State& state, TDVStyleMergeMode mode, int sourceSeed) {
 }
 
 void BM_SmartMergeEqualSheet(benchmark::State& state) { RunMerge(state, dvs_merge_SmartMerge, 1); }
-BENCHMARK(BM_SmartMergeEqualSheet)->Arg(16)->Arg(128)->Arg(512);
+BENCHMARK(BM_SmartMergeEqualSheet)->RangeMultiplier(2)->Range(128, 4096)->Unit(benchmark::kMillisecond);
 
 void BM_MapMerge(benchmark::State& state) { RunMerge(state, dvs_merge_Map, 2); }
-BENCHMARK(BM_MapMerge)->Arg(16)->Arg(128)->Arg(512);
+BENCHMARK(BM_MapMerge)->RangeMultiplier(2)->Range(128, 4096)->Unit(benchmark::kMillisecond);
 
 }  // namespace

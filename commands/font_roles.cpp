@@ -20,6 +20,7 @@ constexpr std::string_view kDejaVuSans[] = {"DejaVu Sans"};
 constexpr std::string_view kDejaVuSerif[] = {"DejaVu Serif"};
 constexpr std::string_view kDejaVuMono[] = {"DejaVu Sans Mono"};
 constexpr std::string_view kWenQuanYi[] = {"WenQuanYi Micro Hei"};
+constexpr std::string_view kUMing[] = {"AR PL UMing CN"};
 
 // In TFontRole order.
 constexpr std::array<TRoleFont, 11> kRoles = {{
@@ -27,13 +28,13 @@ constexpr std::array<TRoleFont, 11> kRoles = {{
     {"Arial", kDejaVuSans, frSample},                 // preview samples
     {"Arial", kDejaVuSans, frSans},                   // body text of page options, the sheet's sans styles
     {"Times New Roman", kDejaVuSerif, frSerif},       // headers and footers of page options
-    {"宋体", kWenQuanYi, frChineseBody},              // Chinese headers, footers and body text
+    {"宋体", kUMing, frChineseBody},                  // Chinese headers, footers and body text
     {"Tahoma", kDejaVuSans, frMenu},                  // menus and tool bars
     {"Small Fonts", kDejaVuSans, frRuler},            // the ruler's numbers
     {"Courier New", kDejaVuMono, frMono},             // fixed-pitch text
     {"Arial Unicode MS", kWenQuanYi, frSans},         // Unicode text of any script
     {"公文小标宋简", {}, frOfficialBody},             // titles of official documents
-    {"仿宋_GB2312", kWenQuanYi, frOfficialBody},      // body text of official documents
+    {"仿宋_GB2312", kUMing, frOfficialBody},          // body text of official documents
 }};
 
 bool OnScreen(std::string_view family, std::span<const std::string> screenFamilies) {

@@ -318,11 +318,12 @@ class TCustomDocViewEdit : public TCustomDocView {
   // A picture exchanged for its converted copy.
   void ReplacePicture(int itemNo, std::unique_ptr<TCustomDVItemInfo> picture);
   int CurrentItemNo(int itemNo) const { return itemNo < 0 ? GetCurItemNo() : itemNo; }
-  // The text being composed, at the caret, with the rest of the caret's
-  // line moved right past it.
+  // The caret's paragraph as it will stand with the text being composed in
+  // it (underlined, with the composition's own caret), wrapped at the
+  // document's width; what follows it moves down as far as it grew.
   void PaintPreedit(TCanvas& canvas);
-  // From the caret to the window's right edge, over the caret's whole line
-  // (client coordinates): what the composition repaints.
+  // From the top of the caret's paragraph to the window's bottom (client
+  // coordinates): what the composition repaints.
   TRect PreeditBand();
   std::u16string preedit_;
   int32_t preeditCaret_ = 0;

@@ -1,8 +1,11 @@
-// Input methods: the text being composed is drawn at the caret, the rest of
-// the line pushed aside for it, and never stored; the composed result goes
-// in as one insertion of typed text.
+// Input methods: the text being composed is drawn at the caret, its
+// paragraph laid out anew around it, and never stored; the composed result
+// goes in as one insertion of typed text.
 #include "editing/control/editor.h"
+#include "editing/control/preedit_layout.h"
 #include "engine/style/style_sheet.h"
+#include "engine/text/item_text.h"
+#include "platform/core/code_page.h"
 #include "platform/gfx/graphic.h"
 
 namespace quillet {
@@ -18,22 +21,14 @@ void TCustomDocViewEdit::ImeComposition(std::u16string_view composing, int32_t c
 
 TRect TCustomDocViewEdit::PreeditBand() {
   TDVEditDVData& data = EditData();
-  const TRect at = ImeCompositionRect();
-  int32_t top = at.Top, bottom = at.Bottom;
-  const int count = data.DrawItems.Count();
-  const int caretItem = data.CaretDrawItemNo;
-  if (caretItem >= 0 && caretItem < count) {
-    int first = caretItem, last = caretItem;
-    while (first > 0 && !data.DrawItems[first]->FromNewLine) --first;
-    while (last + 1 < count && !data.DrawItems[last + 1]->FromNewLine) ++last;
-    const int64_t vOffs = data.GetVOffs();
-    for (int i = first; i <= last; ++i) {
-      const TDVDrawLineInfo& d = *data.DrawItems[i];
-      top = std::min<int64_t>(top, d.Top - vOffs);
-      bottom = std::max<int64_t>(bottom, int64_t{d.Top} + d.Height - vOffs);
-    }
+  int32_t top = ImeCompositionRect().Top;
+  const int itemNo = data.GetCurItemNo();
+  if (itemNo >= 0 && itemNo < data.ItemCount()) {
+    const int d = data.GetItem(data.GetFirstParaItem(itemNo))->DrawItemNo;
+    if (d >= 0 && d < data.DrawItems.Count())
+      top = static_cast<int32_t>(std::min<int64_t>(top, int64_t{data.DrawItems[d]->Top} - data.GetVOffs()));
   }
-  return TRect{at.Left, top, std::max(ClientWidth(), at.Left), bottom};
+  return TRect{0, top, ClientWidth(), std::max(ClientHeight(), top)};
 }
 
 void TCustomDocViewEdit::ImeResult(std::u16string_view text) {
@@ -80,31 +75,76 @@ TRect TCustomDocViewEdit::ImeCompositionRect() {
 void TCustomDocViewEdit::PaintPreedit(TCanvas& canvas) {
   if (preedit_.empty() || !Style()) return;
   TDVEditDVData& data = EditData();
-  const TRect at = ImeCompositionRect();
-  const TRect band = PreeditBand();
-  Style()->ApplyStyle(canvas, CurTextStyleNo(), BiDiMode());
-  const TSize size = canvas.TextExtentW(preedit_);
-  // What follows the caret on its line is drawn again after the composed
-  // text, as it will stand once the text is in; the window's edge cuts it.
-  if (band.Width() > 0 && band.Height() > 0) {
-    TBitmap rest(band.Width(), band.Height());
-    data.PaintRegion(rest.Canvas(), band);
-    canvas.Draw(band.Left + size.cx, band.Top, rest);
-    canvas.Brush() = TBrush{ColorToRGB(data.GetColor()), bsSolid};
-    canvas.FillRect(TRect{band.Left, band.Top, band.Left + size.cx, band.Bottom});
+  const int itemNo = data.GetCurItemNo();
+  if (itemNo < 0 || itemNo >= data.ItemCount() || data.DrawItems.Count() == 0) return;
+  TDVPreeditLayout layout(data, itemNo, data.GetOffsetInCurItem(), CurTextStyleNo(), preedit_);
+  if (layout.DrawItems.Count() == 0) return;
+  layout.AlignWithSource();
+  const int64_t vOffs = data.GetVOffs(), newOffs = layout.GetVOffs();
+  int64_t top = INT64_MAX, oldBottom = INT64_MIN, newBottom = INT64_MIN;
+  for (int d = layout.SourceFirst(); d <= layout.SourceLast(); ++d) {
+    const TDVDrawLineInfo& info = *data.DrawItems[d];
+    top = std::min<int64_t>(top, info.Top - vOffs);
+    oldBottom = std::max<int64_t>(oldBottom, int64_t{info.Top} + info.Height - vOffs);
   }
-  const TRect box{at.Left, at.Top, at.Left + size.cx, at.Top + size.cy};
-  canvas.Brush().Style = bsClear;
-  canvas.TextOutW(box.Left, box.Top, preedit_);
+  for (int d = 0; d < layout.DrawItems.Count(); ++d) {
+    const TDVDrawLineInfo& info = *layout.DrawItems[d];
+    newBottom = std::max<int64_t>(newBottom, int64_t{info.Top} + info.Height - newOffs);
+  }
+  const int32_t width = ClientWidth(), height = ClientHeight();
+  top = std::clamp<int64_t>(top, 0, height);
+  oldBottom = std::clamp<int64_t>(oldBottom, top, height);
+  newBottom = std::clamp<int64_t>(newBottom, top, height);
+  if (width <= 0) return;
+  // What follows the paragraph moves with its last line, the host's drawing
+  // over it included; the window's edge cuts it.
+  const int64_t shift = newBottom - oldBottom;
+  if (newBottom < height) {
+    TBitmap shown(width, height);
+    TCustomDocView::Paint(shown.Canvas());
+    TCanvasStateGuard guard(canvas);
+    canvas.IntersectClipRect(TRect{0, static_cast<int32_t>(newBottom), width, height});
+    canvas.Draw(0, static_cast<int32_t>(shift), shown);
+  }
+  if (newBottom > top) {
+    const TRect band{0, static_cast<int32_t>(top), width, static_cast<int32_t>(newBottom)};
+    TBitmap section(width, band.Height());
+    layout.PaintRegion(section.Canvas(), band);
+    TCanvasStateGuard guard(canvas);
+    canvas.IntersectClipRect(band);
+    canvas.Draw(0, band.Top, section);
+    // The host's drawing over the document (page edges, annotations) stays.
+    if (OnPaint) OnPaint(*this, canvas, false);
+  }
+
   // Composed text is underlined, with the composition's own caret.
+  const int preeditItem = layout.PreeditItemNo();
+  const bool unicode = layout.GetItem(preeditItem)->IsUnicode();
+  const std::u16string_view beforeCaret =
+      std::u16string_view(preedit_).substr(0, static_cast<size_t>(std::clamp<int32_t>(preeditCaret_, 0, preedit_.size())));
+  const int32_t caretOffs = static_cast<int32_t>(
+      unicode ? beforeCaret.size()
+              : WideCharToMultiByte(layout.GetStyleCodePage(layout.GetItemStyle(preeditItem)), beforeCaret).size());
+  layout.GetDVStyle()->ApplyStyle(canvas, layout.GetItemStyle(preeditItem), BiDiMode());
   canvas.Pen() = TPen{ColorToRGB(clWindowText), 1, psSolid};
-  canvas.MoveTo(box.Left, box.Bottom - 1);
-  canvas.LineTo(box.Right, box.Bottom - 1);
-  const int32_t caretX =
-      box.Left + canvas.TextExtentW(std::u16string_view(preedit_).substr(
-                                        0, static_cast<size_t>(std::clamp<int32_t>(preeditCaret_, 0, preedit_.size())))).cx;
-  canvas.MoveTo(caretX, box.Top);
-  canvas.LineTo(caretX, box.Bottom);
+  const std::string& text = layout.GetItemTextR(preeditItem);
+  const int32_t hOffs = layout.GetHOffs();
+  bool caretDrawn = false;
+  for (int d = 0; d < layout.DrawItems.Count(); ++d) {
+    const TDVDrawLineInfo& info = *layout.DrawItems[d];
+    if (info.ItemNo != preeditItem) continue;
+    const int32_t left = info.Left - hOffs, bottom = static_cast<int32_t>(info.Top + info.Height - 1 - newOffs);
+    canvas.MoveTo(left, bottom);
+    canvas.LineTo(left + info.Width, bottom);
+    const int32_t from = info.Offs - 1;
+    if (caretDrawn || caretOffs < from || caretOffs > from + info.Length) continue;
+    const std::string_view piece = std::string_view(text).substr(
+        static_cast<size_t>(from) * (unicode ? 2 : 1), static_cast<size_t>(caretOffs - from) * (unicode ? 2 : 1));
+    const int32_t x = left + (unicode ? canvas.TextExtentW(DVU_Units(piece)).cx : canvas.TextExtentA(piece).cx);
+    canvas.MoveTo(x, bottom - info.Height + 1);
+    canvas.LineTo(x, bottom + 1);
+    caretDrawn = true;
+  }
 }
 
 }  // namespace quillet

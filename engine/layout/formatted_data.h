@@ -72,6 +72,7 @@ using TDVSoftPageBreakList = std::vector<TDVSoftPageBreakInfo>;
 enum TCPEventKind : uint8_t { cpeNone, cpeAsSectionStart, cpeWhenVisible };
 
 class TCustomDVFormattedData;
+class TDVTextMeasure;
 
 // "Error:" and the message of a failed paint, in red at the window's top-left
 // corner.
@@ -478,6 +479,15 @@ class TCustomDVFormattedData : public TCustomDVData {
   void FormatText(TDVFormatState& st, int itemNo, int startOffs, int len);
   // How many units of the prepared text from `from` fit into avail.
   int MaxFit(TDVFormatState& st, int from, int to, int32_t avail, bool noWrap) const;
+  // Measures the displayed text of text item itemNo, whose style is on the
+  // canvas; all-caps text is kept in `displayed`.
+  std::string_view PrepareMeasure(TDVFormatState& st, int itemNo, TDVTextMeasure& measure, std::string& displayed);
+  // How many of units [pos, end) of item itemNo, which fit into avail,
+  // stay on the line when more text follows on it; newline: the piece
+  // starts its line (line_break_ahead.cpp).
+  int KeepBeforeFollowingText(TDVFormatState& st, int itemNo, int pos, int end, int32_t avail, bool newline);
+  // The break units of the text pieces on the state's current line.
+  void LineBreakUnits(const TDVFormatState& st, std::u16string& out) const;
   void FormatFullLineObject(TDVFormatState& st, int itemNo);
   void FormatInlineObject(TDVFormatState& st, int itemNo);
   void RearrangeLine(TDVFormatState& st, int firstDrawItem, int lastDrawItem);

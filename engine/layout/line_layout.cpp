@@ -126,7 +126,6 @@ void TCustomDVFormattedData::InsertDrawItem(TDVFormatState& st, int itemNo, std:
 }
 
 void TCustomDVFormattedData::FormatItems(TDVFormatState& st, int firstItemNo, int lastItemNo) {
-  TDVStyle& sheet = *GetDVStyle();
   for (int i = firstItemNo; i <= lastItemNo; ++i) {
     const TCustomDVItemInfo* item = GetItem(i);
     if (item->StyleNo < 0) {
@@ -135,20 +134,26 @@ void TCustomDVFormattedData::FormatItems(TDVFormatState& st, int firstItemNo, in
     }
     // The font goes on the canvas before the text is measured.
     ApplyTextStyle(st, item->StyleNo, GetParaBiDiMode(item->ParaNo));
-    const TFontInfo& font = sheet.TextStyles()[item->StyleNo];
-    std::string_view text = GetItemTextR(i);
-    if (font.StyleEx & dvfsAllCaps) {
-      st.Displayed = DV_ReturnCapitalized(GetItemTextR(i), font);
-      text = st.Displayed;
-    }
-    st.Text = text;
-    st.Measure.Prepare(*st.Canvas, text, item->IsUnicode(), GetStyleCodePage(item->StyleNo));
+    st.Text = PrepareMeasure(st, i, st.Measure, st.Displayed);
     if (ParaOf(i).Alignment == dvaJustify)
       FormatWords(st, i);
     else
       FormatLine(st, i, 0, st.Measure.Count());
     TDVKeptItemMeasure::Offer(*this, i, st.Measure);
   }
+}
+
+std::string_view TCustomDVFormattedData::PrepareMeasure(TDVFormatState& st, int itemNo, TDVTextMeasure& measure,
+                                                        std::string& displayed) {
+  const TCustomDVItemInfo* item = GetItem(itemNo);
+  const TFontInfo& font = GetDVStyle()->TextStyles()[item->StyleNo];
+  std::string_view text = GetItemTextR(itemNo);
+  if (font.StyleEx & dvfsAllCaps) {
+    displayed = DV_ReturnCapitalized(GetItemTextR(itemNo), font);
+    text = displayed;
+  }
+  measure.Prepare(*st.Canvas, text, item->IsUnicode(), GetStyleCodePage(item->StyleNo));
+  return text;
 }
 
 namespace {
@@ -236,6 +241,8 @@ void TCustomDVFormattedData::FormatText(TDVFormatState& st, int itemNo, int star
       st.PrevAbove = st.Ascent;
       st.Y += st.PrevDesc + st.PrevAbove;
       st.PrevDesc = st.Descent;
+      st.LinePieces.clear();
+      st.LinePiecesFromStart = true;
     } else {
       AdjustLineHeight(st, st.Ascent);
       top = st.Y - st.Ascent;
@@ -280,8 +287,30 @@ void TCustomDVFormattedData::FormatText(TDVFormatState& st, int itemNo, int star
     }
     bool dropSpace = false;
     int32_t hanging = 0;  // spaces that end the item past the line's edge
-    if (pos + sz < end) {
-      const int keep = st.Measure.FindBreak(pos, end, sz);
+    // Where the piece offers no break, the line may end in the text already
+    // on it; when all that remains fits, the text that follows decides.
+    const bool textBefore = !newline && !st.LinePieces.empty();
+    const bool rest = pos + sz == end;
+    int keep = sz;
+    if (!rest) {
+      keep = st.Measure.FindBreak({}, pos, end, sz);
+      if (keep < 0 && textBefore) {
+        LineBreakUnits(st, st.AheadUnits);
+        keep = st.Measure.FindBreak(st.AheadUnits, pos, end, sz);
+      }
+    } else if (!noWrap) {
+      keep = KeepBeforeFollowingText(st, itemNo, pos, end, avail, newline);
+    }
+    // A piece would leave nothing but its leading spaces after other text:
+    // it moves whole, as a justified line's next word does with its space.
+    if (!newline && keep > 0 && keep < end - pos) {
+      int spaces = 0;
+      while (spaces < keep && st.Measure.IsSpace(pos + spaces)) ++spaces;
+      if (spaces == keep) keep = 0;
+    }
+    // No break since the line's start: the run is a word longer than the line.
+    const bool wordStartsLine = newline || afterMarker || (st.LinePiecesFromStart && textBefore);
+    if (!rest || keep != sz) {
       if (keep > 0) {
         if (trim && pos + keep == end && st.Measure.IsSpace(end - 1)) {
           // Spaces that end the item stay on the line, past its edge: no
@@ -303,7 +332,7 @@ void TCustomDVFormattedData::FormatText(TDVFormatState& st, int itemNo, int star
         } else {
           sz = keep;
         }
-      } else if (!newline && !afterMarker) {
+      } else if (keep == 0 || !wordStartsLine) {
         // The whole word moves to the next line.
         st.ParaStart = false;
         newline = true;
@@ -338,6 +367,11 @@ void TCustomDVFormattedData::FormatText(TDVFormatState& st, int itemNo, int star
     info->Length = sz;
     const int drawItemNo = st.DrawItemIndex;
     InsertDrawItem(st, itemNo, std::move(info), firstPiece);
+    if (newline) {
+      st.LinePieces.clear();
+      st.LinePiecesFromStart = true;
+    }
+    st.LinePieces.push_back({itemNo, pos, pos + sz});
     if ((st.Flags & dvflUseJumps) && font.Jump) {
       auto jump = std::make_unique<TDVJumpInfo>();
       jump->DVData = this;
@@ -406,6 +440,8 @@ void TCustomDVFormattedData::FormatFullLineObject(TDVFormatState& st, int itemNo
   info->Length = 0;
   const int32_t left = info->Left, top = info->Top;
   InsertDrawItem(st, itemNo, std::move(info), true);
+  st.LinePieces.clear();
+  st.LinePiecesFromStart = false;
   if (st.Flags & dvflUseJumps) item->BuildJumps(left, top, nJmps, Jumps);
   if (item->GetBoolValue(dvbpDrawingChangesFont)) st.LastTextStyle = -1;
 }
@@ -460,6 +496,9 @@ void TCustomDVFormattedData::FormatInlineObject(TDVFormatState& st, int itemNo) 
   st.X = Clamp32(int64_t{st.X} + width + hShift);
   const int drawItemNo = st.DrawItemIndex;
   InsertDrawItem(st, itemNo, std::move(info), true);
+  // A line may break on either side of an object.
+  st.LinePieces.clear();
+  st.LinePiecesFromStart = false;
   if (st.Flags & dvflUseJumps) item->BuildJumps(left, top, nJmps, Jumps);
   if (item->GetBoolValueEx(dvbpJump, sheet)) {
     if (st.Flags & dvflUseJumps) {

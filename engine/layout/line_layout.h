@@ -35,6 +35,20 @@ struct TDVFormatState {
   TDVTextMeasure Measure;
   std::string_view Text;  // the displayed text of the text item being laid out
   std::string Displayed;  // its all-caps form, when the style asks for one
+  // The text pieces on the current line since its start or its last object
+  // (item, units [From, To)), so that a break between two items obeys the
+  // same pairs as one inside an item.
+  struct TLinePiece {
+    int ItemNo, From, To;
+  };
+  std::vector<TLinePiece> LinePieces;
+  bool LinePiecesFromStart = false;  // no object stands before them on the line
+  // The text that follows an item on its line, measured to see where the
+  // line may end, and scratch for that search.
+  TDVTextMeasure Ahead;
+  std::string AheadDisplayed;
+  std::u16string AheadUnits;
+  std::vector<int> AheadStarts;
   std::vector<int32_t> Gaps;  // scratch for reordering right-to-left lines
 
   int32_t ToDeviceX(int32_t v) const { return MulDiv(v, Sad.ppixDevice, Sad.ppixScreen); }

@@ -68,28 +68,48 @@ char16_t TDVTextMeasure::unit(int i) const {
   return static_cast<char16_t>(static_cast<uint8_t>(text_[i]));
 }
 
-int TDVTextMeasure::FindBreak(int from, int to, int fit) {
-  if (unicode_) {
-    const int p = DVU_FindLineBreak(text_.substr(2 * static_cast<size_t>(from), 2 * static_cast<size_t>(to - from)), fit);
-    return p < 0 ? -1 : p + 1;
+void DVAppendBreakUnits(std::string_view text, bool unicode, TCodePageUnits* page, int from, int to,
+                        std::u16string& out, std::vector<int>* starts) {
+  if (unicode) {
+    to = std::min(to, static_cast<int>(text.size() / 2));
+    for (int i = from; i < to; ++i) {
+      const size_t at = 2 * static_cast<size_t>(i);
+      out.push_back(static_cast<char16_t>(static_cast<uint8_t>(text[at]) | (static_cast<uint8_t>(text[at + 1]) << 8)));
+      if (starts) starts->push_back(i);
+    }
+    return;
   }
-  // The characters up to and including the first that does not fit.
-  breakUnits_.clear();
-  breakStarts_.clear();
-  const std::string_view text = text_.substr(0, static_cast<size_t>(to));
-  int fitChars = 0;
-  for (size_t i = static_cast<size_t>(from); i < text.size();) {
+  text = text.substr(0, std::min(text.size(), static_cast<size_t>(std::max(to, 0))));
+  for (size_t i = static_cast<size_t>(std::max(from, 0)); i < text.size();) {
     uint16_t code;
-    const size_t len = units8_->CharAt(text, i, code);
-    breakStarts_.push_back(static_cast<int>(i));
-    breakUnits_.push_back(units8_->Unit(code));
-    if (static_cast<int>(i) >= from + fit) break;
-    ++fitChars;
+    const size_t len = page->CharAt(text, i, code);
+    out.push_back(page->Unit(code));
+    if (starts) starts->push_back(static_cast<int>(i));
     i += len;
   }
-  const int p = DVU_FindLineBreakUnits(breakUnits_, fitChars);
+}
+
+void TDVTextMeasure::AppendBreakUnits(int from, int to, std::u16string& out, std::vector<int>* starts) const {
+  DVAppendBreakUnits(text_, unicode_, units8_, from, to, out, starts);
+}
+
+int TDVTextMeasure::FindBreak(std::u16string_view before, int from, int to, int fit) {
+  if (before.empty() && unicode_) {
+    const int p = DVU_FindLineBreak(text_.substr(2 * static_cast<size_t>(from), 2 * static_cast<size_t>(to - from)), fit);
+    return p < 0 ? -1 : CharEnd(from + p) - from;
+  }
+  // The text before, then the characters up to and including the first that
+  // does not fit.
+  breakUnits_.assign(before);
+  breakStarts_.clear();
+  AppendBreakUnits(from, from + fit, breakUnits_, &breakStarts_);
+  const int first = static_cast<int>(breakUnits_.size());
+  AppendBreakUnits(from + fit, std::min(to, CharEnd(from + fit)), breakUnits_, &breakStarts_);
+  const int ahead = static_cast<int>(before.size());
+  const int p = DVU_FindLineBreakUnits(breakUnits_, first);
   if (p < 0) return -1;
-  return CharEnd(breakStarts_[static_cast<size_t>(p)]) - from;
+  if (p < ahead) return 0;
+  return CharEnd(breakStarts_[static_cast<size_t>(p - ahead)]) - from;
 }
 
 }  // namespace quillet

@@ -23,6 +23,14 @@ namespace quillet {
 class TCanvas;
 class TCodePageUnits;
 
+// Appends one break unit per character of units [from, to) of an item's
+// text (UTF-16LE bytes when unicode, else 8-bit text stepped by page): a
+// Unicode item's UTF-16 units, an 8-bit item's characters as their UTF-16
+// units, so that 8-bit text breaks where the same text in a Unicode item
+// does. starts, when given, receives the unit where each character starts.
+void DVAppendBreakUnits(std::string_view text, bool unicode, TCodePageUnits* page, int from, int to,
+                        std::u16string& out, std::vector<int>* starts = nullptr);
+
 class TDVTextMeasure {
  public:
   TDVTextMeasure();
@@ -54,14 +62,22 @@ class TDVTextMeasure {
     while (e < Count() && adv_[e] < 0) ++e;
     return e;
   }
+  // The start of the character that holds unit i (i < Count()).
+  int CharStart(int i) const {
+    while (i > 0 && adv_[i] < 0) --i;
+    return i;
+  }
   bool IsSpace(int i) const { return unit(i) == u' '; }
 
   // Where a line that holds units [from, from + fit) at most ends (fit <
-  // to - from): the number of units after `from` up to and including the
-  // last character that stays on the line, by the line-breaking pairs (for
-  // 8-bit text too, its characters taken as their UTF-16 units); -1 when
-  // the text allows no break there.
-  int FindBreak(int from, int to, int fit);
+  // to - from), `before` being the break units of the text already on the
+  // line ahead of them (see DVAppendBreakUnits): the number of units after
+  // `from` up to and including the last character that stays on the line,
+  // by the line-breaking pairs; 0 when the line must end before `from`; -1
+  // when neither the text nor what is before it allows a break.
+  int FindBreak(std::u16string_view before, int from, int to, int fit);
+  // DVAppendBreakUnits over the measured text.
+  void AppendBreakUnits(int from, int to, std::u16string& out, std::vector<int>* starts = nullptr) const;
 
  private:
   char16_t unit(int i) const;
@@ -74,7 +90,7 @@ class TDVTextMeasure {
   int32_t extra_ = 0;
   std::u16string wide_;  // the Unicode text as units
   TCodePageUnits* units8_ = nullptr;  // the code page's shared table
-  std::u16string breakUnits_;  // 8-bit characters as units, for breaking
+  std::u16string breakUnits_;  // the units searched for a break
   std::vector<int> breakStarts_;
 };
 

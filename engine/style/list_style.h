@@ -144,6 +144,7 @@ class TDVListInfo : public TCustomDVInfo {
   // List styles have no graded score: 1 for an alike style, else 0, so that
   // mapping finds an alike list where there is one.
   int32_t SimilarityValue(const TCustomDVInfo& value) const override;
+  size_t SimpleEqualHash() const override { return static_cast<size_t>(levels_.Count()); }
 
  private:
   TDVListLevelCollection levels_{this};

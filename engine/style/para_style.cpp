@@ -59,6 +59,16 @@ bool TParaInfo::IsEqual(const TParaInfo& value, TDVParaInfoProperties ignoreList
          border_.IsEqual_Para(value.border_, ignoreList);
 }
 
+size_t TParaInfo::SimpleEqualHash() const {
+  const TDVParaOptions compared = dvpaoNoWrap | dvpaoReadOnly | dvpaoStyleProtect | dvpaoDoNotWantReturns;
+  size_t h = 0;
+  for (int64_t v : {int64_t{Alignment}, int64_t{FirstIndent}, int64_t{LeftIndent}, int64_t{RightIndent},
+                    int64_t{SpaceBefore}, int64_t{SpaceAfter}, int64_t{LineSpacing}, int64_t{LineSpacingType},
+                    int64_t{Options & compared}, int64_t{BiDiMode}})
+    h = StyleHashMix(h, static_cast<uint64_t>(v));
+  return h;
+}
+
 int32_t TParaInfo::SimilarityValue(const TCustomDVInfo& value) const {
   const auto* v = dynamic_cast<const TParaInfo*>(&value);
   if (v == nullptr) return 0;

@@ -61,6 +61,7 @@ class TParaInfo : public TCustomDVInfo {
   // The same comparisons, each skipped when its property is in ignoreList.
   bool IsEqual(const TParaInfo& value, TDVParaInfoProperties ignoreList) const;
   int32_t SimilarityValue(const TCustomDVInfo& value) const override;
+  size_t SimpleEqualHash() const override;
 
  private:
   TDVBorder border_;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/base/doc_view_error.h"
@@ -68,10 +69,20 @@ void TCustomDVInfos::AssignTo(std::vector<std::string>& strings) const {
   for (const auto& s : items_) strings.push_back(s->StyleName);
 }
 
-std::vector<std::vector<int>> TCustomDVInfos::MapCandidateGroups(const TCustomDVInfo&) const {
-  std::vector<int> all(items_.size());
-  for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
-  return {std::move(all)};
+void TCustomDVInfos::MapStyles(const TCustomDVInfos& source, int sourceCount, TDVIntegerList& mapping) const {
+  for (int k = 0; k < sourceCount; ++k) {
+    const TCustomDVInfo& s = source.ItemAt(k);
+    int best = -1;
+    int32_t bestScore = 0;
+    for (int t = 0; t < Count(); ++t) {
+      const int32_t score = s.SimilarityValue(ItemAt(t));
+      if (best < 0 || score > bestScore) {
+        best = t;
+        bestScore = score;
+      }
+    }
+    mapping.Add(best);
+  }
 }
 
 namespace {
@@ -89,22 +100,7 @@ void TCustomDVInfos::MergeWith(const TCustomDVInfos& source, TDVStyleMergeMode m
 
   switch (mode) {
     case dvs_merge_Map:
-      for (int k = 0; k < m; ++k) {
-        const TCustomDVInfo& s = source.ItemAt(k);
-        int best = -1;
-        int32_t bestScore = 0;
-        for (const std::vector<int>& group : MapCandidateGroups(s)) {
-          for (int t : group) {
-            int32_t score = s.SimilarityValue(ItemAt(t));
-            if (best < 0 || score > bestScore || (score == bestScore && t < best)) {
-              best = t;
-              bestScore = score;
-            }
-          }
-          if (best >= 0) break;
-        }
-        mapping.Add(best);
-      }
+      MapStyles(source, m, mapping);
       return;
 
     case dvs_merge_Append: {
@@ -159,9 +155,13 @@ struct TSmartMergePlan {
 // again, adds nothing. Styles left without a target become copies; copies
 // that are equal and reference the same or equivalent styles become one, as
 // equal source styles share one copy.
+//
+// Equal styles hash alike (hashOf), so each style is compared only with the
+// styles of its hash: the plan grows with the styles, not their square.
 TSmartMergePlan PlanSmartMerge(const TCustomDVInfos& target, const std::vector<int>& g,
                                const std::function<bool(int k, int t)>& equalToTarget,
-                               const std::function<bool(int k, int j)>& equalToSource) {
+                               const std::function<bool(int k, int j)>& equalToSource,
+                               const std::vector<size_t>& sourceHash) {
   constexpr int kInvalid = -2, kCopy = -3;
   const int m = static_cast<int>(g.size()), n0 = target.Count();
   auto at = [](auto& v, int i) -> auto& { return v[static_cast<size_t>(i)]; };
@@ -177,10 +177,16 @@ TSmartMergePlan PlanSmartMerge(const TCustomDVInfos& target, const std::vector<i
     at(h, t) = r == -1 ? -1 : (r >= 0 && r < n0 ? r : kInvalid);
     if (at(h, t) >= 0) at(hPred, at(h, t)).push_back(t);
   }
+  std::unordered_map<size_t, std::vector<int>> targetsByHash;
+  for (int t = 0; t < n0; ++t)
+    if (at(h, t) != kInvalid) targetsByHash[target.ItemAt(t).SimpleEqualHash()].push_back(t);
   std::vector<std::vector<int>> equal(g.size());
-  for (int k = 0; k < m; ++k)
-    for (int t = 0; t < n0; ++t)
-      if (at(h, t) != kInvalid && equalToTarget(k, t)) at(equal, k).push_back(t);
+  for (int k = 0; k < m; ++k) {
+    const auto bucket = targetsByHash.find(at(sourceHash, k));
+    if (bucket == targetsByHash.end()) continue;
+    for (int t : bucket->second)
+      if (equalToTarget(k, t)) at(equal, k).push_back(t);
+  }
 
   // The loops, found by walking every chain once.
   std::vector<char> state(g.size(), 0), onLoop(g.size(), 0);  // state: 1 on this walk, 2 done
@@ -270,11 +276,14 @@ TSmartMergePlan PlanSmartMerge(const TCustomDVInfos& target, const std::vector<i
     if (at(map, k) == kCopy) copies.push_back(k);
   std::vector<int> cls(g.size(), -1);
   std::vector<int> firsts;
+  std::unordered_map<size_t, std::vector<int>> classesByHash;
   for (int k : copies) {
-    for (size_t c = 0; c < firsts.size() && at(cls, k) < 0; ++c)
-      if (equalToSource(k, firsts[c])) at(cls, k) = static_cast<int>(c);
+    std::vector<int>& classes = classesByHash[at(sourceHash, k)];
+    for (size_t c = 0; c < classes.size() && at(cls, k) < 0; ++c)
+      if (equalToSource(k, at(firsts, classes[c]))) at(cls, k) = classes[c];
     if (at(cls, k) < 0) {
       at(cls, k) = static_cast<int>(firsts.size());
+      classes.push_back(at(cls, k));
       firsts.push_back(k);
     }
   }
@@ -324,9 +333,11 @@ void TCustomDVInfos::SmartMerge(const TCustomDVInfos& source, int m, TDVIntegerL
     probe.SetNextStyleRef(other.GetNextStyleRef());
     return probe.IsSimpleEqual(other);
   };
+  std::vector<size_t> sourceHash(static_cast<size_t>(m));
+  for (int k = 0; k < m; ++k) sourceHash[static_cast<size_t>(k)] = source.ItemAt(k).SimpleEqualHash();
   const TSmartMergePlan plan = PlanSmartMerge(
       *this, g, [&](int k, int t) { return equalBesidesRef(k, ItemAt(t)); },
-      [&](int k, int j) { return equalBesidesRef(k, source.ItemAt(j)); });
+      [&](int k, int j) { return equalBesidesRef(k, source.ItemAt(j)); }, sourceHash);
 
   const int n0 = Count();
   for (int s : plan.copySource) {

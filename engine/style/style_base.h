@@ -14,6 +14,12 @@ namespace quillet {
 class TDVStyle;
 class TCustomDVInfos;
 
+// Mixes one more value into a style's hash.
+inline size_t StyleHashMix(size_t seed, uint64_t value) {
+  value *= 0x9E3779B97F4A7C15ull;
+  return seed ^ (static_cast<size_t>(value ^ (value >> 29)) + 0x9E3779B9u + (seed << 6) + (seed >> 2));
+}
+
 enum TDVStyleMergeMode { dvs_merge_SmartMerge, dvs_merge_Map, dvs_merge_Append };
 
 class TCustomDVInfo {
@@ -29,6 +35,9 @@ class TCustomDVInfo {
   const std::string& GetDisplayName() const { return StyleName; }
   virtual bool IsSimpleEqual(const TCustomDVInfo& value) const = 0;
   virtual int32_t SimilarityValue(const TCustomDVInfo& value) const = 0;
+  // Styles that are IsSimpleEqual (whatever their next-style references)
+  // hash alike, so a merge compares a style only with those of its hash.
+  virtual size_t SimpleEqualHash() const { return 0; }
 
   // The reference to another style of the same collection that follows this
   // one (NextStyleNo, NextParaNo); -1 for none. Merging translates it.
@@ -86,9 +95,10 @@ class TCustomDVInfos {
  protected:
   // A new style of the collection's class with its defaults.
   virtual std::unique_ptr<TCustomDVInfo> CreateItem() const = 0;
-  // Candidate target indexes for the Map mode, most specific group first;
-  // the first non-empty group is searched. Default: all styles at once.
-  virtual std::vector<std::vector<int>> MapCandidateGroups(const TCustomDVInfo& sourceStyle) const;
+  // The Map mode: every source style onto the style here of the highest
+  // SimilarityValue, on equal scores the lower index; -1 when there is none.
+  // Default: every style here is a candidate.
+  virtual void MapStyles(const TCustomDVInfos& source, int sourceCount, TDVIntegerList& mapping) const;
 
  private:
   std::unique_ptr<TCustomDVInfo> NewItem() const;

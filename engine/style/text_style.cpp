@@ -1,6 +1,7 @@
 #include "engine/style/text_style.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "engine/base/shared_routines.h"
@@ -154,6 +155,16 @@ bool TFontInfo::IsEqual(const TFontInfo& v, TDVFontInfoProperties ignoreList) co
          cmp(dvfiRTFCode, sameBit(Options, v.Options, dvteoRTFCode)) && cmp(dvfiCharScale, CharScale == v.CharScale) &&
          cmp(dvfiCharSpacing, CharSpacing == v.CharSpacing) && cmp(dvfiBiDiMode, BiDiMode == v.BiDiMode) &&
          cmp(dvfiBaseStyleNo, BaseStyleNo == v.BaseStyleNo);
+}
+
+size_t TFontInfo::SimpleEqualHash() const {
+  size_t h = std::hash<std::string>()(AnsiSameTextKey(FontName));
+  for (int64_t v : {int64_t{Size}, int64_t{Charset}, int64_t{Unicode}, int64_t{Style & (fsBold | fsItalic | fsUnderline | fsStrikeOut)},
+                    int64_t{StyleEx & (dvfsOverline | dvfsAllCaps)}, int64_t{VShift}, int64_t{Color}, int64_t{BackColor},
+                    int64_t{Jump}, int64_t{Protection}, int64_t{Options & (dvteoHTMLCode | dvteoRTFCode)},
+                    int64_t{CharScale}, int64_t{CharSpacing}, int64_t{BiDiMode}})
+    h = StyleHashMix(h, static_cast<uint64_t>(v));
+  return h;
 }
 
 int32_t TFontInfo::SimilarityValue(const TCustomDVInfo& value) const {
@@ -362,21 +373,6 @@ int TFontInfos::FindStyleWithCharset(int baseStyle, uint8_t charset) const {
     if (i != baseStyle && !f.Unicode && f.Charset == charset && base.IsEqual(f, ignore)) return i;
   }
   return -1;
-}
-
-std::vector<std::vector<int>> TFontInfos::MapCandidateGroups(const TCustomDVInfo& sourceStyle) const {
-  const auto* source = dynamic_cast<const TFontInfo*>(&sourceStyle);
-  if (!source) return TCustomDVInfos::MapCandidateGroups(sourceStyle);
-  std::vector<std::vector<int>> groups(4);
-  for (int i = 0; i < Count(); ++i) {
-    const TFontInfo& f = Items(i);
-    const bool sameJump = f.Jump == source->Jump, sameUnicode = f.Unicode == source->Unicode;
-    if (sameJump && sameUnicode) groups[0].push_back(i);
-    if (sameJump) groups[1].push_back(i);
-    if (sameUnicode) groups[2].push_back(i);
-    groups[3].push_back(i);
-  }
-  return groups;
 }
 
 }  // namespace quillet

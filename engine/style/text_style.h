@@ -96,6 +96,7 @@ class TFontInfo : public TCustomDVInfo {
   // plus BaseStyleNo unless ignored.
   bool IsEqual(const TFontInfo& value, TDVFontInfoProperties ignoreList) const;
   int32_t SimilarityValue(const TCustomDVInfo& value) const override;
+  size_t SimpleEqualHash() const override;
 
   // Selects the font, character spacing and alignment into the canvas.
   void Apply(TCanvas& canvas, TDVBiDiMode defBiDiMode) const;
@@ -131,8 +132,11 @@ class TFontInfos : public TDVInfosOf<TFontInfo> {
   int FindStyleWithCharset(int baseStyle, uint8_t charset) const;
 
  protected:
-  // Same Jump and Unicode, then same Jump, then same Unicode, then all.
-  std::vector<std::vector<int>> MapCandidateGroups(const TCustomDVInfo& sourceStyle) const override;
+  // The candidates are the styles with the source's Jump and Unicode, else
+  // those with its Jump, else its Unicode, else all. Styles are searched by
+  // an index (text_style_map.cpp), so that mapping grows with the styles,
+  // not with their square.
+  void MapStyles(const TCustomDVInfos& source, int sourceCount, TDVIntegerList& mapping) const override;
 };
 
 // The text as displayed: upper-cased for an all-caps style, else unchanged.

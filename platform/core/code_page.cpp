@@ -567,10 +567,26 @@ size_t CharCountEx(int codePage, std::string_view text) {
   return count;
 }
 
+namespace {
+char FoldAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+}  // namespace
+
+std::string AnsiSameTextKey(std::string_view s) {
+  const int cp = GetACP();
+  std::string key(s);
+  for (size_t i = 0; i < key.size(); ++i) {
+    if (i + 1 < key.size() && IsLead(cp, static_cast<uint8_t>(key[i])))
+      ++i;
+    else
+      key[i] = FoldAscii(key[i]);
+  }
+  return key;
+}
+
 bool AnsiSameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   const int cp = GetACP();
-  const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  const auto fold = FoldAscii;
   for (size_t i = 0; i < a.size();) {
     if (i + 1 < a.size() && IsLead(cp, static_cast<uint8_t>(a[i]))) {
       if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;

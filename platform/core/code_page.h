@@ -64,6 +64,9 @@ size_t CharCountEx(int codePage, std::string_view text);
 // letters of single-byte characters fold, the bytes of double-byte characters
 // compare exactly (a trail byte may be an ASCII letter).
 bool AnsiSameText(std::string_view a, std::string_view b);
+// The name folded as AnsiSameText folds it: two names are AnsiSameText
+// exactly when their keys are equal.
+std::string AnsiSameTextKey(std::string_view s);
 
 // The UTF-16 unit of every character of one code page, converted once and
 // remembered, so that 8-bit text can be measured and classified character

@@ -68,7 +68,10 @@ QString ScreenFallback(const QString& family, char32_t c) {
   layout.endLayout();
   for (const QGlyphRun& run : layout.glyphRuns()) {
     const QRawFont font = run.rawFont();
-    if (font.supportsCharacter(c)) return font.familyName();
+    // Where no face has the character the run holds the box drawer: it
+    // claims every character but is no face and has no family (asking it
+    // for one crashes). A face has a font header.
+    if (font.isValid() && !font.fontTable("head").isEmpty() && font.supportsCharacter(c)) return font.familyName();
   }
   return {};
 }

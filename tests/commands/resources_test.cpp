@@ -24,9 +24,9 @@ TEST(FontRoles, EveryRoleResolvesToAPinnedFamily) {
     TFontRole role;
     const char* family;
   } cases[] = {{frDialog, "DejaVu Sans"}, {frSample, "DejaVu Sans"}, {frSans, "DejaVu Sans"},
-               {frSerif, "DejaVu Serif"}, {frChineseBody, "WenQuanYi Micro Hei"}, {frMenu, "DejaVu Sans"},
+               {frSerif, "DejaVu Serif"}, {frChineseBody, "AR PL UMing CN"}, {frMenu, "DejaVu Sans"},
                {frRuler, "DejaVu Sans"}, {frMono, "DejaVu Sans Mono"}, {frUnicodeSans, "WenQuanYi Micro Hei"},
-               {frOfficialBody, "WenQuanYi Micro Hei"}};
+               {frOfficialBody, "AR PL UMing CN"}};
   for (const Case& c : cases) {
     const std::string_view name = FontFamily(c.role).Bytes();
     const QFont font(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));

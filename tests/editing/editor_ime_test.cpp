@@ -45,14 +45,17 @@ TEST_F(EditorIme, PreeditIsDrawnAtTheCaretAndNeverStored) {
 // While composing, what follows the caret on its line stands after the
 // composed text, whole, as it will once the text is in.
 TEST_F(EditorIme, PreeditPushesTheRestOfTheLineAside) {
-  LoadAt("P0 0\"ab\" 1\"cdefgh\" P0 0\"next line\"", 0, 2);
+  LoadAt("P0 0\"ab \" 1\"cdefgh\" P0 0\"next line\"", 0, 2);
   const QImage plain = Picture();
   const QRect caret = editor->Widget()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-  // From just past the caret (which the plain picture may show), short of
-  // the window's frame.
+  // The next item's text, short of the window's frame (the "b " after the
+  // caret is laid out as a piece of its own while composing).
+  int32_t left = 0, top = 0;
+  ASSERT_TRUE(editor->GetItemClientCoords(1, left, top));
   const int width = 200;
-  ASSERT_GT(plain.width(), caret.left() + 3 + width);
-  const QRect rest(caret.left() + 3, caret.top(), width, caret.height());
+  ASSERT_GT(plain.width(), left + width);
+  // Its upper two thirds: the next line's ascenders reach into the lowest rows.
+  const QRect rest(left, caret.top(), width, caret.height() * 2 / 3);
   const QImage after = plain.copy(rest);
   Compose("zhong", 5);
   const QImage composed = Picture();

@@ -67,7 +67,7 @@ TEST(ControlLibrary, DocumentFontsLandOnThePinnedFonts) {
     const char* family;
     const char* font;
   } rows[] = {
-      {"仿宋_GB2312", "WenQuanYi Micro Hei"},
+      {"仿宋_GB2312", "AR PL UMing CN"},
       {"Times New Roman", "DejaVu Serif"},
       {"Arial", "DejaVu Sans"},
   };

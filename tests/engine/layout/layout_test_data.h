@@ -14,6 +14,7 @@
 #include "engine/model/item_info.h"
 #include "engine/style/style_sheet.h"
 #include "engine/text/item_text.h"
+#include "platform/core/code_page.h"
 #include "platform/gfx/recording_canvas.h"
 
 namespace quillet::test {
@@ -101,6 +102,16 @@ class LayoutData : public TCustomDVFormattedData {
       std::string s = GetItemStyle(d->ItemNo) >= 0 ? std::to_string(d->Offs) + "+" + std::to_string(d->Length) : "obj";
       s += "@" + std::to_string(d->Left) + "," + std::to_string(d->Top) + "/" + std::to_string(d->Width);
       out.push_back(s);
+    }
+    return out;
+  }
+  // The same in UTF-16, 8-bit text read in code page 936.
+  std::u16string TextLines() const {
+    std::u16string out;
+    for (int i = 0; i < DrawItems.Count(); ++i) {
+      if (i > 0 && DrawItems[i]->FromNewLine) out += u"|";
+      const std::string piece = DrawItems.GetString(i, *this);
+      out += GetItemOptions(DrawItems[i]->ItemNo) & dvioUnicode ? DVU_Units(piece) : MultiByteToWideChar(936, piece);
     }
     return out;
   }

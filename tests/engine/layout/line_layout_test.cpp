@@ -2,6 +2,10 @@
 // character is 6 pixels wide, an ideograph 13, a line 13 high (ascent 10).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/model/marker_item.h"
 #include "layout_test_data.h"
 #include "platform/core/code_page.h"
@@ -57,6 +61,68 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"TwoSpacesAtAWrapUntrimmedStayOnTheLine", u"abcd  ef", 30, false, "abcd  |ef"},
         WrapCase{"ParagraphKeepsItsLeadingSpaces", u"  ab", 100, true, "  ab"}),
     [](const testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
+
+// Text split into items (as tracked typing or a change of style splits it)
+// breaks where the same text in one item does: the pairs decide at every
+// break, an item boundary included.
+struct Segment {
+  std::u16string text;
+  int32_t style;  // 0 (8-bit, code page 936), kUnicodeStyle, or 1 (8-bit, a 20-pixel font)
+};
+struct CrossCase {
+  const char* name;
+  std::vector<Segment> segments;
+  int32_t width;
+  bool trim;
+  std::u16string lines;
+};
+
+class CrossItemWrapping : public testing::TestWithParam<CrossCase> {};
+
+TEST_P(CrossItemWrapping, BreaksAsInOneItem) {
+  const CrossCase& c = GetParam();
+  LayoutData data;
+  data.clientWidth = c.width;
+  if (c.trim) data.flags |= dvflTrim;
+  data.sheet.TextStyles()[1].Size = 15;
+  for (size_t i = 0; i < c.segments.size(); ++i) {
+    const Segment& seg = c.segments[i];
+    const int32_t para = i == 0 ? 0 : -1;
+    if (seg.style == kUnicodeStyle)
+      data.AddNL(LayoutData::U(seg.text), seg.style, para);
+    else
+      data.AddNL(WideCharToMultiByte(936, seg.text), seg.style, para);
+  }
+  data.Format();
+  EXPECT_EQ(data.TextLines(), c.lines);
+  // No line is wider than the window unless one character alone fills it.
+  for (int i = 0; i < data.DrawItems.Count(); ++i)
+    EXPECT_LE(data.DrawItems[i]->Left + data.DrawItems[i]->Width, std::max(c.width, 20)) << i;
+}
+
+constexpr int32_t U = kUnicodeStyle;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CrossItemWrapping,
+    testing::Values(
+        // One item "中中。中" breaks "中|中。|中" at 26 pixels.
+        CrossCase{"FullStopOpensTheNextItem", {{u"中中", 0}, {u"。中", 0}}, 26, false, u"中|中。|中"},
+        CrossCase{"FullStopInAUnicodeItem", {{u"中中", 0}, {u"。中", U}}, 26, false, u"中|中。|中"},
+        CrossCase{"FullStopAfterAUnicodeItem", {{u"中中", U}, {u"。中", 0}}, 26, false, u"中|中。|中"},
+        CrossCase{"CommaAloneInItsItem", {{u"中", 0}, {u"中", U}, {u"，", 0}}, 26, false, u"中|中，"},
+        CrossCase{"ClosingBracket", {{u"中中", U}, {u"）中", U}}, 26, false, u"中|中）|中"},
+        CrossCase{"ClosingQuote", {{u"中中", 0}, {u"」", U}}, 26, false, u"中|中」"},
+        CrossCase{"OpeningBracketDoesNotEndALine", {{u"中（", 0}, {u"中中", U}}, 26, false, u"中|（中|中"},
+        CrossCase{"FullStopInALargerFont", {{u"中中", 0}, {u"。", 1}}, 39, false, u"中|中。"},
+        CrossCase{"BreakBetweenIdeographsStays", {{u"中中", 0}, {u"中", U}}, 26, false, u"中中|中"},
+        CrossCase{"LatinWordAcrossItemsMovesWhole", {{u"ab cd", 0}, {u"ef gh", U}}, 36, false, u"ab |cdef |gh"},
+        CrossCase{"LatinWordAcrossItemsTrimmed", {{u"ab cd", U}, {u"ef gh", 0}}, 36, true, u"ab|cdef|gh"},
+        CrossCase{"SpaceEndingAnItemAllowsTheBreak", {{u"ab ", 0}, {u"cd", 0}}, 18, false, u"ab |cd"},
+        CrossCase{"WordLongerThanTheLineIsCut", {{u"abcd", 0}, {u"efghij", U}}, 24, false, u"abcd|efgh|ij"},
+        CrossCase{"WordLongerThanTheLineCutInsideTheNextItem", {{u"ab", U}, {u"cdefgh", 0}}, 24, false,
+                  u"abcd|efgh"},
+        CrossCase{"FullStopAfterASpaceStaysWithItsWord", {{u"ab 中 ", 0}, {u"。", U}}, 37, false, u"ab |中 。"}),
+    [](const testing::TestParamInfo<CrossCase>& info) { return std::string(info.param.name); });
 
 TEST(LineLayout, PiecesSitOnBaselinesAndRaiseForTallerText) {
   LayoutData data;

@@ -2,6 +2,9 @@
 // next-style and base-style references translated into the target.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "engine/base/dv_lists.h"
 #include "engine/style/para_style.h"
 #include "engine/style/text_style.h"
+#include "platform/core/colors.h"
 
 namespace quillet {
 namespace {
@@ -84,6 +88,111 @@ TEST(StyleMergeMap, PicksMostSimilarAmongSameKindFirst) {
   // 12; 13 scores 9167 with both 12s, and the lower index wins.
   EXPECT_EQ(Merge(target, source, dvs_merge_Map), (std::vector<int32_t>{0, 1, 3, 3}));
   EXPECT_EQ(target.Count(), 4);
+}
+
+// Sheets drawn from few values, so that equal styles, near ones and every
+// similarity choice meet: names that differ in case only, a system colour
+// beside its own RGB value, links and Unicode styles, and numbers so large
+// that near values round to the same score as equal ones.
+void FillMixed(TFontInfos& infos, int count, uint32_t seed) {
+  std::mt19937 rng(seed);
+  auto pick = [&rng](const auto& values) { return values[rng() % std::size(values)]; };
+  const char* names[] = {"Arial", "ARIAL", "Times New Roman", "\xCB\xCE\xCC\xE5"};
+  const int32_t sizes[] = {8, 9, 10, 10, 12, 100000, 100001};
+  const int32_t shifts[] = {0, 0, 30, -30, 5000, 5001};
+  const int32_t scales[] = {100, 100, 80, 1000, 1001};
+  const int32_t spacings[] = {0, 0, 1, -2};
+  const TColor colors[] = {clNone, clWindowText, ColorToRGB(clWindowText), 0x0000FF, 0x0000FE, 0x202020, 0x808080};
+  const uint8_t charsets[] = {0, 1, 134};
+  for (int i = 0; i < count; ++i) {
+    TFontInfo& f = infos.Add();
+    f.FontName = pick(names);
+    f.Size = pick(sizes);
+    f.VShift = pick(shifts);
+    f.CharScale = pick(scales);
+    f.CharSpacing = pick(spacings);
+    f.Color = pick(colors);
+    f.BackColor = pick(colors);
+    f.Charset = pick(charsets);
+    f.Style = static_cast<TFontStyles>(rng() % 4 == 0 ? rng() % 16 : 0);
+    f.StyleEx = static_cast<TDVFontStyles>(rng() % 8 == 0 ? dvfsOverline : 0);
+    f.Jump = rng() % 4 == 0;
+    f.Unicode = rng() % 3 == 0;
+    f.HoverColor = pick(colors);
+    f.JumpCursor = static_cast<TCursor>(rng() % 2 == 0 ? crJump : 0);
+    f.Protection = static_cast<TDVProtectOptions>(rng() % 8 == 0 ? dvprStyleProtect : 0);
+    f.BiDiMode = static_cast<TDVBiDiMode>(rng() % 5 == 0 ? dvbdRightToLeft : dvbdUnspecified);
+    f.NextStyleNo = rng() % 3 == 0 ? static_cast<int32_t>(rng() % (count + 2)) - 1 : -1;
+  }
+}
+
+// What Map means, candidate by candidate: the source's Jump and Unicode,
+// else its Jump, else its Unicode, else all; the highest score, on equal
+// scores the lowest index.
+std::vector<int32_t> MapByDefinition(const TFontInfos& target, const TFontInfos& source) {
+  std::vector<int32_t> out;
+  for (int k = 0; k < source.Count(); ++k) {
+    const TFontInfo& s = source[k];
+    const std::function<bool(const TFontInfo&)> kinds[] = {
+        [&](const TFontInfo& t) { return t.Jump == s.Jump && t.Unicode == s.Unicode; },
+        [&](const TFontInfo& t) { return t.Jump == s.Jump; },
+        [&](const TFontInfo& t) { return t.Unicode == s.Unicode; },
+        [](const TFontInfo&) { return true; }};
+    int best = -1;
+    int32_t bestScore = 0;
+    for (const auto& kind : kinds) {
+      for (int t = 0; t < target.Count(); ++t) {
+        if (!kind(target[t])) continue;
+        const int32_t score = s.SimilarityValue(target[t]);
+        if (best < 0 || score > bestScore) {
+          best = t;
+          bestScore = score;
+        }
+      }
+      if (best >= 0) break;
+    }
+    out.push_back(best);
+  }
+  return out;
+}
+
+TEST(StyleMergeMap, MixedSheetsMapAsEveryCandidateScoredWould) {
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    TFontInfos target(nullptr), source(nullptr);
+    FillMixed(target, static_cast<int>(seed % 7 == 0 ? 0 : 5 + seed * 3), seed);
+    FillMixed(source, 60, seed + 1000);
+    // Some sources equal to targets, as a document's own sheet pasted back.
+    for (int k = 0; k < source.Count() && k < target.Count(); k += 3) source[k].Assign(target[(k * 7) % target.Count()]);
+    const std::vector<int32_t> expected = MapByDefinition(target, source);
+    EXPECT_EQ(Merge(target, source, dvs_merge_Map), expected) << "seed " << seed;
+  }
+}
+
+// Equal styles are looked for among those of the same hash: on mixed sheets
+// the merge must come out as it does when every style hashes alike.
+class TAllAlikeFontInfo : public TFontInfo {
+ public:
+  size_t SimpleEqualHash() const override { return 0; }
+};
+
+TEST(StyleMergeSmart, MixedSheetsMergeAsWithoutTheHash) {
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    TFontInfos target(nullptr), source(nullptr), plainTarget(nullptr), plainSource(nullptr);
+    plainTarget.SetItemFactory([] { return std::make_unique<TAllAlikeFontInfo>(); });
+    plainSource.SetItemFactory([] { return std::make_unique<TAllAlikeFontInfo>(); });
+    FillMixed(target, 30, seed);
+    FillMixed(source, 40, seed + 1000);
+    for (int k = 0; k < source.Count(); k += 2) source[k].Assign(target[(k * 5) % target.Count()]);
+    plainTarget.Assign(target);
+    plainSource.Assign(source);
+    EXPECT_EQ(Merge(target, source, dvs_merge_SmartMerge), Merge(plainTarget, plainSource, dvs_merge_SmartMerge))
+        << "seed " << seed;
+    ASSERT_EQ(target.Count(), plainTarget.Count()) << "seed " << seed;
+    for (int t = 0; t < target.Count(); ++t) {
+      EXPECT_TRUE(target[t].IsEqual(plainTarget[t], 0)) << "seed " << seed << " style " << t;
+      EXPECT_EQ(target[t].NextStyleNo, plainTarget[t].NextStyleNo) << "seed " << seed << " style " << t;
+    }
+  }
 }
 
 TEST(StyleMergeMap, UnicodeGroupComesBeforeAll) {

@@ -98,9 +98,13 @@ TEST(MainStyleSheet, ScreenFontsOfThisMachine) {
   TDVStyle sheet;
   InitMainStyleSheet(sheet);
   AdaptMainStyleSheet(sheet, SystemFontProvider().Families());
-  for (const int32_t no : {kMainNormalStyle, kMainUnicodeStyle}) {
-    const QFont font(FontNameToQString(sheet.TextStyles().Items(no).FontName));
-    EXPECT_EQ(QFontInfo(font).family(), "WenQuanYi Micro Hei") << no;
+  const struct {
+    int32_t no;
+    const char* family;
+  } rows[] = {{kMainNormalStyle, "AR PL UMing CN"}, {kMainUnicodeStyle, "WenQuanYi Micro Hei"}};
+  for (const auto& row : rows) {
+    const QFont font(FontNameToQString(sheet.TextStyles().Items(row.no).FontName));
+    EXPECT_EQ(QFontInfo(font).family(), row.family) << row.no;
   }
 }
 

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/dialogs/fill_color_dialog.h"
@@ -98,6 +99,8 @@ QImage PdfPage(const QString& file, int pageNo, const QString& folder) {
 bool IsRed(QRgb p) { return qRed(p) > 180 && qGreen(p) < 110 && qBlue(p) < 110; }
 bool IsBlue(QRgb p) { return qBlue(p) > 180 && qRed(p) < 110 && qGreen(p) < 110; }
 bool IsInk(QRgb p) { return qGray(p) < 128 && !IsRed(p) && !IsBlue(p); }
+// Ink as a thin stroke may be rendered where it falls between pixels.
+bool IsFaintInk(QRgb p) { return qGray(p) < 192 && !IsRed(p) && !IsBlue(p); }
 
 // The box of the pixels that pass (empty when none).
 QRect Box(const QImage& image, bool (*pass)(QRgb)) {
@@ -568,10 +571,15 @@ TEST_F(PrintedPages, FromThePreviewAtOneHundredPercentItsPagesAreThePdfPages) {
     ASSERT_LE(std::abs(printed.width() - onScreen.width()), 1);
     ASSERT_LE(std::abs(printed.height() - onScreen.height()), 1);
     // Ink, strokes and seal in the same places: each pixel of one picture
-    // has its like within a pixel in the other. A title drawn in a thinner
-    // face or off centre, or annotations at another scale, miss by more.
-    for (bool (*pass)(QRgb) : {IsInk, IsRed, IsBlue}) {
-      const auto unmatched = [pass](const QImage& a, const QImage& b, int& total) {
+    // has its like within a pixel in the other (for ink, at least faint ink:
+    // the two renderers shade the thin strokes of a Song face apart). A title
+    // drawn in a thinner face or off centre, or annotations at another scale,
+    // miss by more.
+    const std::pair<bool (*)(QRgb), bool (*)(QRgb)> kinds[] = {{IsInk, IsFaintInk}, {IsRed, IsRed}, {IsBlue, IsBlue}};
+    for (const auto& kind : kinds) {
+      bool (*const pass)(QRgb) = kind.first;
+      bool (*const like)(QRgb) = kind.second;
+      const auto unmatched = [pass, like](const QImage& a, const QImage& b, int& total) {
         int missed = 0;
         for (int y = 1; y + 1 < std::min(a.height(), b.height()); ++y)
           for (int x = 1; x + 1 < std::min(a.width(), b.width()); ++x) {
@@ -579,7 +587,7 @@ TEST_F(PrintedPages, FromThePreviewAtOneHundredPercentItsPagesAreThePdfPages) {
             ++total;
             bool near = false;
             for (int dy = -1; dy <= 1 && !near; ++dy)
-              for (int dx = -1; dx <= 1 && !near; ++dx) near = pass(b.pixel(x + dx, y + dy));
+              for (int dx = -1; dx <= 1 && !near; ++dx) near = like(b.pixel(x + dx, y + dy));
             missed += !near;
           }
         return missed;

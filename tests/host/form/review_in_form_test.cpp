@@ -198,7 +198,13 @@ TEST_F(ReviewInForm, AcceptedDeletionOverAParagraphEndJoinsAsTheUntrackedOneReje
 
 TEST_F(ReviewInForm, ShiftClickExtendsTheSelectionFromWhereItStarted) {
   Type({QString::fromUtf8("first paragraph"), QString::fromUtf8("second paragraph")});
-  const QPoint inFirst = AtItem(0, 30), inSecond = AtItem(1, 40);
+  // Before "paragraph" and after "second", where the face in use puts them.
+  const auto atOffset = [this](int itemNo, int32_t offs) {
+    TDVEditDVData& data = Editor().EditData();
+    data.SetCaretAtItem(itemNo, offs);
+    return QPoint(data.CaretRect.Left - data.GetHOffs() + 1, data.CaretRect.Top - data.GetVOffs() + 4);
+  };
+  const QPoint inFirst = atOffset(0, 7), inSecond = atOffset(1, 7);
   // From a caret placed by a click, forward and back; from a dragged
   // selection, its start stays.
   QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, inFirst);

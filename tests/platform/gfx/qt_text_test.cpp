@@ -42,17 +42,25 @@ TEST_F(QtText, DocumentFamiliesResolveToThePinnedFonts) {
     const char* name;
     const char* family;
   } cases[] = {
-      {"宋体", "WenQuanYi Micro Hei"},
-      {"SimSun", "WenQuanYi Micro Hei"},
+      {"宋体", "AR PL UMing CN"},
+      {"SimSun", "AR PL UMing CN"},
+      {"新宋体", "AR PL UMing CN"},
+      {"NSimSun", "AR PL UMing CN"},
+      {"仿宋", "AR PL UMing CN"},
+      {"FangSong", "AR PL UMing CN"},
+      {"楷体", "AR PL UMing CN"},
+      {"KaiTi", "AR PL UMing CN"},
       {"黑体", "WenQuanYi Micro Hei"},
-      {"新宋体", "WenQuanYi Micro Hei"},
+      {"SimHei", "WenQuanYi Micro Hei"},
+      {"微软雅黑", "WenQuanYi Micro Hei"},
+      {"Microsoft YaHei", "WenQuanYi Micro Hei"},
       {"Arial", "DejaVu Sans"},
       {"Tahoma", "DejaVu Sans"},
       {"MS Sans Serif", "DejaVu Sans"},
       {"Times New Roman", "DejaVu Serif"},
       {"Courier New", "DejaVu Sans Mono"},
       // A name read from a document arrives in the system code page.
-      {"\xCB\xCE\xCC\xE5", "WenQuanYi Micro Hei"},
+      {"\xCB\xCE\xCC\xE5", "AR PL UMing CN"},
   };
   for (const auto& c : cases) {
     canvas_.Font().Name = c.name;
@@ -71,7 +79,7 @@ TEST_F(QtText, EightBitAndUtf16MeasureAlike) {
   // The same bytes in a western code page are four other characters.
   canvas_.Font().Charset = ANSI_CHARSET;
   EXPECT_EQ(canvas_.TextExtentExA(kGbkZhongWen).size(), 4u);
-  EXPECT_NE(canvas_.TextExtentA(kGbkZhongWen).cx, canvas_.TextExtentW(u"中文").cx);
+  EXPECT_EQ(canvas_.TextExtentA(kGbkZhongWen), canvas_.TextExtentW(u"\u00D6\u00D0\u00CE\u00C4"));
 }
 
 TEST_F(QtText, PositionsRiseToTheExtentAndCharacterExtraAddsPerCharacter) {
@@ -184,8 +192,9 @@ TEST(FontSetup, TheProjectsConfigurationMapsTheDocumentsFamilies) {
     const char* family;
     const char* font;
   } rows[] = {
-      {"宋体", "WenQuanYi Micro Hei"},
-      {"仿宋_GB2312", "WenQuanYi Micro Hei"},
+      {"宋体", "AR PL UMing CN"},
+      {"仿宋_GB2312", "AR PL UMing CN"},
+      {"黑体", "WenQuanYi Micro Hei"},
       {"Arial", "DejaVu Sans"},
       {"Times New Roman", "DejaVu Serif"},
       {"Courier New", "DejaVu Sans Mono"},
