@@ -33,6 +33,11 @@ void TCustomDocViewEdit::SetTabNavigation(TDVTabNavigationType value) {
 }
 
 TCustomDocViewEdit::~TCustomDocViewEdit() {
+  MarkDestroying();
+  // An open cell editor, and any open inside it, gives its items and
+  // history back to this editor while it is still one: once the view's
+  // own teardown clears the document, this is an editor no more.
+  DestroyInplaceEditor();
   // The records announce the items they hold while the editor still answers.
   EditData().UndoList->Clear();
   EditData().RedoList->Clear();

@@ -81,6 +81,8 @@ TDVTableInplaceEdit::TDVTableInplaceEdit(TCustomDocViewEdit& outer)
 }
 
 TDVTableInplaceEdit::~TDVTableInplaceEdit() {
+  // The outer editor going takes its document, and so the whole nest, with it.
+  if (outer_.Destroying()) Clearing = true;
   // A cell editor open inside this one gives its cell's items back first.
   if (auto* nested = dynamic_cast<TDVTableInplaceEdit*>(GetInplaceEditor())) {
     nested->Clearing = Clearing;

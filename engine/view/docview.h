@@ -284,6 +284,9 @@ class TCustomDocView : public TDVScroller, public TDVPrintSource {
   void AfterVScroll() override;
   void AfterHScroll() override;
   void UpdatePaletteInfo() override;
+  // For a derived view whose own teardown still works on the document (an
+  // editor closing its cell editors): no events from here on.
+  void MarkDestroying() { destroying_ = true; }
 
  private:
   friend class TDocViewDVData;
