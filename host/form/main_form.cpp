@@ -309,6 +309,10 @@ bool TMainForm::SaveCommandCloseQuery() {
   return !save || save->CanCloseDoc(*editor_);
 }
 
-void TMainForm::RunCommand(std::string_view actionName) { commands_->Execute(actionName); }
+void TMainForm::RunCommand(std::string_view actionName) {
+  commands_->Execute(actionName);
+  // A command may drop the steps without a change (新建 clears them).
+  UpdateUndoMenu();
+}
 
 }  // namespace quillet

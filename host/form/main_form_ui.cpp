@@ -439,8 +439,14 @@ void TMainForm::BuildUi() {
   window.statusBar()->setObjectName("StatusBar1");
   window.statusBar()->addPermanentWidget(ui_->traceState);
   connect(Menu("ToolsMenu"), &QMenu::aboutToShow, this, [this] { FollowTracking(); });
+  // Whatever road changed tracking or dropped the undo steps (a host's
+  // call, a replacing load), the bar and 撤消/恢复 follow before the user
+  // sees the window again.
   if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance())
-    connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, [this] { FollowTracking(); });
+    connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+      FollowTracking();
+      UpdateUndoMenu();
+    });
   window.setWindowTitle("afxQuillet");
   window.resize(900, 700);
   ui_->flat = std::make_unique<TFlatPainter>(&window);

@@ -171,7 +171,9 @@ TEST(ReviewSession, WhatIsTypedAfterASaveIsTheTypists) {
       EXPECT_NE(form.Reviewers().Slot(slot).Color, form.Reviewers().Slot(other).Color) << "a colour of their own";
     EXPECT_EQ(CreditIn(form, "typed"), typistUtf8);
     EXPECT_EQ(CreditIn(form, "draft"), "");
-    if (reviewedBefore) EXPECT_EQ(CreditIn(form, "seven"), "孙七");
+    if (reviewedBefore) {
+      EXPECT_EQ(CreditIn(form, "seven"), "孙七");
+    }
     window.Widget()->close();
   }
 }
@@ -238,7 +240,9 @@ TEST(ReviewSession, ASaveThatCannotTrackForTheTypistSaysSoAndTracksForNoOne) {
     ASSERT_TRUE(test::ShowDefaultStore(window));
     TMainForm& form = window.Form();
     EXPECT_EQ(CreditIn(form, "draft"), "R14") << "saved, as tracked before the save";
-    if (save == TSave::Button) EXPECT_EQ(CreditIn(form, "after"), "");
+    if (save == TSave::Button) {
+      EXPECT_EQ(CreditIn(form, "after"), "");
+    }
     EXPECT_EQ(form.Reviewers().Slot(14).Name, "R14");
     window.Widget()->close();
   }

@@ -294,7 +294,8 @@ TEST_F(ControlOnTheBus, DocumentTextsRoundTripThroughFilesAndBadOnesChangeNothin
   const QString asPrinted = fileOf("doc.hex", got.out);
   const QString crlf = fileOf("crlf.hex", document + "\r\n");
   for (const QString& file : {asPrinted, crlf})
-    for (const QString& member : {"PutAsciiData", "InsertAsciiData", "InsertAsciiDataAtFirst"}) {
+    for (const char* name : {"PutAsciiData", "InsertAsciiData", "InsertAsciiDataAtFirst"}) {
+      const QString member = QString::fromLatin1(name);
       const RunResult run = Bus({member, file});
       EXPECT_EQ(run.exitCode, 0) << member.toStdString() << " " << file.toStdString() << ": " << run.err.toStdString();
     }

@@ -3,6 +3,9 @@
 // new document stands alone and the control goes cleanly.
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -101,6 +104,11 @@ TEST_F(OpenCellTeardownTest, ANewDocumentReplacesTheOpenCells) {
     for (int i = 0; i < Editor().GetLineCount(); ++i) text += Editor().GetItemText(i);
     EXPECT_EQ(text, ItemText(c.text, false));
     EXPECT_EQ(Editor().UndoAction(), dvutNone) << "nothing of the old document to undo";
+    // 撤消 is greyed before the user sees the window again.
+    QEventLoop idle;
+    QTimer::singleShot(50, &idle, &QEventLoop::quit);
+    idle.exec();
+    EXPECT_FALSE(MainFormOf(*control).MenuItem("EditUndo")->isEnabled());
     // Typing goes on in the new document.
     Editor().SetFocus();
     TypeKeys("x");

@@ -380,7 +380,9 @@ TEST_F(ModuleFiles, OpenThatReadsNoFileKeepsReviewersAndAnnotations) {
     EXPECT_TRUE(editor->Modified);
     EXPECT_TRUE(titles.empty());
     EXPECT_EQ(Messages().size(), c.message.empty() ? 1u : 2u);  // the close question, then the failure
-    if (!c.message.empty()) EXPECT_EQ(Messages().back(), c.message);
+    if (!c.message.empty()) {
+      EXPECT_EQ(Messages().back(), c.message);
+    }
     reviewers.Clear();
     postil.clear();
   }
