@@ -8,6 +8,7 @@
 #include "editing/control/editor.h"
 #include "engine/style/style_sheet.h"
 #include "platform/core/code_page.h"
+#include "platform/core/utf16_bytes.h"
 #include "platform/gfx/qt_code_page.h"
 #include "platform/ui/common_dialogs.h"
 
@@ -19,10 +20,7 @@ void SetBits(TFontStyles& set, TFontStyles bits, bool on) { set = on ? set | bit
 
 // The selected text up to its first line end, as the dialog's sample.
 std::string SampleText(TCustomDocViewEdit& editor) {
-  const std::string bytes = editor.EditData().GetSelText(true);
-  std::u16string units(bytes.size() / 2, u'\0');
-  for (size_t i = 0; i < units.size(); ++i)
-    units[i] = static_cast<char16_t>(static_cast<uint8_t>(bytes[2 * i]) | static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
+  std::u16string units = Utf16Units(editor.EditData().GetSelText(true));
   if (const size_t cr = units.find(u'\r'); cr != std::u16string::npos) units.resize(cr);
   return Utf16ToUtf8(units);
 }

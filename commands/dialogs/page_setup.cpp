@@ -28,7 +28,6 @@ constexpr const char* kTagProperty = "Tag";
 constexpr double kMMPerUnit[] = {25.4, 10, 1};
 constexpr const char* kUnitNames[] = {"英寸", "厘米", "毫米"};
 constexpr int kMillimetres = 2;
-constexpr double kDefaultMarginMM = 20, kDefaultHeaderMargin = 0.5, kDefaultFooterMargin = 0.75;
 // The header and footer margins are inches in the options and the file.
 constexpr double kMMPerInch = 25.4;
 // Point sizes a stored font may have.
@@ -177,11 +176,11 @@ void ReadPageSetupDefaults(TTextOptions& options, const TPaperSize& paper) {
   options.MarginTop = down ? top : kDefaultMarginMM;
   options.MarginBottom = down ? bottom : kDefaultMarginMM;
   options.Header = ini.ReadString("Header", "HeaderText", "");
-  options.HeaderMargin = ReadNumber(ini, "Header", "HeaderMargin", kDefaultHeaderMargin);
+  options.HeaderMargin = ReadNumber(ini, "Header", "HeaderMargin", kDefaultHeaderMarginInches);
   options.HeaderAlign = ReadAlignment(ini, "Header");
   ReadIniFont(ini, options.HeaderFont, "Header", "HeaderFont");
   options.Footer = ini.ReadString("Footer", "FooterText", "");
-  options.FooterMargin = ReadNumber(ini, "Footer", "FooterMargin", kDefaultFooterMargin);
+  options.FooterMargin = ReadNumber(ini, "Footer", "FooterMargin", kDefaultFooterMarginInches);
   options.FooterAlign = ReadAlignment(ini, "Footer");
   ReadIniFont(ini, options.FooterFont, "Footer", "FooterFont");
 }

@@ -2,9 +2,10 @@
 // What is printed around the document: header and footer texts with their
 // fonts and alignment, and the page number with its text, font, position and
 // alignment; with them the page's margins (millimetres) and orientation,
-// which the main form gives its printer. The header and footer margins and
-// the draw style are kept and edited with the rest but printing does not use
-// them. A plain value: copying copies every field, fonts included.
+// which the main form gives its printer. The header and footer margins
+// (inches, as "PageSetup.ini" keeps them) and the draw style are kept and
+// edited with the rest but printing does not use them. A plain value:
+// copying copies every field, fonts included.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 enum TPrintPageNumber : uint8_t { pnBottom, pnTop, pnNone };
 enum TPrinterOrientation : uint8_t { poPortrait, poLandscape };
 
+// The margins as the options start with them, and as page setup takes them
+// where "PageSetup.ini" has none.
+inline constexpr double kDefaultMarginMM = 20;
+inline constexpr double kDefaultHeaderMarginInches = 0.5, kDefaultFooterMarginInches = 0.75;
+
 // The page-number text as the options start with it.
 inline constexpr std::string_view kDefaultPageNumText = "第 %d 页 共 %d 页";
 
@@ -27,15 +33,16 @@ TFont FooterFontDefault();  // serif, 10, italic
 
 struct TTextOptions {
   TDrawStyle DrawStyle = dsStandard;
-  double MarginLeft = 1.0, MarginTop = 1.0, MarginRight = 1.0, MarginBottom = 1.0;
+  double MarginLeft = kDefaultMarginMM, MarginTop = kDefaultMarginMM, MarginRight = kDefaultMarginMM,
+         MarginBottom = kDefaultMarginMM;
   TFont BodyFont;  // sans, 10
   TFont HeaderFont = HeaderFontDefault();
   TFont FooterFont = FooterFontDefault();
   TFont PageNumFont = FooterFontDefault();
   std::string Header;  // UTF-8
   std::string Footer;
-  double HeaderMargin = 0.5;
-  double FooterMargin = 0.75;
+  double HeaderMargin = kDefaultHeaderMarginInches;
+  double FooterMargin = kDefaultFooterMarginInches;
   TAlignment HeaderAlign = taCenter;
   TAlignment FooterAlign = taCenter;
   TPrintPageNumber PrintPageNumber = pnBottom;

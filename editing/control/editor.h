@@ -1,8 +1,9 @@
 #pragma once
-// The editor: a viewer whose document is editable. So far it owns the
-// editable data and answers what the data asks of it while changing the
-// document: whether it may change, the modified flag, the change event and
-// the undo limit.
+// The editor: a viewer whose document is editable. It owns the editable data
+// and answers what the data asks of it while changing the document (whether
+// it may change, the modified flag, the change event, the undo limit), and
+// takes keys, the input method, paste, tracking and the public editing
+// methods (editor_*.cpp), each passed first to an open cell editor.
 #include <functional>
 #include <memory>
 

@@ -8,6 +8,7 @@
 #include "engine/text/item_text.h"
 #include "platform/core/code_page.h"
 #include "platform/core/stream.h"
+#include "platform/core/utf16_bytes.h"
 
 namespace quillet {
 
@@ -163,7 +164,7 @@ bool TDVEditDVData::InsertTextFromFileW(const std::string& fileName) {
     return false;
   }
   if (bytes.size() >= 2) {
-    const auto mark = static_cast<uint16_t>(static_cast<uint8_t>(bytes[0]) | (static_cast<uint8_t>(bytes[1]) << 8));
+    const char16_t mark = Utf16UnitAt(bytes, 0);
     if (mark == 0xFFFE) DVU_SwapWordBytes(bytes);
     if (mark == 0xFEFF || mark == 0xFFFE) bytes.erase(0, 2);
   }

@@ -6,6 +6,7 @@
 #include "engine/layout/line_layout.h"
 #include "engine/text/charsets.h"
 #include "engine/text/item_text.h"
+#include "platform/core/utf16_bytes.h"
 
 namespace quillet {
 
@@ -16,7 +17,7 @@ namespace {
 bool IsOneTypingStep(const std::string& s, bool unicode) {
   if (!unicode) return s.size() == 1;
   if (s.size() != 2) return false;
-  const auto unit = static_cast<char16_t>(static_cast<uint8_t>(s[0]) | (static_cast<uint8_t>(s[1]) << 8));
+  const char16_t unit = Utf16UnitAt(s, 0);
   return unit < 0xD800 || unit > 0xDFFF;
 }
 

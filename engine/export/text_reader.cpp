@@ -9,6 +9,7 @@
 #include "engine/text/item_text.h"
 #include "platform/core/scoped_value.h"
 #include "platform/core/stream.h"
+#include "platform/core/utf16_bytes.h"
 
 namespace quillet {
 
@@ -86,7 +87,7 @@ bool TCustomDVData::LoadTextFromStreamW(TStream& stream, int32_t styleNo, int32_
   if (text.size() % 2 != 0) return false;
   size_t start = 0;
   if (text.size() >= 2) {
-    const auto mark = static_cast<uint16_t>(static_cast<uint8_t>(text[0]) | (static_cast<uint8_t>(text[1]) << 8));
+    const char16_t mark = Utf16UnitAt(text, 0);
     if (mark == 0xFEFF) {
       start = 2;
     } else if (mark == 0xFFFE) {

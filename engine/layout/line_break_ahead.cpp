@@ -7,6 +7,7 @@
 #include "engine/layout/line_layout.h"
 #include "engine/text/line_break.h"
 #include "platform/core/code_page.h"
+#include "platform/core/utf16_bytes.h"
 
 namespace quillet {
 
@@ -30,7 +31,7 @@ bool FirstFollowingUnit(const TCustomDVFormattedData& data, const TDVTextMeasure
     const std::string& text = data.GetItemTextR(j);
     if (next->IsUnicode() ? text.size() < 2 : text.empty()) continue;
     if (next->IsUnicode()) {
-      unit = static_cast<char16_t>(static_cast<uint8_t>(text[0]) | (static_cast<uint8_t>(text[1]) << 8));
+      unit = Utf16UnitAt(text, 0);
     } else {
       uint16_t code;
       TCodePageUnits& page = SharedCodePageUnits(data.GetStyleCodePage(next->StyleNo));

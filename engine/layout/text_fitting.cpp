@@ -4,6 +4,7 @@
 
 #include "engine/text/line_break.h"
 #include "platform/core/code_page.h"
+#include "platform/core/utf16_bytes.h"
 #include "platform/gfx/canvas.h"
 
 namespace quillet {
@@ -17,9 +18,8 @@ void TDVTextMeasure::Prepare(TCanvas& canvas, std::string_view text, bool unicod
   unicode_ = unicode;
   text_ = text;
   if (unicode) {
-    wide_.resize(text.size() / 2);
-    for (size_t i = 0; i < wide_.size(); ++i)
-      wide_[i] = static_cast<char16_t>(static_cast<uint8_t>(text[2 * i]) | (static_cast<uint8_t>(text[2 * i + 1]) << 8));
+    wide_.clear();
+    AppendUtf16Units(text, wide_);
     canvas.CharAdvancesW(wide_, adv_);
   } else {
     canvas.CharAdvancesA(text, adv_);
@@ -71,10 +71,9 @@ char16_t TDVTextMeasure::unit(int i) const {
 void DVAppendBreakUnits(std::string_view text, bool unicode, TCodePageUnits* page, int from, int to,
                         std::u16string& out, std::vector<int>* starts) {
   if (unicode) {
-    to = std::min(to, static_cast<int>(text.size() / 2));
+    to = std::min(to, static_cast<int>(Utf16UnitCount(text)));
     for (int i = from; i < to; ++i) {
-      const size_t at = 2 * static_cast<size_t>(i);
-      out.push_back(static_cast<char16_t>(static_cast<uint8_t>(text[at]) | (static_cast<uint8_t>(text[at + 1]) << 8)));
+      out.push_back(Utf16UnitAt(text, static_cast<size_t>(i)));
       if (starts) starts->push_back(i);
     }
     return;

@@ -7,6 +7,7 @@
 #include "engine/style/style_sheet.h"
 #include "platform/core/code_page.h"
 #include "platform/core/scoped_value.h"
+#include "platform/core/utf16_bytes.h"
 
 namespace quillet {
 
@@ -416,10 +417,7 @@ bool TCustomDVData::IsDelimiter(const std::string& text, int index, TDVItemOptio
   if (index < 1) return false;
   const size_t i = static_cast<size_t>(index - 1);
   if (itemOptions & dvioUnicode) {
-    if (2 * i + 1 >= text.size()) return false;
-    const auto ch = static_cast<char16_t>(static_cast<uint8_t>(text[2 * i]) |
-                                          (static_cast<uint8_t>(text[2 * i + 1]) << 8));
-    return IsDelimiterW(ch);
+    return i < Utf16UnitCount(text) && IsDelimiterW(Utf16UnitAt(text, i));
   }
   return i < text.size() && IsDelimiterA(text[i]);
 }

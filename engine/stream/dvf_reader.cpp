@@ -23,6 +23,7 @@
 #include "platform/core/control.h"
 #include "platform/core/scoped_value.h"
 #include "platform/core/stream.h"
+#include "platform/core/utf16_bytes.h"
 
 namespace quillet {
 
@@ -194,8 +195,7 @@ std::string_view TDVFReader::NextBinaryBlock() {
 std::string_view TDVFReader::NextUnicodeLine() {
   const size_t start = pos_;
   while (buffer_.size() - pos_ >= 2) {
-    const auto unit = static_cast<char16_t>(static_cast<uint8_t>(buffer_[pos_]) |
-                                            (static_cast<uint8_t>(buffer_[pos_ + 1]) << 8));
+    const char16_t unit = Utf16UnitAt(std::string_view(buffer_).substr(pos_), 0);
     if (unit == kParagraphSeparator || unit == 0) {
       std::string_view line(buffer_.data() + start, pos_ - start);
       pos_ += 2;
@@ -499,10 +499,7 @@ void TDVFReader::AgreeUnicode(std::string& text, TCustomDVItemInfo& item) {
   const TFontInfo& style = dvStyle_->TextStyles()[item.StyleNo];
   const int codePage = ResolveCodePage(CharsetToCodePage(style.Charset));
   if (item.IsUnicode() && !style.Unicode) {
-    std::u16string wide(text.size() / 2, u'\0');
-    for (size_t i = 0; i < wide.size(); ++i)
-      wide[i] = static_cast<char16_t>(static_cast<uint8_t>(text[2 * i]) | (static_cast<uint8_t>(text[2 * i + 1]) << 8));
-    text = WideCharToMultiByte(codePage, wide);
+    text = WideCharToMultiByte(codePage, Utf16Units(text));
     item.ItemOptions &= static_cast<TDVItemOptions>(~dvioUnicode);
     Warn(dvfwConvFromUnicode);
   } else if (!item.IsUnicode() && style.Unicode) {

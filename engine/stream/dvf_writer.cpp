@@ -12,6 +12,7 @@
 #include "engine/view/background.h"
 #include "platform/core/arith.h"
 #include "platform/core/stream.h"
+#include "platform/core/utf16_bytes.h"
 
 namespace quillet {
 
@@ -37,13 +38,16 @@ void AppendSafeTextLine(std::string& out, std::string_view text, bool unicode) {
     DVFAppendSafeLine(out, text);
     return;
   }
+  // The units are the text's: the stream before them may hold an odd number
+  // of bytes.
+  const std::string_view units = text.substr(0, text.size() & ~size_t{1});
   const size_t at = out.size();
-  out.append(text.substr(0, text.size() & ~size_t{1}));
-  for (size_t i = at; i < out.size(); i += 2) {
-    const auto unit = static_cast<char16_t>(static_cast<uint8_t>(out[i]) | (static_cast<uint8_t>(out[i + 1]) << 8));
+  out.append(units);
+  for (size_t k = 0; k < Utf16UnitCount(units); ++k) {
+    const char16_t unit = Utf16UnitAt(units, k);
     if (unit == u'\r' || unit == u'\n' || unit == kParagraphSeparator || unit == 0) {
-      out[i] = ' ';
-      out[i + 1] = '\0';
+      out[at + 2 * k] = ' ';
+      out[at + 2 * k + 1] = '\0';
     }
   }
 }

@@ -6,6 +6,7 @@
 #include "engine/base/doc_view_error.h"
 #include "engine/text/line_break.h"
 #include "platform/core/code_page.h"
+#include "platform/core/utf16_bytes.h"
 
 namespace quillet {
 
@@ -25,11 +26,9 @@ class TItemText {
   TItemText(std::string_view s, TDVItemOptions options, int codePage)
       : s_(s), unicode_(DVU_IsUnicode(options)), codePage_(ResolveCodePage(codePage)) {}
 
-  size_t Count() const { return unicode_ ? s_.size() / 2 : s_.size(); }
+  size_t Count() const { return unicode_ ? Utf16UnitCount(s_) : s_.size(); }
   size_t UnitSize() const { return unicode_ ? 2 : 1; }
-  char16_t Unit(size_t i) const {
-    return static_cast<char16_t>(static_cast<uint8_t>(s_[2 * i]) | (static_cast<uint8_t>(s_[2 * i + 1]) << 8));
-  }
+  char16_t Unit(size_t i) const { return Utf16UnitAt(s_, i); }
 
   // The start of the character that holds unit i (i itself at or past the end).
   size_t StartOf(size_t i) const {
@@ -126,12 +125,7 @@ void DVCheckUni(size_t byteLength) {
   if (byteLength % 2 != 0) DVRaiseUni();
 }
 
-std::u16string DVU_Units(std::string_view bytes) {
-  std::u16string units(bytes.size() / 2, u'\0');
-  for (size_t i = 0; i < units.size(); ++i)
-    units[i] = static_cast<char16_t>(static_cast<uint8_t>(bytes[2 * i]) | (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
-  return units;
-}
+std::u16string DVU_Units(std::string_view bytes) { return Utf16Units(bytes); }
 
 std::string DVU_UnitBytes(std::u16string_view units) {
   std::string bytes;
@@ -170,7 +164,7 @@ bool DVU_IsSpace(std::string_view s, int index, TDVItemOptions options) {
   if (index < 1 || index > DVU_Length(s, options)) return false;
   const size_t i = static_cast<size_t>(index - 1);
   if (!DVU_IsUnicode(options)) return s[i] == ' ';
-  return s[2 * i] == ' ' && s[2 * i + 1] == 0;
+  return Utf16UnitAt(s, i) == u' ';
 }
 
 int DVU_NextCharIndex(std::string_view s, int index, TDVItemOptions options, int codePage) {

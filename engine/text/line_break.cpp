@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/utf16_bytes.h"
+
 namespace quillet {
 
 namespace {
@@ -41,10 +43,6 @@ TDVLineBreakClass GetCharLineBreakClass(char16_t ch) {
 
 namespace {
 
-char16_t UnitAt(std::string_view text, int i) {
-  return static_cast<char16_t>(static_cast<uint8_t>(text[2 * i]) | (static_cast<uint8_t>(text[2 * i + 1]) << 8));
-}
-
 constexpr char16_t kSpace = 32;
 
 // The search over `count` characters, unit(i) giving character i.
@@ -72,8 +70,8 @@ int FindLineBreak(Unit unit, int count, int pos) {
 }  // namespace
 
 int DVU_FindLineBreak(std::string_view text, int pos) {
-  const int count = static_cast<int>(std::min<size_t>(text.size() / 2, INT32_MAX));
-  return FindLineBreak([text](int i) { return UnitAt(text, i); }, count, pos);
+  const int count = static_cast<int>(std::min<size_t>(Utf16UnitCount(text), INT32_MAX));
+  return FindLineBreak([text](int i) { return Utf16UnitAt(text, static_cast<size_t>(i)); }, count, pos);
 }
 
 int DVU_FindLineBreakUnits(std::u16string_view units, int pos) {

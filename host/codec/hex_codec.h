@@ -1,6 +1,8 @@
 #pragma once
-// Bytes as the host's hexadecimal text and back. The document text, seal
-// bitmaps and the automation members all share this one pair.
+// Bytes as the host's hexadecimal text and back, the form in which documents
+// cross the database field and the automation interface: the checks and
+// errors a host sees, over the digit codec of platform/core/hex_text.h. The
+// document text, seal bitmaps and the automation members all share this pair.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "platform/core/utf16_bytes.h"
+
 namespace quillet {
 
 static_assert(std::endian::native == std::endian::little, "UTF-16 text is handed to iconv as UTF-16LE bytes");
@@ -298,9 +300,7 @@ void DecodeIconv(iconv_t cd, int codePage, std::string_view text, std::u16string
     inLeft -= skip;
   }
   FlushInto(cd, buf, bytes);
-  out.reserve(out.size() + bytes.size() / 2);
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-    out.push_back(static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8)));
+  AppendUtf16Units(bytes, out);
 }
 
 std::string EncodeIconv(iconv_t cd, std::u16string_view text, bool& usedDefault) {

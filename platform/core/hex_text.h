@@ -1,7 +1,8 @@
 #pragma once
-// Bytes as hexadecimal text and back, the form in which documents cross the
-// database field and the automation interface. Both directions look up two
-// digits at a time in constant tables and never allocate per byte.
+// The hexadecimal digits' fast codec: bytes to digit pairs and back, looked
+// up two digits at a time in constant tables, never allocating per byte.
+// Lenient and without errors of its own; the host's form of the text, with
+// its odd last digit and its error, is host/codec/hex_codec.h over this.
 #include <cstddef>
 #include <cstdint>
 #include <string>

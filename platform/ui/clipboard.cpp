@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/code_page.h"
+#include "platform/core/utf16_bytes.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/qt_bitmap.h"
 
@@ -104,9 +105,7 @@ void TClipboard::SetAsHandle(TClipboardFormat format, std::string_view data) {
     const std::u16string wide = MultiByteToWideChar(GetACP(), UpToZero(data));
     text = QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
   } else if (format == CF_UNICODETEXT) {
-    std::u16string wide(data.size() / 2, u'\0');
-    for (size_t i = 0; i < wide.size(); ++i)
-      wide[i] = static_cast<char16_t>(static_cast<uint8_t>(data[2 * i]) | static_cast<uint8_t>(data[2 * i + 1]) << 8);
+    std::u16string wide = Utf16Units(data);
     if (const size_t end = wide.find(u'\0'); end != std::u16string::npos) wide.resize(end);
     text = QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
   } else {

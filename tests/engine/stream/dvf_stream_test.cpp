@@ -228,6 +228,21 @@ TEST_F(DVFTest, TextNeverForgesRecordsOrHostLines) {
   EXPECT_EQ(loaded.GetItemTextR(1), test::U16(u"a QV;forged  b c"));
 }
 
+// Whatever the stream before it holds, a Unicode line is read as units of
+// its own: a Latin letter before an ideographic space or 一 (a zero byte
+// each side of their meeting) stays, and a line break still becomes a space.
+TEST_F(DVFTest, UnicodeTextIsWrittenWholeWhereverItsLineStarts) {
+  for (const std::string before : {"x", "xy"}) {
+    SCOPED_TRACE(before);
+    data.Clear();
+    data.AddNL(before, 0, 0);
+    data.AddNL(test::U16(u"a\u3000b一c\rd"), 1, 0);
+    ASSERT_TRUE(Load(loaded, Save(data)));
+    ASSERT_EQ(loaded.ItemCount(), 2);
+    EXPECT_EQ(loaded.GetItemTextR(1), test::U16(u"a\u3000b一c d"));
+  }
+}
+
 TEST_F(DVFTest, HostLinesOnlyInHeaderPosition) {
   const std::string dvf =
       "QV;r1\r\n-8 1 2\r\nQPP;1;2\r\n0 2 0 0 0 0\r\nQV;text\r\nQP;text\r\nQv;x\r\n";

@@ -108,6 +108,7 @@ TEST(ItemText, UnicodeTextTakesWholeUnitsOnly) {
   EXPECT_THROW(DVCheckUni(3), EDocViewError);
   EXPECT_EQ(DVU_Length(U16(u"abc") + "x", dvioUnicode), 3);
   EXPECT_EQ(DVU_Units(U16(u"a中") + "x"), u"a中");
+  EXPECT_EQ(DVU_Units(std::string("\xFF\xFE\x80\x90", 4)), u"\uFEFF\u9080");  // no byte taken as signed
   EXPECT_EQ(DVU_UnitBytes(u"a中"), U16(u"a中"));
 }
 
