@@ -309,10 +309,6 @@ bool TMainForm::SaveCommandCloseQuery() {
   return !save || save->CanCloseDoc(*editor_);
 }
 
-void TMainForm::RunCommand(std::string_view actionName) {
-  commands_->Execute(actionName);
-  // A command may drop the steps without a change (新建 clears them).
-  UpdateUndoMenu();
-}
+void TMainForm::RunCommand(std::string_view actionName) { commands_->Execute(actionName); }
 
 }  // namespace quillet

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPoint>
 #include <QTest>
 #include <QWidget>
@@ -103,6 +104,17 @@ inline void TypeKeys(const QString& text) {
   ASSERT_NE(focus, nullptr) << "no widget has the keys";
   QTest::keyClicks(focus, text);
   QApplication::processEvents();
+}
+
+// Text typed into a widget as the platform types characters no key names
+// (Chinese, an input method's): a key event carrying the text alone.
+inline void TypeUnnamed(QWidget* widget, const QString& text) {
+  for (const QChar ch : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(widget, &release);
+  }
 }
 
 inline void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {

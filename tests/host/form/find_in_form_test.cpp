@@ -43,16 +43,6 @@
 namespace quillet::test {
 namespace {
 
-// Typed as the platform types a character no key names.
-void TypeInto(QWidget* widget, const QString& text) {
-  for (const QChar ch : text) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(widget, &release);
-  }
-}
-
 class FindInForm : public testing::Test {
  protected:
   void SetUp() override {
@@ -122,7 +112,7 @@ class FindInForm : public testing::Test {
     TdvaFindDialog* dialog = find->FindDialog();
     ASSERT_NE(dialog, nullptr);
     dialog->edtFind()->selectAll();
-    TypeInto(dialog->edtFind(), what);
+    TypeUnnamed(dialog->edtFind(), what);
     QTest::keyClick(dialog->edtFind(), Qt::Key_Return);
     QTest::keyClick(dialog->edtFind(), Qt::Key_Escape);
     ASSERT_FALSE(dialog->Showing());
@@ -140,9 +130,9 @@ class FindInForm : public testing::Test {
       return {};
     }
     dialog->edtFind()->selectAll();
-    TypeInto(dialog->edtFind(), what);
+    TypeUnnamed(dialog->edtFind(), what);
     dialog->edtReplace()->selectAll();
-    TypeInto(dialog->edtReplace(), with);
+    TypeUnnamed(dialog->edtReplace(), with);
     QTest::mouseClick(down ? dialog->rbDown() : dialog->rbUp(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
     EXPECT_EQ(dialog->rbDown()->isChecked(), down);
     QTest::mouseClick(dialog->btnReplaceAll(), Qt::LeftButton);
@@ -201,7 +191,7 @@ class FindInForm : public testing::Test {
 // ---- what follows a find in a cell ----
 
 TEST_F(FindInForm, KeysAfterFindActOnTheTextFoundInACell) {
-  const auto type = [this] { TypeInto(Keys(), QString::fromUtf8("终稿")); };
+  const auto type = [this] { TypeUnnamed(Keys(), QString::fromUtf8("终稿")); };
   const auto compose = [this] {
     QInputMethodEvent preedit("zhonggao", {});
     QApplication::sendEvent(Keys(), &preedit);
@@ -252,7 +242,7 @@ TEST_F(FindInForm, ReplaceAllFindsAPhraseAcrossATrackedInsertionAndUndoesInOneSt
   Track(true);
   QTest::keyClick(Keys(), Qt::Key_Right);
   QTest::keyClick(Keys(), Qt::Key_Right);
-  TypeInto(Keys(), QString::fromUtf8("修订"));
+  TypeUnnamed(Keys(), QString::fromUtf8("修订"));
   Track(false);
   ASSERT_EQ(Marked().rfind("审阅|修订+|文本 / ", 0), 0u) << Marked();
   QTest::keyClick(Keys(), Qt::Key_Home, Qt::ControlModifier);

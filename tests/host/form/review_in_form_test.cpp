@@ -91,11 +91,7 @@ class ReviewInForm : public testing::Test {
     Editor().SetFocus();
     for (size_t i = 0; i < paragraphs.size(); ++i) {
       if (i > 0) QTest::keyClick(Client(), Qt::Key_Return);
-      for (const QChar ch : paragraphs[i]) {
-        // Typed as the platform types a character no key names.
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(Client(), &press);
-      }
+      TypeUnnamed(Client(), paragraphs[i]);
     }
     QTest::keyClick(Client(), Qt::Key_Home, Qt::ControlModifier);
   }

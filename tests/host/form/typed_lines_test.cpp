@@ -23,6 +23,7 @@
 #include "support/item_units.h"
 #include "support/scoped_env.h"
 #include "support/shown_window.h"
+#include "support/table_clicks.h"
 
 namespace quillet::test {
 namespace {
@@ -41,11 +42,7 @@ class TypedLines : public testing::Test {
   TDocViewEdit& Editor() const { return form->DVEditor(); }
   TDVEditDVData& Data() const { return Editor().EditData(); }
   QWidget* Client() const { return Editor().ClientWidget(); }
-  // Typed as the platform types a character no key names.
-  void TypeChar(char16_t ch) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(ch)));
-    QApplication::sendEvent(Client(), &press);
-  }
+  void TypeChar(char16_t ch) { TypeUnnamed(Client(), QString(QChar(ch))); }
   // Types ch until the paragraph wraps, then takes the last one back: the
   // paragraph is one full line, the caret at its end.
   void FillOneLine(char16_t ch) {
