@@ -7,6 +7,7 @@
 #include <climits>
 #include <utility>
 
+#include "engine/layout/multi_draw_item.h"
 #include "engine/model/marker_item.h"
 #include "engine/style/style_sheet.h"
 #include "engine/text/item_text.h"
@@ -470,9 +471,12 @@ void TCustomDVFormattedData::FormatInlineObject(TDVFormatState& st, int itemNo) 
   const int32_t above = item->VAlign == dvvaMiddle ? height / 2 : height - desc;
   const bool afterMarker = itemNo > 0 && GetItemStyle(itemNo - 1) == dvsListMarker;
   const bool noWrap = (para.Options & dvpaoNoWrap) != 0;
+  // Pagination cuts a multi-page item only at the top of a line of its own:
+  // beside text it would print as one page, clipped.
+  const bool splits = dynamic_cast<const TDVMultiDrawItemInfo*>(info.get()) != nullptr;
   int32_t top;
   bool fromNewLine;
-  if (item->SameAsPrev() && (int64_t{st.X} + width <= st.LineWidth || noWrap || afterMarker)) {
+  if (item->SameAsPrev() && !splits && (int64_t{st.X} + width <= st.LineWidth || noWrap || afterMarker)) {
     AdjustLineHeight(st, Clamp32(int64_t{above} + vShift));
     top = Clamp32(int64_t{st.Y} - above - vShift);
     st.PrevDesc = std::max(st.PrevDesc, Clamp32(int64_t{height} - above - vShift));

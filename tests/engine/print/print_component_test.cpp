@@ -360,23 +360,31 @@ INSTANTIATE_TEST_SUITE_P(
                       {"Text 0,0 \"a\"", "part 0 at 0", "part 1 at 0 Clip 0,0,200,40", "Text 0,0 \"b\""}}),
     [](const testing::TestParamInfo<SplitDrawCase>& info) { return std::string(info.param.name); });
 
+// Whether the picture starts its own paragraph or continues the line of
+// text, it goes to a line of its own and is cut over the pages.
 TEST(SplitItems, TallPictureOverSeveralPages) {
-  Printing p;
-  p.doc.AddLines("a");
-  auto picture = std::make_unique<TDVGraphicItemInfo>(&p.doc.data, std::make_unique<TBitmap>(10, 100), dvvaBaseline);
-  picture->MinHeightOnPage = 1;
-  p.doc.data.AddItem("", std::move(picture));
-  p.print.AssignSource(&p.doc);
-  ASSERT_EQ(p.print.FormatPages(), 3);
-  p.print.Print("doc", 1, false);
-  std::vector<std::string> slices;
-  for (const auto& page : p.printer.Pages())
-    for (const TCanvasRecord& r : page)
-      if (r.Kind == TCanvasOp::StretchDraw) slices.push_back(r.ToString());
-  // 27 under "a", 40 on the next page, the 33 left on the third.
-  EXPECT_EQ(slices,
-            (std::vector<std::string>{"StretchDraw 0,13,12,40 TBitmap 12x27", "StretchDraw 0,0,12,40 TBitmap 12x40",
-                                      "StretchDraw 0,0,12,33 TBitmap 12x33"}));
+  for (const int32_t paraNo : {0, -1}) {
+    SCOPED_TRACE(paraNo == 0 ? "own paragraph" : "after text on its line");
+    Printing p;
+    p.doc.AddLines("a");
+    auto picture =
+        std::make_unique<TDVGraphicItemInfo>(&p.doc.data, std::make_unique<TBitmap>(10, 100), dvvaBaseline);
+    picture->MinHeightOnPage = 1;
+    picture->ParaNo = paraNo;
+    p.doc.data.AddItem("", std::move(picture));
+    ASSERT_EQ(p.doc.data.GetItem(1)->SameAsPrev(), paraNo == -1);
+    p.print.AssignSource(&p.doc);
+    ASSERT_EQ(p.print.FormatPages(), 3);
+    p.print.Print("doc", 1, false);
+    std::vector<std::string> slices;
+    for (const auto& page : p.printer.Pages())
+      for (const TCanvasRecord& r : page)
+        if (r.Kind == TCanvasOp::StretchDraw) slices.push_back(r.ToString());
+    // 27 under "a", 40 on the next page, the 33 left on the third.
+    EXPECT_EQ(slices,
+              (std::vector<std::string>{"StretchDraw 0,13,12,40 TBitmap 12x27", "StretchDraw 0,0,12,40 TBitmap 12x40",
+                                        "StretchDraw 0,0,12,33 TBitmap 12x33"}));
+  }
 }
 
 TEST(DrawPage, WithoutAStyleSheetOrWithABadPageNumberRaises) {
