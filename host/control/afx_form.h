@@ -228,7 +228,8 @@ class QUILLET_EXPORT TafxForm : public QObject {
   void AddTuZhang(const QString& bmpID);
   void ClearPostil();
   // Table cells: table from 1, row and column from 0. A table that is not
-  // there reads "" and changes nothing; a cell it lacks raises. A cell reads
+  // there reads "" and changes nothing; a row or column it lacks raises. A
+  // position a merged cell covers reads "" and raises on a change. A cell reads
   // as all the text it holds, text a reviewer deleted under tracking
   // included (it stays, marked, until accepted). InsertTableContent adds the
   // text at the start of the cell, before what it holds.

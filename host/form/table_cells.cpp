@@ -17,16 +17,25 @@ namespace {
 // never wrapped.
 constexpr int kTextLineWidth = 80;
 
-// The cell whose own position (row, col) is in table num; raises when the
-// position is outside the grid or a merged cell covers it.
-TDVTableCellData& CellAt(const TDVTableItemInfo& table, int num, int row, int col) {
-  const std::string where = "表格 " + std::to_string(num) + " 第 " + std::to_string(row) + " 行第 " +
-                            std::to_string(col) + " 列";
+std::string Where(int num, int row, int col) {
+  return "表格 " + std::to_string(num) + " 第 " + std::to_string(row) + " 行第 " + std::to_string(col) + " 列";
+}
+
+// The cell at grid position (row, col) of table num; null where a merged
+// cell covers the position. Raises when the position is outside the grid.
+TDVTableCellData* CellOrCovered(const TDVTableItemInfo& table, int num, int row, int col) {
   if (row < 0 || col < 0 || row >= table.Rows.Count() || col >= table.Rows[row]->Count())
-    throw ETableCellError(where + "不在表格中",
+    throw ETableCellError(Where(num, row, col) + "不在表格中",
                           "Table " + std::to_string(num) + " has no cell at row " + std::to_string(row) + ", column " +
                               std::to_string(col));
-  TDVTableCellData* cell = table.GetCells(row, col);
+  return table.GetCells(row, col);
+}
+
+// The cell whose own position (row, col) is in table num, for a change;
+// raises when the position is outside the grid or a merged cell covers it.
+TDVTableCellData& CellAt(const TDVTableItemInfo& table, int num, int row, int col) {
+  const std::string where = Where(num, row, col);
+  TDVTableCellData* cell = CellOrCovered(table, num, row, col);
   if (!cell)
     throw ETableCellError(where + "被合并的单元格覆盖", "Table " + std::to_string(num) + ", row " + std::to_string(row) +
                                                            ", column " + std::to_string(col) +
@@ -101,14 +110,17 @@ TDVTableItemInfo* TTableCells::GetTable(TCustomDVData& data, int num) {
 std::string TTableCells::GetTableContent(int num, int row, int col) const {
   TDVTableItemInfo* table = GetTable(editor_.EditData(), num);
   if (!table) return {};
-  TDVTableCellData& cell = CellAt(*table, num, row, col);
+  // A host reads a table cell by cell over the whole grid: a position under
+  // a merged cell holds no text of its own.
+  TDVTableCellData* cell = CellOrCovered(*table, num, row, col);
+  if (!cell) return {};
   // An open cell editor holds the cell's items; the cell itself is empty
   // until it closes.
   int editedRow = -1, editedCol = -1;
   if (TDVTableInplaceEdit* editor = table->GetEditedCell(editedRow, editedCol);
       editor && editedRow == row && editedCol == col)
     return CellText(editor->EditData());
-  return CellText(cell);
+  return CellText(*cell);
 }
 
 template <class F>

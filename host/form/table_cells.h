@@ -3,7 +3,7 @@
 // n-th table, a cell by row and column, its text read, text written into
 // it, the cell cleared or made read-only; and the keys the keyboard hook
 // reports. Cell addresses come from the host: an address that names no
-// cell reads as "" and changes nothing. A cell that was being edited before
+// table reads as "" and changes nothing. A cell that was being edited before
 // a call is being edited after it.
 #include <string>
 
@@ -12,8 +12,8 @@
 namespace quillet {
 
 // A cell address that names a table but no cell of it (a row or column
-// outside the grid, or a position a merged cell covers), or a text a cell
-// cannot hold. The message is the host's: UTF-8.
+// outside the grid, or, for a change, a position a merged cell covers), or
+// a text a cell cannot hold. The message is the host's: UTF-8.
 class ETableCellError : public EHostError {
  public:
   using EHostError::EHostError;
@@ -37,7 +37,7 @@ class TTableCells {
 
   // The plain text of cell (row, col) of table num (rows and columns from
   // 0) in the system code page, as the text writer writes it: lines joined
-  // by CR LF, never wrapped.
+  // by CR LF, never wrapped. A position a merged cell covers reads as "".
   std::string GetTableContent(int num, int row, int col) const;
   // Text (system code page) goes in at the start of the cell as one
   // undoable insertion, marked with tracking on. False when there is no

@@ -561,6 +561,24 @@ TEST_F(AfxFormTest, MenuControlAndSealArmingReachTheMainForm) {
   control.AddTuZhang("seal");
 }
 
+// Hosts read a form's table cell by cell over its whole grid: a position a
+// merged cell covers reads as empty, while a change there still raises.
+TEST_F(AfxFormTest, AHostReadsATableWithMergedCellsCellByCell) {
+  TDVTableItemInfo& table = PlaceTable(control);
+  ASSERT_TRUE(table.MergeCells(0, 0, 1, 2, true));
+  Editor(control).Format();
+  QStringList read;
+  for (int row = 0; row < 2; ++row)
+    for (int col = 0; col < 2; ++col) read << control.GetTableContent(1, row, col);
+  EXPECT_TRUE(read[0].startsWith("0.0")) << read[0].toStdString();
+  EXPECT_EQ(read.mid(1), (QStringList{"", "1.0", "1.1"}));
+  const std::string before = DvfBytes(Editor(control).EditData());
+  EXPECT_THROW(control.InsertTableContent("x", 1, 0, 1), ETableCellError);
+  EXPECT_THROW(control.ClearTableCell(1, 0, 1), ETableCellError);
+  EXPECT_THROW(control.GetTableContent(1, 0, 2), ETableCellError) << "outside the grid";
+  EXPECT_EQ(DvfBytes(Editor(control).EditData()), before);
+}
+
 TEST_F(AfxFormTest, TableCellMembersReachTheCellsAndPropagateTheirErrors) {
   PlaceTable(control);
   EXPECT_EQ(control.GetTableContent(1, 1, 0), "1.0");

@@ -103,6 +103,7 @@ TEST_F(TableCellsTest, ReadsACellAsTheTextWriterWritesIt) {
       {1, 1, 1, "1.1\r\ninner\r\n"},  // a nested table writes its rows
       {2, 0, 0, "t2"},                // the nested table is not counted
       {2, 1, 0, "m"},
+      {2, 1, 1, ""},  // covered by the merged cell: a host reading cell by cell goes on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.num << ":" << c.row << "," << c.col);
@@ -123,21 +124,27 @@ TEST_F(TableCellsTest, ReadingTheCellBeingEditedGivesItsTextAndKeepsItOpen) {
 // ---- addresses that name no cell ----
 
 TEST_F(TableCellsTest, AddressesThatNameNoCellChangeNothing) {
+  enum Answer {
+    kQuiet,    // no table at all: "" and false
+    kRaises,   // a table without that position
+    kCovered,  // a merged cell covers it: reads "", a change raises
+  };
   struct Address {
     const char* what;
     int num, row, col;
-    bool raises;  // a table without that cell; no table at all is quiet
+    Answer answer;
   };
   const Address bad[] = {
-      {"table 0", 0, 0, 0, false},
-      {"beyond the tables", 3, 0, 0, false},
-      {"negative table", -1, 0, 0, false},
-      {"negative row", 1, -1, 0, true},
-      {"negative column", 1, 0, -1, true},
-      {"row past the grid", 1, 3, 0, true},
-      {"column past the grid", 1, 0, 4, true},
-      {"under a merged cell", 2, 1, 1, true},
-      {"huge row", 1, 1 << 30, 0, true},
+      {"table 0", 0, 0, 0, kQuiet},
+      {"beyond the tables", 3, 0, 0, kQuiet},
+      {"negative table", -1, 0, 0, kQuiet},
+      {"negative row", 1, -1, 0, kRaises},
+      {"negative column", 1, 0, -1, kRaises},
+      {"row past the grid", 1, 3, 0, kRaises},
+      {"column past the grid", 1, 0, 4, kRaises},
+      {"column past the grid beside a merged cell", 2, 1, 2, kRaises},
+      {"under a merged cell", 2, 1, 1, kCovered},
+      {"huge row", 1, 1 << 30, 0, kRaises},
   };
   Open(1, 2, 3);
   CellEditor(1)->EditData().SetSelectionBounds(0, 1, 0, 2);
@@ -146,16 +153,18 @@ TEST_F(TableCellsTest, AddressesThatNameNoCellChangeNothing) {
   CellEditor(1)->EditData().SetSelectionBounds(0, 1, 0, 2);
   for (const Address& a : bad) {
     SCOPED_TRACE(a.what);
-    if (a.raises) {
+    if (a.answer == kRaises)
       EXPECT_THROW(cells->GetTableContent(a.num, a.row, a.col), ETableCellError);
-      EXPECT_THROW(cells->InsertTableContent("x", a.num, a.row, a.col), ETableCellError);
-      EXPECT_THROW(cells->ClearTableCell(a.num, a.row, a.col), ETableCellError);
-      EXPECT_THROW(cells->SetCellReadOnly(a.num, a.row, a.col), ETableCellError);
-    } else {
+    else
       EXPECT_EQ(cells->GetTableContent(a.num, a.row, a.col), "");
+    if (a.answer == kQuiet) {
       EXPECT_FALSE(cells->InsertTableContent("x", a.num, a.row, a.col));
       EXPECT_FALSE(cells->ClearTableCell(a.num, a.row, a.col));
       EXPECT_FALSE(cells->SetCellReadOnly(a.num, a.row, a.col));
+    } else {
+      EXPECT_THROW(cells->InsertTableContent("x", a.num, a.row, a.col), ETableCellError);
+      EXPECT_THROW(cells->ClearTableCell(a.num, a.row, a.col), ETableCellError);
+      EXPECT_THROW(cells->SetCellReadOnly(a.num, a.row, a.col), ETableCellError);
     }
     EXPECT_EQ(Edited(), "1:2,3");
     int start = -1, end = -1;
@@ -165,8 +174,8 @@ TEST_F(TableCellsTest, AddressesThatNameNoCellChangeNothing) {
   }
   // The message says where, in UTF-8 as every host error's.
   try {
-    cells->GetTableContent(2, 1, 1);
-    ADD_FAILURE() << "read";
+    cells->InsertTableContent("x", 2, 1, 1);
+    ADD_FAILURE() << "write";
   } catch (const EHostError& e) {
     EXPECT_STREQ(e.what(), "表格 2 第 1 行第 1 列被合并的单元格覆盖");
     EXPECT_EQ(e.Detail(), "Table 2, row 1, column 1 lies under a merged cell");
