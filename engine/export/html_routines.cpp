@@ -185,29 +185,33 @@ int DV_GetHTMLFontSize(int32_t points) {
   return 7;
 }
 
-std::string OpenFontTag(const TFontInfo& ts, const TFontInfo& normalts, TFontTagMode mode) {
+TFontTags FontTags(const TFontInfo& ts, const TFontInfo& normalts, TFontTagMode mode) {
   const TFontTagParts parts = FontTagParts(ts, normalts, mode);
-  std::string out = CloseStyles(parts.normalClosed);
-  if (!parts.attrs.empty()) out += "<FONT" + parts.attrs + ">";
-  out += OpenStyles(parts.own);
-  if (ts.VShift < 0)
-    out += "<SUB>";
-  else if (ts.VShift > 0)
-    out += "<SUP>";
-  return out;
+  TFontTags tags;
+  tags.OpenOuter = CloseStyles(parts.normalClosed);
+  if (!parts.attrs.empty()) tags.OpenInner = "<FONT" + parts.attrs + ">";
+  tags.OpenInner += OpenStyles(parts.own);
+  if (ts.VShift < 0) {
+    tags.OpenInner += "<SUB>";
+    tags.CloseInner = "</SUB>";
+  } else if (ts.VShift > 0) {
+    tags.OpenInner += "<SUP>";
+    tags.CloseInner = "</SUP>";
+  }
+  tags.CloseInner += CloseStyles(parts.own);
+  if (!parts.attrs.empty()) tags.CloseInner += "</FONT>";
+  tags.CloseOuter = OpenStyles(parts.normalClosed);
+  return tags;
+}
+
+std::string OpenFontTag(const TFontInfo& ts, const TFontInfo& normalts, TFontTagMode mode) {
+  const TFontTags tags = FontTags(ts, normalts, mode);
+  return tags.OpenOuter + tags.OpenInner;
 }
 
 std::string CloseFontTag(const TFontInfo& ts, const TFontInfo& normalts, TFontTagMode mode) {
-  const TFontTagParts parts = FontTagParts(ts, normalts, mode);
-  std::string out;
-  if (ts.VShift < 0)
-    out += "</SUB>";
-  else if (ts.VShift > 0)
-    out += "</SUP>";
-  out += CloseStyles(parts.own);
-  if (!parts.attrs.empty()) out += "</FONT>";
-  out += OpenStyles(parts.normalClosed);
-  return out;
+  const TFontTags tags = FontTags(ts, normalts, mode);
+  return tags.CloseInner + tags.CloseOuter;
 }
 
 }  // namespace quillet

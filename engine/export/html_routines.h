@@ -40,6 +40,16 @@ enum TFontTagMode {
   ftmRelativeNothingOpen,
 };
 
+// A style's tags around its text, split where a link goes: the outer ones
+// close the normal style's font styles this one lacks and open them again
+// after; the inner ones are its FONT tag and its own font styles. A link
+// between the two holds the FONT tag, so its text shows the style's colour,
+// and every tag still nests.
+struct TFontTags {
+  std::string OpenOuter, OpenInner, CloseInner, CloseOuter;
+};
+TFontTags FontTags(const TFontInfo& ts, const TFontInfo& normalts, TFontTagMode mode);
+// The outer and inner tags together.
 std::string OpenFontTag(const TFontInfo& ts, const TFontInfo& normalts, TFontTagMode mode);
 std::string CloseFontTag(const TFontInfo& ts, const TFontInfo& normalts, TFontTagMode mode);
 

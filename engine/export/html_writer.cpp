@@ -73,21 +73,24 @@ void WriteBody(THTMLPageWriter& page, TColor color) {
       }
     }
     page.WriteCheckpoint(i, true);
-    // A link stands inside the font tags, which may close and reopen the
-    // normal style's tags around it.
+    // The link goes around the style's FONT tag: a FONT tag around a link
+    // leaves its text in the browser's link colour, not the style's.
     const bool hyperlink = page.IsHyperlink(i);
     const TFontInfo& ts = page.TextStyle(item.StyleNo);
     // Outside a block the base font is not open: the style is written whole.
     const TFontTagMode mode = !baseFont ? ftmRelativeNothingOpen : blockOpen ? ftmRelative : ftmAbsolute;
     const bool tags = item.StyleNo > 0 || (item.StyleNo == 0 && mode == ftmAbsolute);
-    if (tags) page.Write(OpenFontTag(ts, normal, mode));
+    const TFontTags fontTags = tags ? FontTags(ts, normal, mode) : TFontTags{};
+    page.Write(fontTags.OpenOuter);
     if (hyperlink) page.Write("<A href=\"" + page.Url(i) + "\">");
+    page.Write(fontTags.OpenInner);
     if (item.StyleNo >= 0)
       page.WriteText(i);
     else
       page.WriteNonText(i, color, false);
+    page.Write(fontTags.CloseInner);
     if (hyperlink) page.Write("</A>");
-    if (tags) page.Write(CloseFontTag(ts, normal, mode));
+    page.Write(fontTags.CloseOuter);
   }
   page.WriteTrailingCheckpoint(true);
   if (blockOpen)

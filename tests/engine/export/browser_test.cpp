@@ -68,7 +68,7 @@ TEST_F(BrowserPeer, FontTagPageWithDefaultStyleZeroKeepsEveryStyle) {
   for (const char* expected :
        {"<div>Hello&nbsp; &lt;world&gt; &amp; co <font color=\"#0000FF\" face=\"Arial\"><b>bold</b></font></div>",
         "<div align=\"center\">\n<a name=\"DocViewCheckpoint0\"></a>中文段落</div>",
-        "<font color=\"#008000\" face=\"Arial\"><u><a href=\"url7\">link</a></u></font>",
+        "<a href=\"url7\"><font color=\"#008000\" face=\"Arial\"><u>link</u></font></a>",
         "<font color=\"#800000\" face=\"Arial\"><i>汉字</i></font>"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
   EXPECT_EQ(Count(text, "<div"), 3u) << text;

@@ -74,7 +74,7 @@ TEST(HTMLPage, FontTagDialect) {
 <DIV><FONT size=2 color=#000000 face="宋体">Hello&nbsp; &lt;world&gt; &amp; co <FONT color=#0000FF face="Arial"><B>bold</B></FONT></FONT></DIV>
 <DIV align=center><FONT size=2 color=#000000 face="宋体">
 <A name="DocViewCheckpoint0"></A>中文段落</FONT></DIV>
-<DIV><FONT size=2 color=#000000 face="宋体"><FONT color=#008000 face="Arial"><U><A href="url7">link</A></U></FONT><BR>
+<DIV><FONT size=2 color=#000000 face="宋体"><A href="url7"><FONT color=#008000 face="Arial"><U>link</U></FONT></A><BR>
 <FONT color=#800000 face="Arial"><I>&#27721;&#23383;</I></FONT><FONT color=#800000 face="Arial"><I>&nbsp;&#128512;</I></FONT><IMG>
 <A name="DocViewCheckpoint1"></A></FONT></DIV>
 </BODY></HTML>
@@ -249,6 +249,16 @@ TEST(HTMLPage, RelativeFontTagsNestInsideTheNormalStyle) {
   EXPECT_NE(s.Font(dvsoDefault0Style).find("<DIV><FONT color=#000080 face=\"Arial\"><B>plain</B></FONT></DIV>"),
             std::string::npos)
       << s.Font(dvsoDefault0Style);
+}
+
+// The link holds its style's FONT tag, so a browser shows the style's
+// colour; what the style closes of the normal style stays outside the link.
+TEST(HTMLPage, ALinkHoldsItsStylesFontTag) {
+  HTMLSample s;
+  s.style.TextStyles()[0].Style = fsItalic;
+  const std::string link = "<A href=\"url7\"><FONT color=#008000 face=\"Arial\"><U>link</U></FONT></A>";
+  EXPECT_NE(s.Font().find("<I></I>" + link + "<I>"), std::string::npos) << s.Font();
+  EXPECT_NE(s.Font(dvsoDefault0Style).find(link), std::string::npos) << s.Font(dvsoDefault0Style);
 }
 
 // "cd" in a copy of style 0 after "ab" in style 0 itself: only what differs
