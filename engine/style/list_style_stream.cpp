@@ -2,6 +2,7 @@
 // each level with its marker font and picture when it has them.
 #include <memory>
 
+#include "engine/base/shared_routines.h"
 #include "engine/style/list_style.h"
 #include "engine/style/style_stream_props.h"
 #include "platform/gfx/graphic.h"
@@ -49,7 +50,8 @@ void ReadPictureData(TPropReader& reader, TDVListLevel& level) {
     level.SetPicture(nullptr);
     return;
   }
-  std::unique_ptr<TGraphic> graphic = CreateGraphic(className);
+  // Through the host's replaceable factory, as for pictures in items.
+  std::unique_ptr<TGraphic> graphic = DV_CreateGraphics ? DV_CreateGraphics(className) : nullptr;
   if (!graphic) reader.Fail("unknown picture class \"" + className + "\"");
   size_t pos = data.Position();
   size_t size = bytes.size() - pos;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/shared_routines.h"
 #include "engine/model/break_item.h"
 #include "engine/model/bullet_item.h"
 #include "engine/model/control_item.h"
@@ -198,7 +199,8 @@ void TXMLItemReader::ReadImage(const TXMLTag& node, bool hot) {
     if (ReadCommon(attr, kTag | kParaStyle | kLine | kRect, *item, style, para)) continue;
     const std::string_view v = attr.Value;
     if (SameName(attr.Name, "class")) {
-      picture = CreateGraphic(v);  // an unknown class gives no picture
+      // The host's factory; an unknown class gives no picture.
+      picture = DV_CreateGraphics ? DV_CreateGraphics(std::string(v)) : nullptr;
       fromFile = false;
     } else if (SameName(attr.Name, "imgsource")) {
       picture = LoadPictureFile(FileReference(node, v));

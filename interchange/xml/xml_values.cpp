@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/base/dvf_tokens.h"
+#include "engine/base/shared_routines.h"
 #include "interchange/xml/xml_tree.h"
 #include "platform/core/arith.h"
 #include "platform/core/code_page.h"
@@ -59,7 +60,7 @@ bool FileExists(const std::string& fileName) {
 }
 
 std::unique_ptr<TGraphic> CreateRegisteredGraphic(std::string_view className) {
-  std::unique_ptr<TGraphic> graphic = CreateGraphic(className);
+  std::unique_ptr<TGraphic> graphic = DV_CreateGraphics ? DV_CreateGraphics(std::string(className)) : nullptr;
   if (!graphic) throw EClassNotFound("Class " + std::string(className) + " not found");
   return graphic;
 }

@@ -84,8 +84,9 @@ std::unique_ptr<TMemoryStream> ReadPictureData(std::string_view s);
 std::string FileReference(const TXMLTag& tag, std::string_view fileName);
 // Whether a regular file of that name is there.
 bool FileExists(const std::string& fileName);
-// A new empty graphic of a registered class ("TBitmap", "TIcon", "TMetafile",
-// "TJPEGImage"); EClassNotFound for any other name.
+// A new empty graphic of the class, made by the replaceable factory
+// (DV_CreateGraphics: the registered classes unless a host replaced it);
+// EClassNotFound when it makes none.
 std::unique_ptr<TGraphic> CreateRegisteredGraphic(std::string_view className);
 // A graphic of the class loaded from the data; EInvalidGraphic when the data
 // is no such picture.

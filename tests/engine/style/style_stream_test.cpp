@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/shared_routines.h"
 #include "engine/style/style_sheet.h"
+#include "platform/core/scoped_value.h"
 #include "platform/core/property_stream.h"
 #include "platform/gfx/graphic.h"
 
@@ -366,6 +368,24 @@ TEST(ListStyleStream, PictureStoredAsClassNameAndLengthPrefixedBitmap) {
   EXPECT_EQ(picture->Width(), 3);
   EXPECT_EQ(picture->GetPixel(1, 1), clRed);
   EXPECT_EQ(SaveStyleCollection(loaded), bytes);
+}
+
+// A host that replaced the picture factory gets its pictures in list levels too.
+TEST(ListStyleStream, PictureIsMadeByTheReplaceableFactory) {
+  TDVListInfos styles(nullptr);
+  TDVListLevel& level = styles.Add().Levels().Add();
+  level.ListType = dvlstPicture;
+  level.Picture().SetGraphic(std::make_unique<TBitmap>(3, 2));
+  const std::vector<uint8_t> bytes = SaveStyleCollection(styles);
+  std::vector<std::string> made;
+  const TScopedValue<TDV_CreateGraphicsFunction> factory(DV_CreateGraphics, [&](const std::string& name) {
+    made.push_back(name);
+    return DV_CreateGraphicsDefault(name);
+  });
+  TDVListInfos loaded(nullptr);
+  LoadStyleCollection(bytes, loaded);
+  EXPECT_EQ(made, std::vector<std::string>{"TBitmap"});
+  EXPECT_TRUE(loaded[0].Levels()[0].HasPicture());
 }
 
 TEST(ListStyleStream, ImageListStoredByTagAndFoundThroughTheLookup) {

@@ -2,12 +2,14 @@
 // and by name, every element kind, checkpoints, markers, unknown elements.
 #include <gtest/gtest.h>
 
+#include "engine/base/shared_routines.h"
 #include "engine/model/bullet_item.h"
 #include "engine/model/control_item.h"
 #include "engine/model/dv_data.h"
 #include "engine/model/item_registry.h"
 #include "engine/model/picture_item.h"
 #include "platform/core/control.h"
+#include "platform/core/scoped_value.h"
 #include "platform/gfx/graphic.h"
 #include "xml_import_util.h"
 
@@ -100,6 +102,19 @@ TEST_F(XmlItems, PicturesAndTheirSettings) {
   EXPECT_TRUE(bitmap->Transparent());
   EXPECT_EQ(bitmap->TransparentMode(), tmFixed);
   EXPECT_EQ(bitmap->TransparentColor(), clRed);
+}
+
+// A host that replaced the picture factory gets the file's pictures from it.
+TEST_F(XmlItems, PicturesAreMadeByTheReplaceableFactory) {
+  std::vector<std::string> made;
+  const TScopedValue<TDV_CreateGraphicsFunction> factory(DV_CreateGraphics, [&](const std::string& name) {
+    made.push_back(name);
+    return DV_CreateGraphicsDefault(name);
+  });
+  LoadBody("<image class=\"TBitmap\" img=\"" + BitmapHex() + "\"/><hotimage class=\"TBitmap\" img=\"" + BitmapHex() +
+           "\"/>");
+  EXPECT_EQ(made, (std::vector<std::string>{"TBitmap", "TBitmap"}));
+  EXPECT_NE(editor->DVData().CheckItemClass<TDVGraphicItemInfo>(1).Image, nullptr);
 }
 
 TEST_F(XmlItems, BulletsHotspotsAndControlsShowWhatTheFileGives) {

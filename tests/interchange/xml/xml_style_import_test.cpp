@@ -2,9 +2,11 @@
 // value conventions on style attributes, bullets and print settings.
 #include <gtest/gtest.h>
 
+#include "engine/base/shared_routines.h"
 #include "engine/print/print_component.h"
 #include "interchange/xml/xml_tree.h"
 #include "platform/core/arith.h"
+#include "platform/core/scoped_value.h"
 #include "platform/gfx/fake_printer_device.h"
 #include "platform/gfx/image_list.h"
 #include "xml_import_util.h"
@@ -172,6 +174,25 @@ TEST_F(XmlStyles, MarkerPictures) {
   const Parsed unknownClass("<marker class=\"TGif\" img=\"00\"/>");
   TDVListLevel level;
   EXPECT_THROW(LoadMarkerFromXML(*unknownClass.root, level), EClassNotFound);
+}
+
+// A host that replaced the picture factory gets the markers' pictures from it.
+TEST_F(XmlStyles, MarkerPicturesAreMadeByTheReplaceableFactory) {
+  TBitmap bitmap(3, 2);
+  TMemoryStream stream;
+  bitmap.SaveToStream(stream);
+  std::string hex;
+  for (uint8_t b : stream.Bytes()) hex += IntToHex(b, 2);
+  std::vector<std::string> made;
+  const TScopedValue<TDV_CreateGraphicsFunction> factory(DV_CreateGraphics, [&](const std::string& name) {
+    made.push_back(name);
+    return DV_CreateGraphicsDefault(name);
+  });
+  const Parsed marker("<marker type=\"picture\" class=\"TBitmap\" img=\"" + hex + "\"/>");
+  TDVListLevel level;
+  LoadMarkerFromXML(*marker.root, level);
+  EXPECT_EQ(made, std::vector<std::string>{"TBitmap"});
+  EXPECT_TRUE(level.HasPicture());
 }
 
 TEST_F(XmlStyles, BulletsAndPrint) {
