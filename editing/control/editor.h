@@ -200,7 +200,8 @@ class TCustomDocViewEdit : public TCustomDocView {
   void SetItemExtraIntPropertyEd(int itemNo, TDVExtraItemProperty prop, int32_t value, bool autoReformat);
   void SetCurrentItemExtraIntProperty(TDVExtraItemProperty prop, int32_t value, bool autoReformat);
   void SetItemTagEd(int itemNo, const TDVTag& tag);
-  // A picture becomes a hot picture and back; -1: the caret's item.
+  // A picture becomes a hot picture and back; -1: the caret's item, in the
+  // open cell editor when there is one.
   void ConvertToHotPicture(int itemNo);
   void ConvertToPicture(int itemNo);
   // Around changes of an item made in steps by the host.

@@ -319,12 +319,17 @@ std::unique_ptr<TCustomDVItemInfo> Converted(TDVEditDVData& data, int itemNo, in
 }  // namespace
 
 void TCustomDocViewEdit::ConvertToHotPicture(int itemNo) {
+  // The current item is the one at the caret, in the open cell if any.
+  if (itemNo < 0)
+    if (TCustomDocViewEdit* top = InplaceTarget()) return top->ConvertToHotPicture(itemNo);
   itemNo = CurrentItemNo(itemNo);
   if (EditData().GetItemStyle(itemNo) == dvsPicture)
     ReplacePicture(itemNo, Converted<TDVHotGraphicItemInfo>(EditData(), itemNo, dvsHotPicture));
 }
 
 void TCustomDocViewEdit::ConvertToPicture(int itemNo) {
+  if (itemNo < 0)
+    if (TCustomDocViewEdit* top = InplaceTarget()) return top->ConvertToPicture(itemNo);
   itemNo = CurrentItemNo(itemNo);
   if (EditData().GetItemStyle(itemNo) == dvsHotPicture)
     ReplacePicture(itemNo, Converted<TDVGraphicItemInfo>(EditData(), itemNo, dvsPicture));
