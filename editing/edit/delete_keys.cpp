@@ -236,8 +236,9 @@ void TDVEditDVData::OnDeletePress_(bool /*ctrl*/) {
   int caretItemNo = itemNo;
   int32_t caretOffs = offs;
   const int nextNo = itemNo + 1;
-  if (IsItemParaProtected(nextNo)) return RefuseKey();
   if (IsEmptyText(itemNo)) {
+    // Only the empty line goes: the next paragraph keeps its start and its
+    // items, so its being read-only does not stop it.
     if (IsProtected(itemNo, dvprDeleteProtect)) return RefuseKey();
     const bool markerBefore = itemNo > 0 && GetItemStyle(itemNo - 1) == dvsListMarker;
     Do_DeleteItem(itemNo, f);
@@ -249,6 +250,8 @@ void TDVEditDVData::OnDeletePress_(bool /*ctrl*/) {
     }
     caretItemNo = itemNo;
     caretOffs = GetOffsBeforeItem(itemNo);
+  } else if (IsItemParaProtected(nextNo)) {
+    return RefuseKey();
   } else if (IsEmptyText(nextNo)) {
     if (IsProtected(nextNo, dvprDeleteProtect)) return RefuseKey();
     if (nextNo + 1 < ItemCount() && !IsFromNewLine(nextNo + 1)) PassParaStart(nextNo, full);

@@ -65,6 +65,8 @@ const KeyCase kKeys[] = {
     {"DeleteBeforeBreakMovesOntoIt", "P0 0\"ab\" P0 brk", 0, 3, 'D', nullptr, {1, 0}, false},
     {"DeleteReadOnlyParagraph", "PR 0\"abcd\"", 0, 2, 'D', nullptr, {0, 2}, true},
     {"DeleteIntoReadOnlyParagraph", "P0 0\"ab\" PR 0\"cd\"", 0, 3, 'D', nullptr, {0, 3}, true},
+    {"DeleteEmptyLineBeforeReadOnlyParagraph", "P0 0\"ab\" P0 0\"\" PR 0\"cd\"", 1, 1, 'D',
+     "P0 0\"ab\" PR 0\"cd\"", {1, 1}, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeleteKeys, testing::ValuesIn(kKeys),
