@@ -2,9 +2,12 @@
 // The host's lines carried in a document stream: reviewer lines ("QV...")
 // and annotation lines ("QP..."). The engine keeps them apart from the
 // document so that a host layer above it can rebuild its reviewers and
-// annotations. Reading a stream, by a load or an insertion, appends its lines
-// to the lists; the engine never empties them: a host that replaces its
-// reviewers and annotations empties the lists itself.
+// annotations. A load, and an insertion at an item index
+// (InsertDVFFromStream), append the stream's lines to the lists; an
+// insertion at the editor's caret keeps the document's own lists as they
+// were, the stream's lines belonging to the document it came from. The
+// engine never empties them: a host that replaces its reviewers and
+// annotations empties the lists itself.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -69,6 +69,16 @@ TEST(ItemPropDialog, FieldsStartUndetermined) {
   EXPECT_EQ(form.pc()->count(), 6);
 }
 
+// The padding field says what it sets: its label names the padding, not a
+// colouring.
+TEST(ItemPropDialog, CellPaddingIsLabelledAsPadding) {
+  TfrmDVItemProp form;
+  const auto* label = form.Dialog()->findChild<QLabel*>("lblCellPadding");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text().toStdString(), "单元格边距(&C):");
+  EXPECT_EQ(label->buddy(), form.seCellPadding());
+}
+
 TEST(ItemPropDialog, PreviewStretchedOnlyWhenLarger) {
   struct Case {
     int w, h;
