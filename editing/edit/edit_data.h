@@ -192,9 +192,13 @@ class TDVEditDVData : public TDocViewDVData {
   // The same made from the text item source.
   std::unique_ptr<TCustomDVItemInfo> CreateTextItem2(const TDVTag& tag, const TCustomDVItemInfo& source, bool br,
                                                      bool sameAsPrev);
+  // The Ins… functions are steps of a larger insertion: they put an item into
+  // the list (recorded for undo) but neither lay it out nor place the caret.
+  // Call InsertSomething (or the editor's InsertText) for a whole insertion.
   // A text item inserted at itemNo through Do_InsertItem; answers it.
   TCustomDVItemInfo* InsString(std::string s, int itemNo, bool& fullReformat, bool br, bool sameAsPrev,
                                int32_t styleNo, int32_t paraNo, const TDVTag& tag);
+  // The same, its style and tag taken from source.
   TCustomDVItemInfo* InsString2(std::string s, int itemNo, bool& fullReformat, bool br, bool sameAsPrev,
                                 const TCustomDVItemInfo& source, const TDVTag& tag);
   TCustomDVItemInfo* InsEmptyString(int itemNo, const TDVTag& tag, bool br, bool sameAsPrev, int32_t styleNo,
@@ -205,8 +209,9 @@ class TDVEditDVData : public TDocViewDVData {
   // adjustTag: a new text without a tag takes its same-style neighbour's.
   bool InsSomething(std::unique_ptr<TCustomDVItemInfo>& item, std::string& s, bool adjustTag, int& insertItemNo,
                     bool& fullReformat, int& itemsAdded);
-  // The same inside the caller's undo sequence, laid out, with the caret
-  // after the new item (before it with caretBefore).
+  // The whole insertion at the caret, inside the caller's undo sequence: laid
+  // out, with the caret after the new item (before it with caretBefore). What
+  // a command inserting an item calls.
   bool InsertSomething(std::unique_ptr<TCustomDVItemInfo>& item, std::string& s, bool adjustTag, bool caretBefore);
 
   // ---- text and documents at the caret (text_insertion.cpp, file_insertion.cpp) ----

@@ -35,7 +35,8 @@ struct TReviewer {
 class TReviewerTable {
  public:
   static constexpr int kSlots = 15;
-  // Colours handed to new reviewers in turn, blue-green-red.
+  // Colours handed to new reviewers in turn, as 0x00BBGGRR (red in the low
+  // byte): red first, then navy, green, ...
   static constexpr std::array<TColor, 16> kPalette = {
       0x0000FF, 0x990000, 0x009900, 0xAF8E20, 0x663300, 0xCC3399, 0xFF0000, 0x000099,
       0x33CCFF, 0xFF9900, 0x93608A, 0x408080, 0x808040, 0xFFFF00, 0x00FF00, 0x00FFFF};
