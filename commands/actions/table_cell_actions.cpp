@@ -21,7 +21,7 @@ namespace quillet {
 
 namespace {
 
-bool CanChange(const TCustomDocViewEdit& editor) { return !editor.ReadOnly && editor.Style(); }
+bool CanChange(const TCustomDocViewEdit& editor) { return !editor.GetReadOnly() && editor.Style(); }
 
 // Whether some cell covering a position of the selection spans more than
 // one band along the axis.

@@ -44,7 +44,7 @@ TCustomDocViewEdit::~TCustomDocViewEdit() {
 }
 
 bool TCustomDocViewEdit::BeforeChange(bool fromOutside) {
-  const bool allowed = !ReadOnly && Style() && (fromOutside || !EditData().FCaptureMouseItem);
+  const bool allowed = !GetReadOnly() && Style() && (fromOutside || !EditData().FCaptureMouseItem);
   if (!allowed) {
     EditData().Beep();
     return false;
@@ -105,7 +105,7 @@ void TCustomDocViewEdit::Redo() { GetTopLevelEditor()->RedoOwn(); }
 
 void TCustomDocViewEdit::UndoOwn() {
   TDVEditDVData& data = EditData();
-  if (ReadOnly || data.UndoList->Count() == 0) {
+  if (GetReadOnly() || data.UndoList->Count() == 0) {
     data.Beep();
     return;
   }
@@ -117,7 +117,7 @@ void TCustomDocViewEdit::UndoOwn() {
 
 void TCustomDocViewEdit::RedoOwn() {
   TDVEditDVData& data = EditData();
-  if (ReadOnly || data.RedoList->Count() == 0) {
+  if (GetReadOnly() || data.RedoList->Count() == 0) {
     data.Beep();
     return;
   }
@@ -140,14 +140,17 @@ void TCustomDocViewEdit::FocusAfterUndo() {
 void TCustomDocViewEdit::SetReadOnly(bool value) {
   if (ReadOnly == value) return;
   ReadOnly = value;
-  TDVEditDVData& data = EditData();
   if (value)
-    data.BuildJumpsCoords(true);
+    EditData().BuildJumpsCoords(true);
   else
-    data.ClearJumpsCoords();
-  if (data.CaretOffs >= 0 && data.CaretOffs < static_cast<int32_t>(data.CharEnds.size()))
-    data.ChangeCaret(false, false, false, true);
-  Invalidate();
+    EditData().ClearJumpsCoords();
+  // The open cell editors answer with this state.
+  for (TCustomDocViewEdit* e = this; e; e = dynamic_cast<TCustomDocViewEdit*>(e->GetInplaceEditor())) {
+    TDVEditDVData& data = e->EditData();
+    if (data.CaretOffs >= 0 && data.CaretOffs < static_cast<int32_t>(data.CharEnds.size()))
+      data.ChangeCaret(false, false, false, true);
+    e->Invalidate();
+  }
 }
 
 void TCustomDocViewEdit::SetCurTextStyleNo(int32_t styleNo) {

@@ -100,9 +100,13 @@ class TCustomDocViewEdit : public TCustomDocView {
   // anything else raises EDocViewError "Not supported in editor".
   void SetTabNavigation(TDVTabNavigationType value) override;
   bool ReadOnly = false;
+  // Whether the document may not change now: ReadOnly, or the outer
+  // editor's for a cell editor.
+  virtual bool GetReadOnly() const { return ReadOnly; }
   // Read-only, hyperlinks work as in the viewer: their areas are built;
-  // editable again, they are cleared. The caret is placed again.
-  void SetReadOnly(bool value);
+  // editable again, they are cleared. The caret is placed again, in every
+  // open cell editor too.
+  virtual void SetReadOnly(bool value);
   // A read-only editor shows no caret.
   bool HideReadOnlyCaret = false;
 

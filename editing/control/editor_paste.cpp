@@ -60,13 +60,13 @@ TPasteFormatKind BestFormat(bool readsRtf) {
 
 TPasteFormatKind TCustomDocViewEdit::BestPasteFormat() const {
   if (TCustomDocViewEdit* cell = InplaceTarget()) return cell->BestPasteFormat();
-  if (ReadOnly) return TPasteFormatKind::None;
+  if (GetReadOnly()) return TPasteFormatKind::None;
   return BestFormat(EditData().GetRTFProperties() != nullptr);
 }
 
 bool TCustomDocViewEdit::CanPaste() const { return BestPasteFormat() != TPasteFormatKind::None; }
-bool TCustomDocViewEdit::CanPasteDVF() const { return !ReadOnly && DocViewStream().has_value(); }
-bool TCustomDocViewEdit::CanPasteRTF() const { return !ReadOnly && Clipboard().HasFormat(RtfFormat()); }
+bool TCustomDocViewEdit::CanPasteDVF() const { return !GetReadOnly() && DocViewStream().has_value(); }
+bool TCustomDocViewEdit::CanPasteRTF() const { return !GetReadOnly() && Clipboard().HasFormat(RtfFormat()); }
 
 bool TCustomDocViewEdit::PasteDVF() {
   const std::optional<std::string> dvf = DocViewStream();
@@ -138,7 +138,7 @@ bool TCustomDocViewEdit::PasteAs(TPasteFormatKind format) {
   if (TCustomDocViewEdit* top = InplaceTarget()) return top->PasteAs(format);
   TDVEditDVData& data = EditData();
   // Nothing usable: the selection stays.
-  if (format == TPasteFormatKind::None || ReadOnly) {
+  if (format == TPasteFormatKind::None || GetReadOnly()) {
     data.Beep();
     return false;
   }

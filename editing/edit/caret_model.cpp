@@ -271,7 +271,7 @@ void TDVEditDVData::MakeCold() {
 }
 
 void TDVEditDVData::BuildJumpsCoords(bool force) {
-  if ((!force && Editor().ReadOnly) || FCaptureMouseItem) return;
+  if ((!force && Editor().GetReadOnly()) || FCaptureMouseItem) return;
   // The pass numbers every link, the hot one too.
   MakeCold();
   ClearJumps();
@@ -283,7 +283,7 @@ void TDVEditDVData::BuildJumpsCoords(bool force) {
 }
 
 void TDVEditDVData::ClearJumpsCoords() {
-  if (Editor().ReadOnly || FCaptureMouseItem || !(GetFlags() & dvflUseJumps)) return;
+  if (Editor().GetReadOnly() || FCaptureMouseItem || !(GetFlags() & dvflUseJumps)) return;
   MakeCold();
   ClearJumps();
   SetFlags(static_cast<TDVFlags>(GetFlags() & ~dvflUseJumps));

@@ -38,6 +38,9 @@ TDVTableInplaceEdit::TDVTableInplaceEdit(TCustomDocViewEdit& outer)
   Flags = static_cast<TDVFlags>(Flags & ~(dvflRootEditor | dvflRoot));
   SetStyle(outer.Style());
   SetOptions(outer.Options());
+  // What is copied from the cell carries what the document's copies carry.
+  SetDVFOptions(outer.DVFOptions());
+  SetRTFOptions(outer.RTFOptions());
   EditorOptions = outer.EditorOptions;
   TraceOn = outer.TraceOn;
   TraceUserColor = outer.TraceUserColor;
@@ -58,6 +61,10 @@ TDVTableInplaceEdit::TDVTableInplaceEdit(TCustomDocViewEdit& outer)
   };
   OnCurParaStyleChanged = [this](TCustomDocView&) {
     if (outer_.OnCurParaStyleChanged) outer_.OnCurParaStyleChanged(outer_);
+  };
+  // So is its selection: copy, cut and delete follow it.
+  OnSelect = [this](TCustomDocView&) {
+    if (outer_.OnSelect && !outer_.Destroying()) outer_.OnSelect(outer_);
   };
   // A control, a press or a link under the mouse in the cell is one of the
   // document's: the table passes them on to the outer editor.
@@ -104,11 +111,11 @@ bool TDVTableInplaceEdit::BeforeChange(bool fromOutside) {
 }
 
 void TDVTableInplaceEdit::UndoOwn() {
-  if (EditData().UndoList->Count() == 0 && !outer_.ReadOnly) {
+  if (EditData().UndoList->Count() == 0 && !outer_.GetReadOnly()) {
     // What was undone here is redone after what the document undoes now.
     if (table_) table_->MergeInplaceRedo();
     outer_.UndoOwn();
-  } else if (outer_.ReadOnly) {
+  } else if (outer_.GetReadOnly()) {
     EditData().Beep();
   } else {
     TDocViewEdit::UndoOwn();
@@ -116,9 +123,9 @@ void TDVTableInplaceEdit::UndoOwn() {
 }
 
 void TDVTableInplaceEdit::RedoOwn() {
-  if (EditData().RedoList->Count() == 0 && !outer_.ReadOnly)
+  if (EditData().RedoList->Count() == 0 && !outer_.GetReadOnly())
     outer_.RedoOwn();
-  else if (outer_.ReadOnly)
+  else if (outer_.GetReadOnly())
     EditData().Beep();
   else
     TDocViewEdit::RedoOwn();
@@ -145,7 +152,7 @@ void TDVTableInplaceEdit::KeyDown(TKey& key, TShiftState shift) {
   }
   // Undoing in the outer editor closes this one: not inside its own key.
   const bool undoKey = (key == 'Z' && ctrl && !alt) || (key == VK_BACK && alt && !ctrl);
-  if (undoKey && !outer_.ReadOnly) {
+  if (undoKey && !outer_.GetReadOnly()) {
     const bool redo = shift & ssShift;
     if ((redo ? EditData().RedoList : EditData().UndoList)->Count() == 0) {
       if (!redo && table_) table_->MergeInplaceRedo();

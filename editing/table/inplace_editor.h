@@ -52,8 +52,10 @@ class TDVTableInplaceEdit : public TDocViewEdit {
   // Called after each change, with its clear-redo flag.
   std::function<void(bool clearRedo)> OnTableChange;
 
-  // The right to change is the outer editor's.
+  // The right to change and the read-only state are the outer editor's.
   bool BeforeChange(bool fromOutside) override;
+  bool GetReadOnly() const override { return outer_.GetReadOnly(); }
+  void SetReadOnly(bool value) override { outer_.SetReadOnly(value); }
   void DoChange(bool clearRedo) override;
   // Inside its own change handling, where freeing it would pull the ground
   // from under it.
@@ -64,7 +66,7 @@ class TDVTableInplaceEdit : public TDocViewEdit {
   void PassMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) { MouseUp(button, shift, x, y); }
 
   // With nothing of its own to undo (redo), the outer editor's history
-  // runs. Read-only is the outer editor's.
+  // runs.
   void UndoOwn() override;
   void RedoOwn() override;
   // Asks the table to move the editor to the cell in the direction, once

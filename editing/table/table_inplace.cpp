@@ -28,7 +28,7 @@ void TDVTableItemInfo::CreateInplace(int itemNo, int row, int col, bool caretAtS
   inplace_ = editor;
   outer.SetInplaceEditor(editor);
   editor->SetCell(row, col, CellPadding, this);
-  editor->Color = cell->Color != clNone ? cell->Color : Color;
+  RecolourInplace();
   editor->OnTableChange = [this](bool clearRedo) { InplaceEditorChange(clearRedo); };
   TDVEditDVData& cellData = editor->EditData();
   cell->InplaceMinWidth = cell->GetMinWidth(sad_, outer.Canvas());
@@ -65,6 +65,15 @@ void TDVTableItemInfo::PlaceInplace(int itemNo) {
   inplace_->SetTag(y);
   TChildWindow window(inplace_->Widget());
   DV_Tag2Y(window);
+}
+
+void TDVTableItemInfo::RecolourInplace() {
+  const TDVTableCellData* cell = inplace_ ? inplace_->Cell() : nullptr;
+  if (!cell) return;
+  const TColor color = cell->Color != clNone ? cell->Color : Color;
+  if (inplace_->Color == color) return;
+  inplace_->Color = color;
+  inplace_->Invalidate();
 }
 
 void TDVTableItemInfo::AdjustInserted(int32_t, int32_t, bool) {

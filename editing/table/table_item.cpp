@@ -84,6 +84,8 @@ void TDVTableItemInfo::MovingFromUndoList(int itemNo, TCustomDVData* dvData) {
 void TDVTableItemInfo::AfterUndoChangeProperty() {
   inserted_ = true;
   changed_ = true;
+  // The cell being edited shows a colour set on it or on the table at once.
+  RecolourInplace();
 }
 
 void TDVTableItemInfo::MarkStylesInUse(TDVIntegerList& usedText, TDVIntegerList& usedPara) const {

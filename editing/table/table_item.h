@@ -528,6 +528,8 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
   TDVTableCellData* FocusedCell() const;
   // The editor over its cell, in the editor's client coordinates.
   void PlaceInplace(int itemNo);
+  // The open editor in its cell's colour, the table's where the cell has none.
+  void RecolourInplace();
   // The table laid out again in its editor's document.
   void RelayoutInDocument();
   mutable const TDVScreenAndDevice* sad_ = nullptr;

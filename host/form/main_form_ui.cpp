@@ -422,8 +422,11 @@ void TMainForm::BuildUi() {
   connect(editor_->ClientWidget(), &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { popup_->popup(editor_->ClientWidget()->mapToGlobal(at)); });
 
-  // The undo and redo captions before their menu opens, too.
-  connect(Menu("EditMenu"), &QMenu::aboutToShow, this, [this] { UpdateUndoMenu(); });
+  // The undo and redo captions and the copy items before their menu opens, too.
+  connect(Menu("EditMenu"), &QMenu::aboutToShow, this, [this] {
+    UpdateUndoMenu();
+    UpdateSelectionItems();
+  });
   // The table menu's items follow their commands at every update of the
   // commands, and as the menu opens.
   TdvActionDispatcher& dispatcher = commands_->Dispatcher();
@@ -440,12 +443,14 @@ void TMainForm::BuildUi() {
   window.statusBar()->addPermanentWidget(ui_->traceState);
   connect(Menu("ToolsMenu"), &QMenu::aboutToShow, this, [this] { FollowTracking(); });
   // Whatever road changed tracking or dropped the undo steps (a host's
-  // call, a replacing load), the bar and 撤消/恢复 follow before the user
-  // sees the window again.
+  // call, a replacing load) or took the selection away (a cut, a deletion),
+  // the bar, 撤消/恢复 and the copy items follow before the user sees the
+  // window again.
   if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance())
     connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
       FollowTracking();
       UpdateUndoMenu();
+      UpdateSelectionItems();
     });
   window.setWindowTitle("afxQuillet");
   window.resize(900, 700);
@@ -591,7 +596,9 @@ void TMainForm::UpdateUndoMenu() {
 }
 
 void TMainForm::UpdateSelectionItems() {
-  const bool selected = editor_->SelectionExists();
+  // Where the caret is: an open cell's selection is the one copied. Only
+  // asked: an empty selection is left as it is.
+  const bool selected = editor_->GetTopLevelEditor()->EditData().SelectionExists(false, true);
   for (const char* name : {"EditCopy", "EditCut", "EditDelete", "pmEditCopy", "pmEditCut", "pmEditDelete"})
     if (QAction* item = MenuItem(name)) item->setEnabled(selected);
 }

@@ -96,8 +96,10 @@ void TProtectForm::FormShow() {
 }
 
 void TProtectForm::GetProtectionFromMainForm() {
-  const TDVStyle* sheet = editor_.Style();
-  const int32_t styleNo = editor_.CurTextStyleNo();
+  // The caret's style where the caret is, in an open cell too.
+  const TCustomDocViewEdit& where = *editor_.GetTopLevelEditor();
+  const TDVStyle* sheet = where.Style();
+  const int32_t styleNo = where.CurTextStyleNo();
   // A caret in no valid style shows no protection.
   protection_ = sheet && sheet->TextStyles().IsValidIndex(styleNo) ? sheet->TextStyles()[styleNo].Protection : 0;
 }
