@@ -26,6 +26,12 @@ void TDVTableInplaceDVData::ItemAction(TDVItemAction action, TCustomDVItemInfo* 
   if (table && table->Rows.DVData) table->Rows.DVData->ItemAction(action, item, text);
 }
 
+void TDVTableInplaceDVData::ShowRectangle(int32_t left, int32_t top, int32_t width, int32_t height) {
+  auto& editor = static_cast<TDVTableInplaceEdit&>(Editor());
+  if (editor.OwnScroll() || !editor.Table()) return TDVEditDVData::ShowRectangle(left, top, width, height);
+  editor.Table()->ShowInplaceRectangle(left, top, width, height);
+}
+
 TDVTableInplaceEdit::TDVTableInplaceEdit(TCustomDocViewEdit& outer)
     : TDocViewEdit(nullptr, [](TCustomDocViewEdit& editor) { return std::make_unique<TDVTableInplaceDVData>(editor); }),
       outer_(outer) {
@@ -104,6 +110,15 @@ void TDVTableInplaceEdit::SetCell(int row, int col, int32_t cellPadding, TDVTabl
   table_ = table;
   cell_ = table->GetCells(row, col);
   LeftMargin = RightMargin = TopMargin = BottomMargin = cellPadding;
+}
+
+void TDVTableInplaceEdit::SetOwnScroll(bool value) {
+  ownScroll_ = value;
+  if (!value && VPos() != 0) TDocViewEdit::SetVPos(0, true);
+}
+
+void TDVTableInplaceEdit::SetVPos(int32_t value, bool redraw) {
+  if (ownScroll_) TDocViewEdit::SetVPos(value, redraw);
 }
 
 bool TDVTableInplaceEdit::BeforeChange(bool fromOutside) {

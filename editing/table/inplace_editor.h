@@ -25,6 +25,10 @@ class TDVTableInplaceDVData : public TDVEditDVData {
   void ClearJumpsCoords() override;
   // The edited cell's items stand here: the table's document hears of them.
   void ItemAction(TDVItemAction action, TCustomDVItemInfo* item, std::string& text) override;
+  // The document around the table scrolls to show what the cell shows (the
+  // caret below the window's bottom); the editor scrolls itself only while
+  // its cell is taller than its window.
+  void ShowRectangle(int32_t left, int32_t top, int32_t width, int32_t height) override;
 };
 
 // The cell editor cannot close now.
@@ -51,6 +55,15 @@ class TDVTableInplaceEdit : public TDocViewEdit {
   bool Clearing = false;
   // Called after each change, with its clear-redo flag.
   std::function<void(bool clearRedo)> OnTableChange;
+  // The cell is taller than the editor's window, which then scrolls over
+  // it; otherwise the window is the whole cell and never scrolls: the
+  // document around it does.
+  bool OwnScroll() const { return ownScroll_; }
+  void SetOwnScroll(bool value);
+  // Scrolled by itself, content that grew before the row did would stay
+  // shifted up under the cell's top border once the row caught up.
+  void SetVPos(int32_t value, bool redraw) override;
+  void SetHPos(int32_t) override {}
 
   // The right to change and the read-only state are the outer editor's.
   bool BeforeChange(bool fromOutside) override;
@@ -89,6 +102,7 @@ class TDVTableInplaceEdit : public TDocViewEdit {
   int busy_ = 0;
   // A Tab key moved the editor: its typed character is dropped.
   bool tabMoved_ = false;
+  bool ownScroll_ = false;
 };
 
 }  // namespace quillet

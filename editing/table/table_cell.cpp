@@ -74,11 +74,18 @@ int32_t TDVTableCellData::GetCellHeight() const {
 }
 
 int32_t TDVTableCellData::GetMinWidth(const TDVScreenAndDevice* sad, TCanvas& canvas) {
-  if (InplaceMinWidth >= 0) return InplaceMinWidth;
-  if (ItemCount() == 0) return 0;
-  if (ItemCount() == 1 && GetItem(0)->StyleNo >= 0 && GetItemTextR(0).empty()) {
-    const TDVStyle* sheet = GetDVStyle();
-    const int32_t paraNo = GetItem(0)->ParaNo;
+  // While the cell is open its items are in the editor: a picture or a long
+  // word put there widens the column at once.
+  TCustomDVFormattedData* content = this;
+  if (InplaceHeight >= 0) {
+    int row = -1, col = -1;
+    TDVTableInplaceEdit* editor = GetTable() ? GetTable()->GetEditedCell(row, col) : nullptr;
+    if (editor && editor->Cell() == this) content = &editor->EditData();
+  }
+  if (content->ItemCount() == 0) return 0;
+  if (content->ItemCount() == 1 && content->GetItem(0)->StyleNo >= 0 && content->GetItemTextR(0).empty()) {
+    const TDVStyle* sheet = content->GetDVStyle();
+    const int32_t paraNo = content->GetItem(0)->ParaNo;
     if (!sheet || !sheet->ParaStyles().IsValidIndex(paraNo)) return 0;
     const TParaInfo& para = sheet->ParaStyles()[paraNo];
     int64_t w = int64_t{para.FirstIndent} + para.LeftIndent + para.RightIndent;
@@ -86,7 +93,7 @@ int32_t TDVTableCellData::GetMinWidth(const TDVScreenAndDevice* sad, TCanvas& ca
     w = std::clamp<int64_t>(w, 0, INT32_MAX);
     return sad ? MulDiv(static_cast<int32_t>(w), sad->ppixDevice, sad->ppixScreen) : static_cast<int32_t>(w);
   }
-  const int32_t w = CalculateMinDocWidthPlus(sad, canvas);
+  const int32_t w = content->CalculateMinDocWidthPlus(sad, canvas);
   return w == 0 ? 10 : w;
 }
 

@@ -52,14 +52,15 @@ class TDVTableCellData : public TDVItemFormattedData, public TDVIntPropertyOwner
   void ControlAction2(TDVControlAction action, int itemNo, TControl* control) override;
 
   // While the cell is edited in place its items are in the editor: the
-  // height of the editor's content and the minimum width the cell had when
-  // it opened stand for them (-1: not edited).
+  // height and the minimum width of the editor's content as the table last
+  // laid itself out for them (-1: not edited).
   int32_t InplaceHeight = -1, InplaceMinWidth = -1;
   // The content height, at least BestHeight.
   int32_t GetCellHeight() const;
   // The narrowest content width: 0 for an empty cell, the indents of a
   // paragraph holding only an empty text item (never below 0), else the
-  // content's minimum (at least 10).
+  // content's minimum (at least 10); of the editor's content while the cell
+  // is open.
   int32_t GetMinWidth(const TDVScreenAndDevice* sad, TCanvas& canvas);
   // VAlign, else the row's, else middle.
   TDVCellVAlign GetRealVAlign() const;

@@ -31,13 +31,15 @@ void TDVTableItemInfo::CreateInplace(int itemNo, int row, int col, bool caretAtS
   RecolourInplace();
   editor->OnTableChange = [this](bool clearRedo) { InplaceEditorChange(clearRedo); };
   TDVEditDVData& cellData = editor->EditData();
+  // The size the table was laid out for; the editor's content may differ
+  // (an empty cell gets its empty line), and the row follows it below.
   cell->InplaceMinWidth = cell->GetMinWidth(sad_, outer.Canvas());
+  cell->InplaceHeight = cell->DocumentHeight;
   cellData.Items().Append(cell->Items().TakeFrom(0));
   cell->Clear();
   // Tables inside the cell now stand in the editor's document.
   MoveTablesTo(cellData);
   editor->Format();
-  cell->InplaceHeight = InplaceContentHeight();
   if (caretAtEnd && cellData.ItemCount() > 0) {
     const int last = cellData.ItemCount() - 1;
     const int32_t offs = cellData.GetOffsAfterItem(last);
@@ -47,7 +49,9 @@ void TDVTableItemInfo::CreateInplace(int itemNo, int row, int col, bool caretAtS
   }
   PlaceInplace(itemNo);
   editor->Show();
+  FollowInplaceSize();
   editor->SetFocus();
+  ShowInplaceCaret();
   editor->ReportCurStyles();
 }
 
@@ -60,6 +64,7 @@ void TDVTableItemInfo::PlaceInplace(int itemNo) {
   // Taller cells scroll inside a window no taller than the limit.
   inplace_->SetBounds(Clamp32(int64_t{left} + cell->Left - data->GetHOffs()), y, cell->Width,
                       std::min(cell->Height, kMaxInplaceHeight));
+  inplace_->SetOwnScroll(cell->Height > kMaxInplaceHeight);
   // The true place is kept in the tag, so that the editor scrolls with the
   // document like any embedded control.
   inplace_->SetTag(y);
@@ -74,6 +79,25 @@ void TDVTableItemInfo::RecolourInplace() {
   if (inplace_->Color == color) return;
   inplace_->Color = color;
   inplace_->Invalidate();
+}
+
+void TDVTableItemInfo::ShowInplaceRectangle(int32_t left, int32_t top, int32_t width, int32_t height) {
+  TDVEditDVData* data = EditData();
+  TDVTableCellData* cell = inplace_ ? inplace_->Cell() : nullptr;
+  int32_t x = 0, y = 0;
+  if (!data || !cell || !data->GetItemCoords(GetMyItemNo(), x, y)) return;
+  // The editor's window stands over the whole cell, padding included, as
+  // its document does with its margins.
+  data->ShowRectangle(Clamp32(int64_t{x} + cell->Left + left - inplace_->EditData().GetHOffs()),
+                      Clamp32(int64_t{y} + cell->Top + top - inplace_->EditData().GetVOffs()), width, height);
+}
+
+void TDVTableItemInfo::ShowInplaceCaret() {
+  if (!inplace_) return;
+  TDVEditDVData& cellData = inplace_->EditData();
+  if (!cellData.CaretShown()) return;
+  const TRect& r = cellData.CaretRect;
+  cellData.ShowRectangle(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
 }
 
 void TDVTableItemInfo::AdjustInserted(int32_t, int32_t, bool) {
@@ -151,19 +175,31 @@ void TDVTableItemInfo::RelayoutInDocument() {
   data->Editor().Invalidate();
 }
 
-void TDVTableItemInfo::FollowInplaceHeight() {
-  TDVTableCellData* cell = inplace_ ? inplace_->Cell() : nullptr;
-  if (!cell) return;
-  if (const int32_t h = InplaceContentHeight(); h != cell->InplaceHeight) {
+void TDVTableItemInfo::FollowInplaceSize() {
+  TDVEditDVData* data = EditData();
+  TCanvas* canvas = data ? data->GetCanvas() : nullptr;
+  if (!canvas) return;
+  bool moved = false;
+  // A new width lays the editor's content out again, which may change its
+  // height in turn: a few rounds settle it.
+  for (int round = 0; round < 3; ++round) {
+    TDVTableCellData* cell = inplace_ ? inplace_->Cell() : nullptr;
+    if (!cell) break;
+    const int32_t h = InplaceContentHeight(), w = cell->GetMinWidth(sad_, *canvas);
+    if (h == cell->InplaceHeight && w == cell->InplaceMinWidth) break;
     cell->InplaceHeight = h;
+    cell->InplaceMinWidth = w;
     RelayoutInDocument();
+    moved = true;
   }
+  // The caret was shown before the row grew under it.
+  if (moved) ShowInplaceCaret();
 }
 
 void TDVTableItemInfo::InplaceEditorChange(bool clearRedo) {
   if (!inplace_ || inplaceChanging_) return;
   TScopedValue<bool> guard(inplaceChanging_, true);
-  FollowInplaceHeight();
+  FollowInplaceSize();
   if (TDVEditDVData* data = EditData()) data->ChangeEx(clearRedo);
 }
 

@@ -270,8 +270,13 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
   // The editor's content changed: a new height lays the table out again;
   // the document reports the change.
   void InplaceEditorChange(bool clearRedo);
-  // The row follows the open editor's content height.
-  void FollowInplaceHeight();
+  // The table follows the open editor's content: its height and its
+  // minimum width; the caret shown again where the cell moved it.
+  void FollowInplaceSize();
+  // A rectangle of the open editor's document, shown by scrolling the
+  // document the table stands in.
+  void ShowInplaceRectangle(int32_t left, int32_t top, int32_t width, int32_t height);
+  void ShowInplaceCaret();
   // The editor is closing (clearing: with the whole document).
   void InplaceDeleted(bool clearing);
   // The editor's events reach the outer editor's as if they were its own:

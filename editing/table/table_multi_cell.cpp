@@ -259,7 +259,7 @@ void TDVUndoCellModify::Undo(TDVEditDVData& data) {
   opposite->Cols = Cols;
   opposite->GroupCounts.push_back(produced.Count());
   MoveGroups(produced, *opposite->UndoList, produced.Count());
-  table->FollowInplaceHeight();
+  table->FollowInplaceSize();
   table->MarkChanged();
   if (TDVUndoList* list = data.GetUndoList()) list->AddInfo(std::move(opposite));
 }

@@ -469,6 +469,72 @@ TEST_F(FormTablesTest, AnOpenCellStaysOverItsCellWhenThePageMoves) {
   }
 }
 
+// A row added from the menu, its dialog closed by Enter, then a click into
+// the new row's first cell and Chinese typed at once: every character lands
+// there, the cell that was open keeps its one paragraph, a new cell never
+// holds more than one line and the new row is as high as the others.
+TEST_F(FormTablesTest, ANewRowTakesWhatIsTypedAtOnceInTheCellClicked) {
+  TDVTableItemInfo& t = PlaceTable();
+  ClickCell(t, 2, 1);
+  ASSERT_NE(Editor().InplaceTarget(), nullptr);
+  {
+    TScopedModalRunner runner(Answer<TfrmInteger>([](TfrmInteger& f) {
+      QWidget* focus = f.Dialog()->focusWidget();
+      QTest::keyClick(focus ? focus : f.Dialog(), Qt::Key_Return);
+    }));
+    Menu("InsertRowBelow");
+  }
+  ASSERT_EQ(t.Rows.Count(), 4);
+  ClickCell(t, 3, 0);
+  TCustomDocViewEdit* cell = Editor().InplaceTarget();
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(DescribeDoc(cell->EditData()), "P0 0\"\"");
+  TypeUnnamed(QApplication::focusWidget(), QString::fromUtf8("插入"));
+  QApplication::processEvents();
+  EXPECT_EQ(Shape(t), "a b c | d e f | g h i | " + ItemText("插入", false) + " _ _");
+  EXPECT_EQ(cell->EditData().ItemCount(), 1);
+  EXPECT_EQ(t.GetCells(3, 0)->Height, t.GetCells(2, 0)->Height);
+  ClickCell(t, 3, 1);
+  EXPECT_EQ(Shape(t), "a b c | d e f | g h i | " + ItemText("插入", false) + " _ _");
+  EXPECT_EQ(t.GetCells(2, 1)->ItemCount(), 1);
+  EXPECT_LE(t.GetCells(3, 0)->ItemCount(), 1);
+  EXPECT_EQ(t.GetCells(3, 1)->Height, t.GetCells(2, 1)->Height);
+}
+
+// The first row of the box with dark ink, borders left out; -1 for none.
+int FirstInkRow(const QImage& image) {
+  for (int y = 2; y < image.height() - 2; ++y)
+    for (int x = 4; x < image.width() - 4; ++x)
+      if (qGray(image.pixel(x, y)) < 128) return y;
+  return -1;
+}
+
+// Typing that wraps in an open cell grows its row: the cell's first line
+// stays where the closed cell draws it, not shifted up under the border.
+TEST_F(FormTablesTest, AnOpenCellThatGrowsDrawsItsFirstLineWhereTheClosedCellDoes) {
+  TDVTableItemInfo& t = PlaceTable();
+  ClickCell(t, 1, 1);
+  TCustomDocViewEdit* cell = Editor().InplaceTarget();
+  ASSERT_NE(cell, nullptr);
+  Key(Qt::Key_End);
+  TypeKeys(QString("wrapping words ").repeated(30));
+  const TDVEditDVData& typed = cell->EditData();
+  ASSERT_GT(typed.DrawItems[typed.DrawItems.Count() - 1]->Top, typed.DrawItems[0]->Top) << "nothing wrapped";
+  QWidget* client = nullptr;
+  const TDVTableCellData& box = *t.GetCells(1, 1);
+  const QRect area(CellPoint(t, 1, 1, client, 0, 0), QSize(box.Width, box.Height));
+  const QImage open = client->grab(area).toImage();
+  // A click in the text above the table closes the cell.
+  int32_t left = 0, top = 0;
+  ASSERT_TRUE(Data().GetItemCoords(0, left, top));
+  QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier, QPoint(left + 2, top + 4 - Data().GetVOffs()));
+  QApplication::processEvents();
+  ASSERT_EQ(Editor().InplaceTarget(), nullptr);
+  const QImage closed = client->grab(area).toImage();
+  ASSERT_GE(FirstInkRow(closed), 0);
+  EXPECT_EQ(FirstInkRow(open), FirstInkRow(closed));
+}
+
 // The formatting commands over selected cells: Ctrl+B makes a selected
 // cell bold, and the font dialog gathers what the selected cells' text has
 // in common, a bold cell beside a plain one leaving bold open.

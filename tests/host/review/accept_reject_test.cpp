@@ -15,6 +15,7 @@
 #include "host/review/reviewer_table.h"
 #include "platform/core/code_page.h"
 #include "platform/gfx/graphic.h"
+#include "support/table_clicks.h"
 
 namespace quillet::test {
 namespace {
@@ -185,6 +186,120 @@ TEST_F(ReviewTest, RejectInTheOpenCellEditorAndTheNestedTable) {
   Data().UndoList->Undo(Data());
   EXPECT_EQ(DescribeDoc(*Inner(t).GetCells(1, 1)), Styled("P0 I\"kept\""));
   EXPECT_EQ(Cell(t, 0, 0), Styled("P0 I\"ins\" D\"del\""));
+}
+
+// A grid is sound when every position is covered by exactly one cell that
+// stands wholly inside it and knows its row; nested tables alike.
+testing::AssertionResult GridIsSound(const TDVTableItemInfo& t, const std::string& where = "table") {
+  const int rows = t.Rows.Count(), cols = t.Rows.GetColCount();
+  if (rows == 0 || cols == 0) return testing::AssertionFailure() << where << " has no cells";
+  std::vector<int> covered(static_cast<size_t>(rows * cols), 0);
+  for (int r = 0; r < rows; ++r) {
+    if (t.Rows[r]->Count() != cols) return testing::AssertionFailure() << where << " row " << r << " is ragged";
+    for (int c = 0; c < cols; ++c) {
+      const TDVTableCellData* cell = t.GetCells(r, c);
+      if (!cell) continue;
+      const std::string at = where + " cell " + std::to_string(r) + "," + std::to_string(c);
+      if (cell->RowSpan < 1 || cell->ColSpan < 1 || r + cell->RowSpan > rows || c + cell->ColSpan > cols)
+        return testing::AssertionFailure() << at << " spans out of the grid";
+      if (cell->GetTable() != &t) return testing::AssertionFailure() << at << " does not know its table";
+      for (int rr = r; rr < r + cell->RowSpan; ++rr)
+        for (int cc = c; cc < c + cell->ColSpan; ++cc) ++covered[static_cast<size_t>(rr * cols + cc)];
+      for (int i = 0; i < cell->ItemCount(); ++i)
+        if (const auto* nested = dynamic_cast<const TDVTableItemInfo*>(cell->GetItem(i))) {
+          if (nested->Rows.DVData != cell) return testing::AssertionFailure() << at << " holds a stray table";
+          if (auto sound = GridIsSound(*nested, at + " nested"); !sound) return sound;
+        }
+    }
+  }
+  for (size_t i = 0; i < covered.size(); ++i)
+    if (covered[i] != 1)
+      return testing::AssertionFailure() << where << " position " << i / cols << "," << i % cols << " is covered "
+                                         << covered[i] << " times";
+  return testing::AssertionSuccess();
+}
+
+// Each cell's paragraphs' text split by "/", "_" for none; cells by " ",
+// rows by " | ", covered positions left out.
+std::string Texts(const TDVTableItemInfo& t) {
+  std::string s;
+  for (int r = 0; r < t.Rows.Count(); ++r) {
+    if (r > 0) s += " | ";
+    bool first = true;
+    for (int c = 0; c < t.Rows[r]->Count(); ++c) {
+      const TDVTableCellData* cell = t.GetCells(r, c);
+      if (!cell) continue;
+      std::string text;
+      for (int i = 0; i < cell->ItemCount(); ++i) {
+        if (i > 0 && cell->IsParaStart(i)) text += "/";
+        text += cell->GetItemTextR(i);
+      }
+      s += (first ? "" : " ") + (text.empty() ? std::string("_") : text);
+      first = false;
+    }
+  }
+  return s;
+}
+
+// Rows and columns inserted and deleted, cells merged over tracked text and
+// a table put into a cell are not tracked: accepting or rejecting the text
+// around them leaves every table sound, laid out, stored as it reads back,
+// and one undo gives the document back.
+TEST_F(ReviewTest, StructureChangedUnderTrackingStaysSoundThroughAcceptAndReject) {
+  for (const bool accept : {true, false}) {
+    SCOPED_TRACE(accept ? "accept" : "reject");
+    auto made = MakeTable(3, 3);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) AddText(*made->GetCells(r, c), "c" + std::to_string(r) + std::to_string(c), kGbk);
+    AddText(*made->GetCells(0, 0), "ins", ins, false);
+    AddText(*made->GetCells(0, 1), "del", del);
+    AddText(*made->GetCells(2, 2), "gone", ins);
+    TDVTableCellData& host = *made->GetCells(1, 1);
+    auto inner = std::make_unique<TDVTableItemInfo>(2, 2, &host);
+    AddText(*inner->GetCells(0, 0), "in", ins);
+    AddText(*inner->GetCells(1, 1), "out", del);
+    inner->ParaNo = 0;
+    host.AddItem("", std::move(inner));
+    TDVTableItemInfo& t = PlaceInEditor(std::move(made));
+    AddText(Data(), "after", ins);
+    Data().Format();
+    // The structure changes, each an undoable step of the editor.
+    ASSERT_TRUE(t.MergeCells(0, 0, 1, 2, true));
+    t.InsertRows(1, 1, false, 0);
+    t.InsertCols(0, 1, false, 1);
+    t.DeleteRows(3, 1, true);
+    // The table in the cell is changed from its cell, open in place.
+    t.CreateInplace(t.GetMyItemNo(), 2, 2, true, false, true);
+    int row = -1, col = -1;
+    TDVTableInplaceEdit* open = t.GetEditedCell(row, col);
+    ASSERT_NE(open, nullptr);
+    TDVTableItemInfo* nested = TableIn(open->EditData());
+    ASSERT_NE(nested, nullptr);
+    ASSERT_TRUE(nested->MergeCells(0, 0, 2, 1, true));
+    nested->DeleteCols(1, 1, true);
+    t.DestroyInplace();
+    Data().Format();
+    ASSERT_TRUE(GridIsSound(t));
+    EXPECT_TRUE(UndoRedoRoundTrip(Data(), [&] {
+      ASSERT_TRUE(accept ? AcceptChange(*editor, reviewers) : RejectChange(*editor, reviewers));
+    }));
+    EXPECT_TRUE(GridIsSound(t));
+    EXPECT_TRUE(DrawingIsFresh(Data()));
+    const std::string expected =
+        accept ? "_ c00ins/c01/ c02 | _ _ _ | _ c10 c11/ c12" : "_ c00/c01/del c02 | _ _ _ | _ c10 c11/ c12";
+    EXPECT_EQ(Texts(t), expected);
+    // What is stored reads back as it stands.
+    TMemoryStream stream;
+    ASSERT_TRUE(Data().SaveDVFToStream(stream, false, clNone, nullptr, nullptr));
+    stream.SetPosition(0);
+    TColor color = clNone;
+    ASSERT_TRUE(Data().LoadDVFFromStream(stream, color, nullptr, nullptr));
+    Data().Format();
+    const auto* loaded = TableIn(Data());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(GridIsSound(*loaded));
+    EXPECT_EQ(Texts(*loaded), expected);
+  }
 }
 
 TEST_F(ReviewTest, PicturesMarkedByTheirNames) {
