@@ -2,7 +2,8 @@
 // shown at 1366 x 768 on an X display as it is, with its pages and the
 // dialogs its buttons open: all its texts Chinese but for the names the
 // interface keeps, none cut short, each access key on one field of a page
-// and after its word. Pictures in the build folder's shots.
+// and after its word, every field reached by Tab. Pictures in the build
+// folder's shots.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>

@@ -37,6 +37,7 @@ void Check(QWidget& window, const std::string& name, TLook& look) {
   for (std::string& text : ForeignTexts(ShownTexts(window))) look.foreign.push_back(name + ": " + text);
   for (std::string& text : CutTexts(window)) look.cut.push_back(name + ": " + text);
   for (std::string& text : WindowAccessKeyFaults(window)) look.keys.push_back(name + ": " + text);
+  for (std::string& field : UnreachableFields(window)) look.keys.push_back(name + ": not reached by Tab: " + field);
   SaveShot(window.grab().toImage(), name);
 }
 

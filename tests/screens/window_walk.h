@@ -11,7 +11,7 @@
 namespace quillet::test {
 
 // What a look found: texts that are not Chinese, texts cut short, access
-// keys taken twice or put before their word.
+// keys taken twice or put before their word, fields Tab does not reach.
 struct TLook {
   std::vector<std::string> foreign, cut, keys;
 };

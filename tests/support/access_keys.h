@@ -2,11 +2,17 @@
 // Access keys as a user meets them: within one menu, or one window as it
 // shows (a page of a tabbed dialog at a time), each key opens one item
 // only, so pressing it acts rather than moving the highlight; and a Chinese
-// caption carries its key after the word, "左(&L)", never "(&L)左".
+// caption carries its key after the word, "左(&L)", never "(&L)左". Fields
+// without a key are reached by Tab.
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QString>
 #include <QTabBar>
@@ -102,6 +108,27 @@ inline std::vector<std::string> WindowAccessKeyFaults(const QWidget& window) {
       captions.push_back({where, QString::fromStdString(option->Caption())});
   }
   return AccessKeyFaults(captions);
+}
+
+// "where" for each field of the window as it shows now that Tab never
+// reaches: a button, edit, list, box or option with no tab focus. A popup
+// (the colour palette) moves among its fields by the arrow keys instead;
+// a list's header is no field.
+inline std::vector<std::string> UnreachableFields(const QWidget& window) {
+  std::vector<std::string> faults;
+  if (window.windowType() == Qt::Popup) return faults;
+  for (const QWidget* w : window.findChildren<const QWidget*>()) {
+    if (!w->isVisibleTo(&window) || !w->isEnabled() || qobject_cast<const QHeaderView*>(w)) continue;
+    const bool field = qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+                       qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+                       qobject_cast<const QAbstractItemView*>(w) ||
+                       dynamic_cast<const TDVPictureRadioButton*>(ControlOfWidget(w));
+    if (!field) continue;
+    const QWidget* target = w->focusProxy() ? w->focusProxy() : w;
+    if (!(target->focusPolicy() & Qt::TabFocus))
+      faults.push_back((QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName()).toStdString());
+  }
+  return faults;
 }
 
 }  // namespace quillet::test
