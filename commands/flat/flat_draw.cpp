@@ -47,13 +47,16 @@ QImage IconImage(const QIcon& icon, QSize size, const QPainter& p) {
   QImage image = icon.pixmap(size, ratio).toImage().convertToFormat(QImage::Format_ARGB32);
   if (!FlatDark()) return image;
   // The icons are drawn in dark ink on light fills: on a dark palette their
-  // greys turn over, so the ink shows, while their colours stay.
+  // greys turn over, so the ink shows, while their colours stay, and so do
+  // pure black and white, which a colour button's bar may show as the
+  // colour it applies.
   for (int y = 0; y < image.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < image.width(); ++x) {
       const QRgb c = line[x];
       const int r = qRed(c), g = qGreen(c), b = qBlue(c);
       if (std::max({r, g, b}) - std::min({r, g, b}) > 16) continue;
+      if ((r == 0 && g == 0 && b == 0) || (r == 255 && g == 255 && b == 255)) continue;
       const int grey = 255 - (r + g + b) / 3;
       line[x] = qRgba(grey, grey, grey, qAlpha(c));
     }
