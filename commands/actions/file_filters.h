@@ -70,4 +70,11 @@ void MakeExportFilter(TdvFileExportFilterSet filter, const std::string& dvfFilte
 void GetExportFilterFormat(const std::vector<int>& formats, int index, TdvFileExportFilter& format,
                            int& converterIndex);
 
+// The file name typed in a dialog of the filter text `filter` and the entry
+// chosen (FilterIndex, from 1): an extension one of the entries lists
+// decides the format, the chosen entry first; a name with none of them gets
+// the chosen entry's first extension. A name the chosen entry has no
+// extension for is left as it is.
+void FollowTypedExtension(const std::string& filter, std::string& fileName, int& filterIndex);
+
 }  // namespace quillet

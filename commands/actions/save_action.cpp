@@ -151,6 +151,9 @@ void TdvActionSaveAs::ExecuteTarget(TCustomControl* target) {
   }
   if (!CommonDialogs().SaveFile(question)) return;
   RepaintActiveWindow();
+  // What the name says is what the file holds: "exp.txt" is text whatever
+  // filter was left selected.
+  FollowTypedExtension(question.Filter, question.FileName, question.FilterIndex);
   TdvFileExportFilter format = ffeDVF;
   int converterIndex = 0;
   GetExportFilterFormat(formats, question.FilterIndex - 1, format, converterIndex);

@@ -49,6 +49,19 @@ TDVPictureRadioButton::~TDVPictureRadioButton() = default;
 
 void TDVPictureRadioButton::SetCaption(const std::string& value) {
   caption_ = value;
+  delete mnemonic_;
+  const QKeySequence key = QKeySequence::mnemonic(Q(value));
+  if (QWidget* client = ClientWidget(); client && !key.isEmpty()) {
+    // Like a radio button's: only while the option shows and is enabled.
+    mnemonic_ = new QShortcut(key, client);
+    QObject::connect(mnemonic_, &QShortcut::activated, client, [this] {
+      if (!Enabled()) return;
+      const bool hadFocus = Focused();
+      if (CanFocus()) SetFocus();
+      // The focus arriving checked it already.
+      if (hadFocus || !Focused()) Activate(false);
+    });
+  }
   Invalidate();
 }
 

@@ -2,6 +2,8 @@
 // Large picture option buttons: a picture area (an image from an image list,
 // framed when checked) over or under a caption area. A group shows one button
 // per item in columns and moves between them with the arrow keys.
+#include <QPointer>
+#include <QShortcut>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -72,6 +74,8 @@ class TDVPictureRadioButton : public TCustomControl {
  private:
   void DrawCaption(TCanvas& canvas, const TRect& area);
   std::string caption_;
+  // The key the caption marks (Alt with it) chooses the option.
+  QPointer<QShortcut> mnemonic_;
   bool checked_ = false;
   bool useXPThemes_ = true;
 };

@@ -41,7 +41,7 @@ TfrmDVFourSides::TfrmDVFourSides(const TLayout& layout) {
     sides_[side]->Fill(0);
     sides_[side]->OnUserChange = [this, side] { SideChanged(side); };
   }
-  equal_ = new QCheckBox(QUiText(QT_TRANSLATE_NOOP("afxQuillet", "&Equal values")), group_);
+  equal_ = new QCheckBox(QUiText(QT_TRANSLATE_NOOP("afxQuillet", "E&qual values")), group_);
   Place(equal_, "cbEqual", {8, layout.Height - 52, 160, 18});
   ok_ = AddResultButton(*this, "btnOk", QT_TRANSLATE_NOOP("afxQuillet", "OK"), mrOk, {layout.Width - 88, 12, 75, 25});
   cancel_ = AddResultButton(*this, "btnCancel", QT_TRANSLATE_NOOP("afxQuillet", "Cancel"), mrCancel,

@@ -58,7 +58,7 @@ void TfrmDVItemProp::BuildTablePage() {
   AddLabel(group, "lblCellSpacing", "单元格间距(&S):", seCellSpacing(), {12, 123, 120, 16});
   d_->spacing = AddButton(group, "btnSpacing", "更多(&M)...", {218, 119, 100, 25});
   d_->tableBorder = AddButton(group, "btnTableBorder", "表格边框(&T)...", {12, 164, 150, 25});
-  d_->cellBorder = AddButton(group, "btnCellBorder", "单元格边框(&C)...", {176, 164, 150, 25});
+  d_->cellBorder = AddButton(group, "btnCellBorder", "单元格边框(&B)...", {176, 164, 150, 25});
   SetTabOrder({seTableWidth(), d_->twType, cmbTableColor.Widget(), seCellPadding(), seCellSpacing(), d_->spacing,
                d_->tableBorder, d_->cellBorder});
 

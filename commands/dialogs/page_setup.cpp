@@ -265,7 +265,7 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption, int 
 
 TBandControls BuildBand(QWidget* dialog, const char* groupName, const char* groupCaption, const char* textName,
                         const char* textCaption, const char* marginName, const char* marginCaption,
-                        std::array<const char*, 4> buttonNames, int top) {
+                        std::array<const char*, 4> buttonNames, const char* fontCaption, int top) {
   TBandControls band;
   band.group = Named(new QGroupBox(Q(groupCaption), dialog), groupName);
   band.group->setGeometry(8, top, 392, 82);
@@ -275,7 +275,7 @@ TBandControls BuildBand(QWidget* dialog, const char* groupName, const char* grou
   band.center = Radio(band.group, buttonNames[1], "居中", taCenter, 205, 51);
   band.right = Radio(band.group, buttonNames[2], "居右", taRightJustify, 260, 51);
   band.center->setChecked(true);
-  band.font = Button(band.group, buttonNames[3], "(&F)字体...", 315, 48, 70);
+  band.font = Button(band.group, buttonNames[3], fontCaption, 315, 48, 70);
   return band;
 }
 
@@ -288,21 +288,21 @@ TPageSetupForm::TPageSetupForm() : d_(std::make_unique<Impl>()) {
 
   auto* margins = Named(new QGroupBox(Q("页边距"), dialog), "PageMarginGroup");
   margins->setGeometry(8, 8, 240, 110);
-  d_->lengths[0].edit = LabeledEdit(margins, "LeftEdit", "(&L)左", 10, 20, 45, 55);
-  d_->lengths[2].edit = LabeledEdit(margins, "RightEdit", "(&R)右", 125, 20, 45, 55);
-  d_->lengths[1].edit = LabeledEdit(margins, "TopEdit", "(&T)上", 10, 50, 45, 55);
-  d_->lengths[3].edit = LabeledEdit(margins, "BotEdit", "(&B)下", 125, 50, 45, 55);
-  d_->unitButs[0] = Radio(margins, "InchBut", "(&I)英尺", 0, 10, 82, 75);
-  d_->unitButs[1] = Radio(margins, "CentBut", "(&C)厘米", 1, 85, 82, 75);
+  d_->lengths[0].edit = LabeledEdit(margins, "LeftEdit", "左(&L)", 10, 20, 45, 55);
+  d_->lengths[2].edit = LabeledEdit(margins, "RightEdit", "右(&R)", 125, 20, 45, 55);
+  d_->lengths[1].edit = LabeledEdit(margins, "TopEdit", "上(&T)", 10, 50, 45, 55);
+  d_->lengths[3].edit = LabeledEdit(margins, "BotEdit", "下(&B)", 125, 50, 45, 55);
+  d_->unitButs[0] = Radio(margins, "InchBut", "英尺(&I)", 0, 10, 82, 75);
+  d_->unitButs[1] = Radio(margins, "CentBut", "厘米(&C)", 1, 85, 82, 75);
   // Millimetres, the unit the figures are in, is shown first.
-  d_->unitButs[kMillimetres] = Radio(margins, "MMBut", "(&U)毫米", kMillimetres, 160, 82, 75);
+  d_->unitButs[kMillimetres] = Radio(margins, "MMBut", "毫米(&U)", kMillimetres, 160, 82, 75);
   d_->unitButs[kMillimetres]->setChecked(true);
 
   auto* orient = Named(new QGroupBox(Q("方向"), dialog), "PageOrientGroup");
   orient->setGeometry(256, 8, 144, 110);
-  d_->portBut = Radio(orient, "PortBut", "(&S)纵向", 0, 10, 25, 80);
+  d_->portBut = Radio(orient, "PortBut", "纵向(&V)", 0, 10, 25, 80);
   d_->portBut->setChecked(true);
-  d_->landBut = Radio(orient, "LandBut", "(&P)横向", 1, 10, 60, 80);
+  d_->landBut = Radio(orient, "LandBut", "横向(&P)", 1, 10, 60, 80);
   auto shape = [orient](const char* name, int w, int h) {
     auto* frame = Named(new QFrame(orient), name);
     frame->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -312,20 +312,21 @@ TPageSetupForm::TPageSetupForm() : d_(std::make_unique<Impl>()) {
   d_->portShape = shape("PortShape", 28, 38);
   d_->landShape = shape("LandShape", 38, 28);
 
-  d_->header = BuildBand(dialog, "HeaderGroup", "页眉设置", "HeaderEdit", "(&H)页眉", "HdrMarginEdit", "(&M)页眉边距",
-                         {"HdrLeftBut", "HdrCenterBut", "HdrRightBut", "HdrFontBut"}, 124);
-  d_->footer = BuildBand(dialog, "FooterGroup", "页脚设置", "FooterEdit", "页脚", "FtrMarginEdit", "(&M)页脚边距",
-                         {"FtrLeftBut", "FtrCenterBut", "FtrRightBut", "FtrFontBut"}, 212);
+  d_->header = BuildBand(dialog, "HeaderGroup", "页眉设置", "HeaderEdit", "页眉(&H)", "HdrMarginEdit", "页眉边距(&M)",
+                         {"HdrLeftBut", "HdrCenterBut", "HdrRightBut", "HdrFontBut"}, "字体(&F)...", 124);
+  d_->footer = BuildBand(dialog, "FooterGroup", "页脚设置", "FooterEdit", "页脚(&E)", "FtrMarginEdit", "页脚边距(&G)",
+                         {"FtrLeftBut", "FtrCenterBut", "FtrRightBut", "FtrFontBut"}, "字体(&O)...", 212);
   d_->lengths[4].edit = d_->header.margin;
   d_->lengths[5].edit = d_->footer.margin;
   d_->lengths[4].mmPerValue = d_->lengths[5].mmPerValue = kMMPerInch;
 
   auto* pageNum = Named(new QGroupBox(Q("页号选项"), dialog), "PageNumGroup");
   pageNum->setGeometry(8, 300, 392, 112);
-  new QLabel(Q("页号内容 (%d = 页号)"), pageNum);
-  pageNum->findChild<QLabel*>()->setGeometry(10, 18, 200, 20);
+  auto* pageNumLabel = new QLabel(Q("页号内容(&N) (%d = 页号)"), pageNum);
+  pageNumLabel->setGeometry(10, 18, 200, 20);
   d_->pageNumEdit = Named(new QLineEdit(pageNum), "PageNumEdit");
   d_->pageNumEdit->setGeometry(10, 40, 200, 22);
+  pageNumLabel->setBuddy(d_->pageNumEdit);
   d_->panel1 = Named(new QWidget(pageNum), "Panel1");
   d_->panel1->setGeometry(10, 66, 190, 20);
   Radio(d_->panel1, "PageBotBut", "居底", pnBottom, 0, 0)->setChecked(true);
@@ -336,13 +337,13 @@ TPageSetupForm::TPageSetupForm() : d_(std::make_unique<Impl>()) {
   Radio(d_->panel2, "PageLeftBut", "居左", taLeftJustify, 0, 0);
   Radio(d_->panel2, "PageCenterBut", "居中", taCenter, 62, 0);
   Radio(d_->panel2, "PageRightBut", "居右", taRightJustify, 124, 0)->setChecked(true);
-  d_->pageNumFontBut = Button(pageNum, "PageNumFontBut", "(&F)字体...", 220, 39, 165);
+  d_->pageNumFontBut = Button(pageNum, "PageNumFontBut", "字体(&A)...", 220, 39, 165);
 
   QPushButton* ok = Button(dialog, "OKBut", "确定", 410, 14, 82);
   ok->setDefault(true);
   QPushButton* cancel = Button(dialog, "CancelBut", "取消", 410, 44, 82);
-  QPushButton* printerSetup = Button(dialog, "PrinterSetupBut", "(&S)打印设置...", 410, 84, 82);
-  QPushButton* setDefault = Button(dialog, "SetDefaultBut", "(&D)缺省设置", 410, 114, 82);
+  QPushButton* printerSetup = Button(dialog, "PrinterSetupBut", "打印设置(&S)...", 410, 84, 82);
+  QPushButton* setDefault = Button(dialog, "SetDefaultBut", "缺省设置(&D)", 410, 114, 82);
 
   QObject::connect(ok, &QPushButton::clicked, dialog, [this] { OKButClick(); });
   QObject::connect(cancel, &QPushButton::clicked, dialog, [this] { CancelButClick(); });

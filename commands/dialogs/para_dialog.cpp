@@ -91,11 +91,11 @@ TfrmDVPara::TfrmDVPara() {
   AddLabel(gbSpacing, nullptr, "段后(&A):", seSpaceAfter, {8, 56, 0, 0});
   cmbLineSpacing =
       AddCombo(gbSpacing, "cmbLineSpacing", {"单倍行距", "1.5倍行距", "双倍行距", "多倍行距"}, {200, 20, 110, 22});
-  AddLabel(gbSpacing, nullptr, "行距(&L):", cmbLineSpacing, {140, 24, 0, 0});
+  AddLabel(gbSpacing, nullptr, "行距(&S):", cmbLineSpacing, {140, 24, 0, 0});
   seLineSpacingValue = AddSpin(gbSpacing, "seLineSpacingValue", 1, 100, {364, 20, 60, 22});
   seLineSpacingValue->Increment = 0.5;
   seLineSpacingValue->IntegerValue = false;
-  AddLabel(gbSpacing, nullptr, "值(&B):", seLineSpacingValue, {320, 24, 0, 0});
+  AddLabel(gbSpacing, nullptr, "值(&V):", seLineSpacingValue, {320, 24, 0, 0});
 
   auto* gbSample = AddGroup(form, "gbSample", " 样本 ", {8, 276, 444, 88});
   dv = std::make_unique<TDialogPreview>(gbSample, 428, 64);

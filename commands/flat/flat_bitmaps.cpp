@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "commands/flat/flat_colors.h"
+#include "commands/flat/flat_draw.h"
 #include "platform/gfx/qt_color.h"
 
 namespace quillet {
@@ -48,10 +49,12 @@ void DrawBitmapShadow(const QImage& image, QPainter& p, int x, int y, TColor col
   if (image.isNull()) return;
   const QImage src = image.convertToFormat(QImage::Format_ARGB32);
   const QRgb transparent = src.pixel(0, src.height() - 1);
-  // One image of the shadow, drawn at once.
+  // One image of the shadow, drawn at once, pixel for pixel of the icon's
+  // (an icon drawn for a scaled screen has more pixels than units).
   QImage shadow(src.size(), QImage::Format_ARGB32);
+  shadow.setDevicePixelRatio(src.devicePixelRatio());
   shadow.fill(Qt::transparent);
-  const QRgb ink = ToQColor(color).rgba();
+  const QRgb ink = FlatQColor(color).rgba();
   for (int j = 0; j < src.height(); ++j) {
     const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(j));
     auto* out = reinterpret_cast<QRgb*>(shadow.scanLine(j));
@@ -62,7 +65,7 @@ void DrawBitmapShadow(const QImage& image, QPainter& p, int x, int y, TColor col
 }
 
 void DrawArrow(QPainter& p, int x, int y, TColor color) {
-  const QColor c = ToQColor(color);
+  const QColor c = FlatQColor(color);
   p.fillRect(x, y, 5, 1, c);
   p.fillRect(x + 1, y + 1, 3, 1, c);
   p.fillRect(x + 2, y + 2, 1, 1, c);
@@ -71,7 +74,7 @@ void DrawArrow(QPainter& p, int x, int y, TColor color) {
 void DrawCheckMark(QPainter& p, int x, int y, TColor color) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing, false);
-  p.setPen(QPen(ToQColor(color), 1));
+  p.setPen(QPen(FlatQColor(color), 1));
   for (int k = 5; k <= 7; ++k) {
     const QPoint a(x + 2, y - k), b(x + 4, y - k + 2), c(x + 9, y - k - 3);
     p.drawLine(a, b);

@@ -9,33 +9,49 @@ namespace {
 
 uint8_t Clamp(int x) { return static_cast<uint8_t>(std::clamp(x, 0, 255)); }
 
-uint8_t Towards(int x, int v) {
-  // (255 - x) * v / 100 has halves only at exact .5, which a double holds exactly.
-  return Clamp(x + static_cast<int>(std::nearbyint((255 - x) * v / 100.0)));
+uint8_t Towards(int x, int v, int end) {
+  // (end - x) * v / 100 has halves only at exact .5, which a double holds exactly.
+  return Clamp(x + static_cast<int>(std::nearbyint((end - x) * v / 100.0)));
 }
+
+thread_local const TFlatSystemColors* inForce = nullptr;
 
 }  // namespace
 
+TScopedFlatColors::TScopedFlatColors(const TFlatSystemColors& colors) : saved_(inForce) { inForce = &colors; }
+
+TScopedFlatColors::~TScopedFlatColors() { inForce = saved_; }
+
+TColor FlatRGB(TColor c) {
+  if (!IsSystemColor(c) || !inForce) return ColorToRGB(c);
+  const int index = c & 0xFF;
+  return index < static_cast<int>(inForce->Colors.size()) ? inForce->Colors[static_cast<size_t>(index)] : clBlack;
+}
+
+bool FlatDark() { return inForce && inForce->Dark; }
+
 TColor NewColor(TColor c, int v) {
   v = std::min(v, 100);
-  c = ColorToRGB(c);
-  return RGB(Towards(GetRValue(c), v), Towards(GetGValue(c), v), Towards(GetBValue(c), v));
+  c = FlatRGB(c);
+  const int end = FlatDark() ? 0 : 255;
+  return RGB(Towards(GetRValue(c), v, end), Towards(GetGValue(c), v, end), Towards(GetBValue(c), v, end));
 }
 
 TColor GetShadeColor(TColor c, int v) {
-  c = ColorToRGB(c);
+  c = FlatRGB(c);
   return RGB(Clamp(GetRValue(c) - v), Clamp(GetGValue(c) - v + 2), Clamp(GetBValue(c) - v));
 }
 
 TColor GrayColor(TColor c, int v) {
-  c = ColorToRGB(c);
+  c = FlatRGB(c);
   const int g = std::min((GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3 + v, 240);
   return RGB(Clamp(g), Clamp(g), Clamp(g));
 }
 
 TColor TopMenuFontColor(TColor c, TColor fontColor) {
-  const TColor rgb = ColorToRGB(c);
-  if ((GetBValue(rgb) + GetRValue(rgb)) / 2 < 151 && GetGValue(rgb) < 201) return NewColor(c, 90);
+  const TColor rgb = FlatRGB(c);
+  // Under a dark palette the font's colour is the light one already.
+  if (!FlatDark() && (GetBValue(rgb) + GetRValue(rgb)) / 2 < 151 && GetGValue(rgb) < 201) return NewColor(c, 90);
   return fontColor;
 }
 

@@ -3,6 +3,7 @@
 // tool button and control paint starts from. Pure functions: the colour
 // depth comes in as a number, so the scheme below 16 bits per pixel can be
 // checked on any screen.
+#include <array>
 #include <cstdint>
 
 #include "platform/core/colors.h"
@@ -37,8 +38,36 @@ struct TFlatScheme {
   int DimParentColorSelect = 40;  // the same, highlighted
 };
 
+// The system colours of one paint. A light host gets the project's own
+// light table; a dark one gets its palette's colours, and the rules that
+// lighten then move towards black, so that what is a soft tint on a light
+// menu stays a soft tint on a dark one.
+struct TFlatSystemColors {
+  std::array<TColor, 31> Colors{};
+  bool Dark = false;
+};
+
+// Puts the colours in force on this thread for the scope (a paint).
+class TScopedFlatColors {
+ public:
+  explicit TScopedFlatColors(const TFlatSystemColors& colors);
+  ~TScopedFlatColors();
+  TScopedFlatColors(const TScopedFlatColors&) = delete;
+  TScopedFlatColors& operator=(const TScopedFlatColors&) = delete;
+
+ private:
+  const TFlatSystemColors* saved_;
+};
+
+// A system colour resolved through the colours in force (the project's
+// table outside any scope); any other value as it is.
+TColor FlatRGB(TColor c);
+// Whether the colours in force are a dark palette's.
+bool FlatDark();
+
 // V per cent of the way towards white (V capped at 100), each channel
-// rounded half to even. The nearest displayable colour is the colour itself.
+// rounded half to even; under a dark palette towards black. The nearest
+// displayable colour is the colour itself.
 TColor NewColor(TColor c, int v);
 // Darker by V per channel, green 2 less so; a negative V lightens.
 TColor GetShadeColor(TColor c, int v);

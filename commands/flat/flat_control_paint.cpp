@@ -36,11 +36,6 @@ bool Enabled(const QStyleOption& o) { return o.state & QStyle::State_Enabled; }
 
 TColor BarColor(const TFlatScheme& s, TColor c) { return s.Is16Bit ? NewColor(c, 16) : c; }
 
-QImage IconImage(const QIcon& icon, QSize size) {
-  if (icon.isNull()) return {};
-  return icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
-}
-
 // Frame3D: `width` rings, top and left in one colour, bottom and right in the other.
 void Frame3D(QPainter& p, QRect r, TColor topLeft, TColor bottomRight, int width) {
   for (int i = 0; i < width && r.width() > 0 && r.height() > 0; ++i) {
@@ -70,8 +65,8 @@ TFace ButtonFace(const TFlatScheme& s, const QStyleOption& o, const QWidget* w) 
 void RoundedFace(QPainter& p, const QRect& r, TColor face, TColor outline) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing, false);
-  p.setPen(ToQColor(outline));
-  p.setBrush(ToQColor(face));
+  p.setPen(FlatQColor(outline));
+  p.setBrush(FlatQColor(face));
   p.drawRoundedRect(r.adjusted(0, 0, -1, -1), 2, 2);
   p.restore();
 }
@@ -92,7 +87,7 @@ void CentredCaption(QPainter& p, const TFlatPainter& k, const TFlatScheme& s, co
 // when down; each only when the strip has that many.
 QImage GlyphSlice(const QImage& strip, int n, const QStyleOption& o) {
   if (strip.isNull() || n <= 1) return strip;
-  const int width = strip.width() / n;
+  const int width = strip.width() / n;  // in the strip's pixels
   int slice = 0;
   if (!Enabled(o) && n >= 2)
     slice = 1;
@@ -100,7 +95,9 @@ QImage GlyphSlice(const QImage& strip, int n, const QStyleOption& o) {
     slice = 2;
   else if ((o.state & QStyle::State_On) && n >= 4)
     slice = 3;
-  return strip.copy(slice * width, 0, width, strip.height());
+  QImage part = strip.copy(slice * width, 0, width, strip.height());
+  part.setDevicePixelRatio(strip.devicePixelRatio());
+  return part;
 }
 
 // A speed or bitmap button's glyph and caption placed by its layout in the client
@@ -113,7 +110,8 @@ void LaidOutGlyphAndCaption(QPainter& p, const TFlatPainter& k, const TFlatSchem
   const QFontMetrics fm(p.font());
   const QString shown = QString(text).remove(u'&');
   const int tw = text.isEmpty() ? 0 : fm.horizontalAdvance(shown), th = text.isEmpty() ? 0 : fm.height();
-  const int gw = glyph.isNull() ? 0 : glyph.width(), gh = glyph.isNull() ? 0 : glyph.height();
+  const QSize gs = ImageSize(glyph);
+  const int gw = gs.width(), gh = gs.height();
   const int sp = text.isEmpty() ? 0 : spacing;
   const int W = r.width(), H = r.height();
   if (st.RightToLeft && layout == TGlyphLayout::Left) layout = TGlyphLayout::Right;
@@ -180,18 +178,19 @@ void PaintToolButton(QPainter& p, const TFlatPainter& k, const QStyleOptionToolB
     // Neither on nor off: the hover colour without a frame.
     FillRect(p, state, hover);
   }
-  if (dropDown) DrawArrow(p, r.right() + 1 - 10, r.top() + (r.height() - 3) / 2 + 1, clBlack);
+  if (dropDown) DrawArrow(p, r.right() + 1 - 10, r.top() + (r.height() - 3) / 2 + 1, clBtnText);
 
   const QRect content = dropDown ? r.adjusted(0, 0, -12, 0) : r;
   const bool beside = o.toolButtonStyle == Qt::ToolButtonTextBesideIcon;
   const bool showText = o.toolButtonStyle != Qt::ToolButtonIconOnly && !o.text.isEmpty();
-  const QImage image = o.toolButtonStyle == Qt::ToolButtonTextOnly ? QImage() : IconImage(o.icon, o.iconSize);
-  const int iw = image.isNull() ? 0 : image.width();
+  const QImage image = o.toolButtonStyle == Qt::ToolButtonTextOnly ? QImage() : IconImage(o.icon, o.iconSize, p);
+  const QSize is = ImageSize(image);
+  const int iw = is.width();
   if (!image.isNull()) {
     const int x = beside ? content.left() + 3
                          : content.left() + static_cast<int>(std::nearbyint((content.width() - iw) / 2.0));
-    const int top = showText && !beside ? content.top() + 2 : content.top() + (content.height() - image.height()) / 2 - 1;
-    DrawIcon(p, k, s, image, QRect(x, top, iw, image.height() + 6), TIconPlace::ToolButton,
+    const int top = showText && !beside ? content.top() + 2 : content.top() + (content.height() - is.height()) / 2 - 1;
+    DrawIcon(p, k, s, image, QRect(x, top, iw, is.height() + 6), TIconPlace::ToolButton,
              {hot, down, Enabled(o), checked}, o.direction == Qt::RightToLeft);
   }
   if (!showText) return;
@@ -218,7 +217,7 @@ void PaintToolButton(QPainter& p, const TFlatPainter& k, const QStyleOptionToolB
   // the bar's colour, which is then copied: on a transparent bar too it
   // stands on the bar's colour.
   QImage caption(tr.size(), QImage::Format_ARGB32);
-  caption.fill(ToQColor(BarColor(s, bar)));
+  caption.fill(FlatQColor(BarColor(s, bar)));
   QPainter cp(&caption);
   DrawTheText(cp, k, s, o.text, QString(), QRect(QPoint(0, 0), tr.size()), st, k.Font(), k.Colors.FontColor,
               flags | Qt::AlignVCenter);
@@ -280,7 +279,7 @@ void PaintCombo(QPainter& p, const TFlatPainter& k, const QStyleOptionComboBox& 
   const bool hot = Hot(o), focused = Focused(o), dropped = o.state & QStyle::State_On;
   const TColor control = FromQColor(o.palette.color(QPalette::Base));
   const TColor parent = ParentColor(o, w);
-  TColor arrow = Enabled(o) ? clBlack : clWhite, border, button;
+  TColor arrow = Enabled(o) ? clBtnText : clWindow, border, button;
   if (hot) {
     border = s.SelectBorderColor, button = s.SelectColor;
   } else if (focused) {
@@ -289,7 +288,7 @@ void PaintCombo(QPainter& p, const TFlatPainter& k, const QStyleOptionComboBox& 
     border = control;
     button = w && IsParentTint(w) ? NewColor(parent, s.DimParentColor) : clBtnFace;
   }
-  if (dropped) border = s.SelectBorderColor, arrow = clWhite, button = s.CheckedAreaSelectColor;
+  if (dropped) border = s.SelectBorderColor, arrow = clHighlightText, button = s.CheckedAreaSelectColor;
   const QRect r = o.rect;
   FrameRect(p, r, parent);
   FillRect(p, r.adjusted(1, 1, -1, -1), control);
@@ -348,12 +347,12 @@ void PaintRadio(QPainter& p, const TFlatPainter& k, const QStyleOption& o) {
   FillRect(p, o.rect, FromQColor(o.palette.color(QPalette::Window)));
   p.save();
   p.setRenderHint(QPainter::Antialiasing, false);
-  p.setPen(ToQColor(b.Frame));
-  p.setBrush(ToQColor(b.Fill));
+  p.setPen(FlatQColor(b.Frame));
+  p.setBrush(FlatQColor(b.Fill));
   p.drawEllipse(b.Box.adjusted(0, 0, -1, -1));
   if (o.state & QStyle::State_On) {
-    p.setPen(ToQColor(b.Mark));
-    p.setBrush(ToQColor(b.Mark));
+    p.setPen(FlatQColor(b.Mark));
+    p.setBrush(FlatQColor(b.Mark));
     p.drawEllipse(b.Box.adjusted(2, 2, -3, -3));
   }
   p.restore();
@@ -398,9 +397,10 @@ void PaintButton(QPainter& p, const TFlatPainter& k, const QStyleOptionButton& o
   // is more than blanks.
   const int slices = NumGlyphsOf(w);
   const QImage strip =
-      slices > 1 ? IconImage(o.icon, o.icon.actualSize(QSize(o.iconSize.width() * 64, o.iconSize.height())))
-                 : IconImage(o.icon, o.iconSize);
-  const QImage glyph = slices > 1 ? strip.copy(0, 0, strip.width() / slices, strip.height()) : strip;
+      slices > 1 ? IconImage(o.icon, o.icon.actualSize(QSize(o.iconSize.width() * 64, o.iconSize.height())), p)
+                 : IconImage(o.icon, o.iconSize, p);
+  QImage glyph = slices > 1 ? strip.copy(0, 0, strip.width() / slices, strip.height()) : strip;
+  glyph.setDevicePixelRatio(strip.devicePixelRatio());
   const int spacing = o.text.trimmed().isEmpty() ? 0 : GlyphSpacingOf(w);
   LaidOutGlyphAndCaption(p, k, s, r, glyph, o.text, GlyphLayoutOf(w), spacing,
                          {Hot(face), Focused(o), Enabled(o), held && Hot(o)}, st, textColor);
@@ -425,7 +425,7 @@ void PaintSpeedButton(QPainter& p, const TFlatPainter& k, const QStyleOptionTool
   if (transparent && (Hot(o) || down)) {
     const TColor fill = s.BitsPerPixel <= 16 ? f.Face : flat ? NewColor(s.SelectColor, 20) : NewColor(f.Face, 5);
     through = QImage(r.size(), QImage::Format_ARGB32);
-    through.fill(ToQColor(fill));
+    through.fill(FlatQColor(fill));
     bitmapPainter.begin(&through);
     bitmapPainter.setFont(p.font());
     face = &bitmapPainter;
@@ -447,8 +447,8 @@ void PaintSpeedButton(QPainter& p, const TFlatPainter& k, const QStyleOptionTool
   const int slices = NumGlyphsOf(w);
   // The strip at its own proportions: slices side by side.
   const QImage strip =
-      slices > 1 ? IconImage(o.icon, o.icon.actualSize(QSize(o.iconSize.width() * 64, o.iconSize.height())))
-                 : IconImage(o.icon, o.iconSize);
+      slices > 1 ? IconImage(o.icon, o.icon.actualSize(QSize(o.iconSize.width() * 64, o.iconSize.height())), p)
+                 : IconImage(o.icon, o.iconSize, p);
   LaidOutGlyphAndCaption(*face, k, s, box, GlyphSlice(strip, slices, o), text,
                          GlyphLayoutOf(w), GlyphSpacingOf(w), {Hot(o), Focused(o), Enabled(o), down || pressed}, st,
                          FromQColor(o.palette.color(QPalette::ButtonText)));

@@ -1,6 +1,10 @@
 #include "commands/flat/flat_draw.h"
 
+#include <QIcon>
+#include <QPaintDevice>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 #include "commands/flat/flat_bitmaps.h"
 #include "commands/flat/flat_painter.h"
@@ -8,11 +12,16 @@
 
 namespace quillet {
 
-void FillRect(QPainter& p, const QRect& r, TColor color) { p.fillRect(r, ToQColor(color)); }
+QColor FlatQColor(TColor color) {
+  const TColor c = FlatRGB(color);
+  return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+void FillRect(QPainter& p, const QRect& r, TColor color) { p.fillRect(r, FlatQColor(color)); }
 
 void FrameRect(QPainter& p, const QRect& r, TColor color) {
   if (r.width() <= 0 || r.height() <= 0) return;
-  const QColor c = ToQColor(color);
+  const QColor c = FlatQColor(color);
   p.fillRect(r.left(), r.top(), r.width(), 1, c);
   p.fillRect(r.left(), r.bottom(), r.width(), 1, c);
   p.fillRect(r.left(), r.top(), 1, r.height(), c);
@@ -27,15 +36,43 @@ void FillFramed(QPainter& p, const QRect& r, TColor fill, TColor frame) {
 void Line(QPainter& p, QPoint a, QPoint b, TColor color) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing, false);
-  p.setPen(QPen(ToQColor(color), 1));
+  p.setPen(QPen(FlatQColor(color), 1));
   p.drawLine(a, b);
   p.restore();
+}
+
+QImage IconImage(const QIcon& icon, QSize size, const QPainter& p) {
+  if (icon.isNull()) return {};
+  const qreal ratio = p.device() ? p.device()->devicePixelRatio() : 1.0;
+  QImage image = icon.pixmap(size, ratio).toImage().convertToFormat(QImage::Format_ARGB32);
+  if (!FlatDark()) return image;
+  // The icons are drawn in dark ink on light fills: on a dark palette their
+  // greys turn over, so the ink shows, while their colours stay, and so do
+  // pure black and white, which a colour button's bar may show as the
+  // colour it applies.
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = line[x];
+      const int r = qRed(c), g = qGreen(c), b = qBlue(c);
+      if (std::max({r, g, b}) - std::min({r, g, b}) > 16) continue;
+      if ((r == 0 && g == 0 && b == 0) || (r == 255 && g == 255 && b == 255)) continue;
+      const int grey = 255 - (r + g + b) / 3;
+      line[x] = qRgba(grey, grey, grey, qAlpha(c));
+    }
+  }
+  return image;
+}
+
+QSize ImageSize(const QImage& image) {
+  const QSizeF size = image.deviceIndependentSize();
+  return {static_cast<int>(std::ceil(size.width() - 0.01)), static_cast<int>(std::ceil(size.height() - 0.01))};
 }
 
 void DrawIcon(QPainter& p, const TFlatPainter& k, const TFlatScheme& s, QImage image, const QRect& r,
               TIconPlace place, TIconState st, bool rightToLeft) {
   if (image.isNull()) return;
-  const int w = image.width();
+  const int w = ImageSize(image).width();
   int x = r.left(), y = r.top() + 1;
   if (place == TIconPlace::MenuItem) {
     y += 2;
@@ -77,17 +114,17 @@ void DrawTheText(QPainter& p, const TFlatPainter& k, const TFlatScheme& s, const
       int dx, dy, shade;
     };
     for (const Halo h : {Halo{1, 0, 30}, Halo{1, 2, 30}, Halo{0, 1, 40}, Halo{1, 1, 60}}) {
-      p.setPen(ToQColor(GetShadeColor(st.Background, h.shade)));
+      p.setPen(FlatQColor(GetShadeColor(st.Background, h.shade)));
       p.drawText(r.translated(h.dx, h.dy), flags, text);
     }
   }
-  p.setPen(ToQColor(color));
+  p.setPen(FlatQColor(color));
   p.drawText(r, flags, text);
   if (shortCut.isEmpty()) return;
   const QRect sr = st.RightToLeft ? r.adjusted(10, 0, 0, 0) : r.adjusted(0, 0, -10, 0);
   const int align = (flags & ~(Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter)) |
                     (st.RightToLeft ? Qt::AlignLeft : Qt::AlignRight);
-  p.setPen(ToQColor(s.Is16Bit ? GetShadeColor(color, -40) : color));
+  p.setPen(FlatQColor(s.Is16Bit ? GetShadeColor(color, -40) : color));
   p.drawText(sr, align, shortCut + u' ');
 }
 

@@ -2,6 +2,7 @@
 // Drawing steps shared by the flat menu and control painting: fills and
 // frames in platform colours, icons in their states and texts with their
 // shortcut and the default item's embossed halo.
+#include <QColor>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -9,11 +10,15 @@
 #include "commands/flat/flat_colors.h"
 
 class QFont;
+class QIcon;
 class QPainter;
 
 namespace quillet {
 
 class TFlatPainter;
+
+// A colour as painted: system colours through the colours in force.
+QColor FlatQColor(TColor color);
 
 void FillRect(QPainter& p, const QRect& r, TColor color);
 // A one-pixel outline just inside the rectangle.
@@ -21,6 +26,12 @@ void FrameRect(QPainter& p, const QRect& r, TColor color);
 void FillFramed(QPainter& p, const QRect& r, TColor fill, TColor frame);
 // From a to b, both ends included.
 void Line(QPainter& p, QPoint a, QPoint b, TColor color);
+
+// The icon drawn at `size` (in the painter's units) with as many pixels as
+// the painter's device has there, so it is sharp at any screen scale.
+QImage IconImage(const QIcon& icon, QSize size, const QPainter& p);
+// An image's size in the painter's units: its pixels over its pixel ratio.
+QSize ImageSize(const QImage& image);
 
 enum class TIconPlace : uint8_t { MenuItem, TopMenuItem, ToolButton, Button };
 

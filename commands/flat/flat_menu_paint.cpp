@@ -15,9 +15,8 @@ namespace quillet {
 
 namespace {
 
-QImage ItemImage(const QStyleOptionMenuItem& o, int iconSize) {
-  if (o.icon.isNull()) return {};
-  return o.icon.pixmap(QSize(iconSize, iconSize)).toImage().convertToFormat(QImage::Format_ARGB32);
+QImage ItemImage(const QStyleOptionMenuItem& o, int iconSize, const QPainter& p) {
+  return IconImage(o.icon, QSize(iconSize, iconSize), p);
 }
 
 // Caption and shortcut, which the menu passes behind a tab.
@@ -34,8 +33,8 @@ void DrawCheckedItem(QPainter& p, const TFlatScheme& s, const QRect& check, bool
   if (radio) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(ToQColor(pen));
-    p.setBrush(ToQColor(fill));
+    p.setPen(FlatQColor(pen));
+    p.setBrush(FlatQColor(fill));
     const QRect shape = check.adjusted(0, 0, -1, -1);
     if (hasImage)
       p.drawRoundedRect(shape, 3, 3);
@@ -49,7 +48,7 @@ void DrawCheckedItem(QPainter& p, const TFlatScheme& s, const QRect& check, bool
     return;
   }
   FillFramed(p, check, fill, enabled ? s.CheckedColor : s.DisabledColor);
-  const TColor tick = enabled ? clBlack : s.DisabledColor;
+  const TColor tick = enabled ? clMenuText : s.DisabledColor;
   const int l = check.left(), t = check.top(), r = check.right() + 1, b = check.bottom() + 1;
   Line(p, {l + 1, t + 5}, {l + 4, b - 2}, tick);
   Line(p, {l + 2, t + 5}, {l + 4, b - 3}, tick);
@@ -76,23 +75,24 @@ void PaintMenuItem(QPainter& p, const TFlatPainter& k, const QStyleOptionMenuIte
   const bool selected = o.state & QStyle::State_Selected;
   const bool enabled = o.state & QStyle::State_Enabled;
   const bool separator = o.menuItemType == QStyleOptionMenuItem::Separator;
-  const QImage image = ItemImage(o, iconSize);
+  const QImage image = ItemImage(o, iconSize, p);
   const bool hasImage = !image.isNull();
+  const int imageWidth = ImageSize(image).width();
   const int iw = k.IconWidth;
 
   const QRect strip = rtl ? QRect(r.right() + 1 - iw, r.top(), iw, r.height()) : QRect(r.left(), r.top(), iw, r.height());
   QRect check;
   if (hasImage) {
     check = strip.adjusted(1, 2, -3, -2);
-    if (image.width() > iw) check.setWidth(image.width());
+    if (imageWidth > iw) check.setWidth(imageWidth);
   } else {
     check = QRect(strip.left() + (iw - 10) / 2, r.top() + (r.height() - 10) / 2, 10, 10);
   }
   QRect text = r;
   if (rtl)
-    text.setRight(hasImage && image.width() > iw ? r.right() - image.width() - 8 : r.right() - iw);
+    text.setRight(hasImage && imageWidth > iw ? r.right() - imageWidth - 8 : r.right() - iw);
   else
-    text.setLeft(hasImage && image.width() > iw ? r.left() + image.width() + 4 : r.left() + iw);
+    text.setLeft(hasImage && imageWidth > iw ? r.left() + imageWidth + 4 : r.left() + iw);
 
   FillRect(p, r, s.FColor);
   if (k.Gradient && s.Is16Bit)
@@ -133,7 +133,7 @@ void PaintMenuBarItem(QPainter& p, const TFlatPainter& k, const QStyleOptionMenu
   const QRect r = o.rect;
   const bool rtl = o.direction == Qt::RightToLeft;
   const bool selected = (o.state & QStyle::State_Selected) && (o.state & QStyle::State_Enabled);
-  const QImage image = ItemImage(o, iconSize);
+  const QImage image = ItemImage(o, iconSize, p);
   FillRect(p, r, s.MenuBarColor);
   if (selected && k.DrawSelect) DrawTopMenuItem(p, s, r, k.Colors.MenuBarColor, true, rtl);
   DrawIcon(p, k, s, image, r, TIconPlace::TopMenuItem, {selected, false, bool(o.state & QStyle::State_Enabled), false},
@@ -141,9 +141,9 @@ void PaintMenuBarItem(QPainter& p, const TFlatPainter& k, const QStyleOptionMenu
   QRect text = r;
   if (!image.isNull()) {
     if (rtl)
-      text.setRight(r.right() - image.width() - 8 + 5);
+      text.setRight(r.right() - ImageSize(image).width() - 8 + 5);
     else
-      text.setLeft(r.left() + image.width() + 4 - 5);
+      text.setLeft(r.left() + ImageSize(image).width() + 4 - 5);
   }
   TTextState st;
   st.Selected = selected;

@@ -1,15 +1,18 @@
 #include "commands/flat/flat_style.h"
 
 #include <QAction>
+#include <cmath>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPalette>
 #include <QStyleOption>
 
 #include "commands/flat/flat_measure.h"
 #include "commands/flat/flat_paint.h"
 #include "commands/flat/flat_painter.h"
+#include "platform/gfx/qt_color.h"
 
 namespace quillet {
 
@@ -25,6 +28,45 @@ QString ItemText(const QAction* a, bool inBar) {
   if (!inBar && !text.contains(u'\t') && !a->shortcut().isEmpty())
     text += u'\t' + a->shortcut().toString(QKeySequence::NativeText);
   return text;
+}
+
+QColor Between(const QColor& a, const QColor& b, double t) {
+  const auto mix = [t](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
+  return QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()));
+}
+
+// The system colours a paint takes from the widget's palette. A light
+// palette keeps the project's own light table, which the painting was made
+// for; a dark one gives its own, with the shadow grey halfway to the text
+// so that separators and disabled items still show.
+TFlatSystemColors SystemColorsOf(const QPalette& pal) {
+  TFlatSystemColors c;
+  for (size_t i = 0; i < c.Colors.size(); ++i) c.Colors[i] = GetSysColor(static_cast<int>(i));
+  const QColor window = pal.color(QPalette::Window), text = pal.color(QPalette::WindowText);
+  c.Dark = window.lightness() < text.lightness();
+  if (!c.Dark) return c;
+  const auto set = [&c](TColor system, const QColor& color) { c.Colors[system & 0xFF] = FromQColor(color); };
+  const QColor shadow = Between(window, text, 0.45);
+  set(clBtnFace, pal.color(QPalette::Button));
+  set(clMenu, window);
+  set(clMenuBar, window);
+  set(clScrollBar, pal.color(QPalette::Button));
+  set(clWindow, pal.color(QPalette::Base));
+  set(clWindowText, pal.color(QPalette::Text));
+  set(clMenuText, text);
+  set(clBtnText, pal.color(QPalette::ButtonText));
+  set(clHighlight, pal.color(QPalette::Highlight));
+  set(clMenuHighlight, pal.color(QPalette::Highlight));
+  set(clHighlightText, pal.color(QPalette::HighlightedText));
+  set(clBtnShadow, shadow);
+  set(clInactiveCaption, shadow);
+  set(clGrayText, pal.color(QPalette::Disabled, QPalette::WindowText));
+  set(clBtnHighlight, pal.color(QPalette::Light));
+  set(cl3DLight, pal.color(QPalette::Midlight));
+  set(cl3DDkShadow, pal.color(QPalette::Shadow));
+  set(clInfoBk, pal.color(QPalette::ToolTipBase));
+  set(clInfoText, pal.color(QPalette::ToolTipText));
+  return c;
 }
 
 }  // namespace
@@ -124,6 +166,8 @@ QSize TFlatStyle::sizeFromContents(ContentsType type, const QStyleOption* o, con
 }
 
 void TFlatStyle::drawPrimitive(PrimitiveElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const {
+  const TFlatSystemColors colors = SystemColorsOf(o->palette);
+  const TScopedFlatColors inForce(colors);
   switch (e) {
     case PE_PanelMenu:
       if (PaintsMenu(w))
@@ -160,6 +204,8 @@ void TFlatStyle::drawPrimitive(PrimitiveElement e, const QStyleOption* o, QPaint
 }
 
 void TFlatStyle::drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const {
+  const TFlatSystemColors colors = SystemColorsOf(o->palette);
+  const TScopedFlatColors inForce(colors);
   switch (e) {
     case CE_MenuItem:
       if (PaintsMenu(w) && !ItemOff(o, w, false))
@@ -195,6 +241,8 @@ void TFlatStyle::drawControl(ControlElement e, const QStyleOption* o, QPainter* 
 
 void TFlatStyle::drawComplexControl(ComplexControl c, const QStyleOptionComplex* o, QPainter* p,
                                     const QWidget* w) const {
+  const TFlatSystemColors colors = SystemColorsOf(o->palette);
+  const TScopedFlatColors inForce(colors);
   switch (c) {
     case CC_ToolButton:
       if (auto* button = qstyleoption_cast<const QStyleOptionToolButton*>(o)) {

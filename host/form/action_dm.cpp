@@ -304,6 +304,7 @@ void TActionDM::Build() {
     // Until a failed or cancelled open is over, the document is the one shown.
     if (isNew && asking_) return;
     if (isNew && OnMarginToUI) OnMarginToUI();
+    record_.SetName(std::filesystem::path(fileName).filename().string());
     if (OnTitle) OnTitle(DocumentTitle(fileName, isNew));
     // A document without a file is recorded by the close question too,
     // before anything is replaced: new tells of its own replacement.

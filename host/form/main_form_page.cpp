@@ -14,6 +14,7 @@
 #include "editing/control/editor.h"
 #include "engine/print/print_component.h"
 #include "host/annotation/postil.h"
+#include "host/review/document_record.h"
 #include "host/form/action_dm.h"
 #include "host/form/main_form_ui.h"
 #include "host/form/page_texts.h"
@@ -96,6 +97,11 @@ void TMainForm::RunPrintCommand(std::string_view actionName) {
                       print.RightMarginMM(),   print.BottomMarginMM()};
   };
   const auto before = page();
+  // The job carries the document's name, the preview's print button's too.
+  const std::string title = record_->Name().empty() ? std::string("afxQuillet") : record_->Name();
+  for (const char* name : {"dvActionPrint1", "dvActionQuickPrint1"})
+    if (auto* print = dynamic_cast<TdvActionPrint*>(commands_->Action(name))) print->Title = title;
+    else if (auto* quick = dynamic_cast<TdvActionQuickPrint*>(commands_->Action(name))) quick->Title = title;
   RunCommand(actionName);
   if (page() != before) DVEditorResize();
 }

@@ -5,9 +5,12 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,6 +18,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "commands/actions/action.h"
 #include "commands/actions/color_actions.h"
@@ -91,7 +95,7 @@ const std::vector<TMenuSpec>& MenuSpecs() {
         {"EditSelectAll", nullptr, "dvActionSelectAll1"},
         {"", nullptr, nullptr},
         {"EditFind", nullptr, "dvActionFind1"},
-        {"EditReplace", nullptr, "dvActionReplace1"}}},
+        {"EditReplace", "替换(&E)...", "dvActionReplace1"}}},
       {"ViewMenu", "视图(&V)",
        {{"ViewStandard", "常用工具栏(&S)", nullptr, true},
         {"ViewFormat", "格式工具栏(&F)", nullptr, true},
@@ -116,9 +120,9 @@ const std::vector<TMenuSpec>& MenuSpecs() {
         {"FontShrink", nullptr, "dvActionFontShrink1"},
         {"", nullptr, nullptr},
         {"Paras", nullptr, "dvActionParagraph1"},
-        {"ParaBorder", nullptr, "dvActionParaBorder1"},
-        {"ParaIndentInc", nullptr, "dvActionIndentInc1"},
-        {"ParaIndentDec", nullptr, "dvActionIndentDec1"},
+        {"ParaBorder", "段落边框(&D)...", "dvActionParaBorder1"},
+        {"ParaIndentInc", "增加缩进(&N)", "dvActionIndentInc1"},
+        {"ParaIndentDec", "减少缩进(&C)", "dvActionIndentDec1"},
         {"ParaWordWrap", nullptr, "dvActionWordWrap1"},
         {"", nullptr, nullptr},
         {"ParaLeft", nullptr, "dvActionAlignLeft1", true},
@@ -129,7 +133,7 @@ const std::vector<TMenuSpec>& MenuSpecs() {
         {"ParaSingleLineSpacing", nullptr, "dvActionLineSpacing1001"},
         {"Para15LineSpacing", nullptr, "dvActionLineSpacing1501"},
         {"ParaDoubleLineSpacing", nullptr, "dvActionLineSpacing2001"},
-        {"FillColorBtn", nullptr, "dvActionFillColor1"}}},
+        {"FillColorBtn", "填充颜色(&H)...", "dvActionFillColor1"}}},
       {"TableMenu", "表格(&A)",
        {{"InsertTable", nullptr, "dvActionInsertTable1"},
         {"InsertColLeft", nullptr, "dvActionTableInsertColLeft1"},
@@ -144,14 +148,14 @@ const std::vector<TMenuSpec>& MenuSpecs() {
         {"MergeCells", nullptr, "dvActionTableMergeCells1"},
         {"SplitCells", nullptr, "dvActionTableSplitCells1"},
         {"", nullptr, nullptr},
-        {"SelectTable", nullptr, "dvActionTableSelectTable1"},
-        {"SelectRows", nullptr, "dvActionTableSelectRows1"},
-        {"SelectCols", nullptr, "dvActionTableSelectCols1"},
-        {"SelectCells", nullptr, "dvActionTableSelectCell1"},
+        {"SelectTable", "选定表格(&N)", "dvActionTableSelectTable1"},
+        {"SelectRows", "选定行(&W)", "dvActionTableSelectRows1"},
+        {"SelectCols", "选定列(&O)", "dvActionTableSelectCols1"},
+        {"SelectCells", "选定单元格(&K)", "dvActionTableSelectCell1"},
         {"", nullptr, nullptr},
-        {"TableAlignTop", nullptr, "dvActionTableCellVAlignTop1", true},
-        {"TableAlignMiddle", nullptr, "dvActionTableCellVAlignMiddle1", true},
-        {"TableAlignBottom", nullptr, "dvActionTableCellVAlignBottom1", true},
+        {"TableAlignTop", "顶端对齐(&U)", "dvActionTableCellVAlignTop1", true},
+        {"TableAlignMiddle", "垂直居中(&I)", "dvActionTableCellVAlignMiddle1", true},
+        {"TableAlignBottom", "底端对齐(&F)", "dvActionTableCellVAlignBottom1", true},
         {"", nullptr, nullptr},
         {"btnGridLines", nullptr, "dvActionTableGrid1", true},
         {"btnTableProperties", nullptr, "dvActionTableProperties1"}}},
@@ -166,7 +170,7 @@ const std::vector<TMenuSpec>& MenuSpecs() {
         {"btnSumbol", "图章(&Z)...", nullptr},
         {"PostilProperties", "笔批注属性(&P)...", nullptr},
         {"", nullptr, nullptr},
-        {"ToolsProtectDoc", "保护文档(&P)...", nullptr}}},
+        {"ToolsProtectDoc", "保护文档(&D)...", nullptr}}},
       {"HelpMenu", "帮助(&H)", {{"version", "版本信息(&V)", nullptr}}},
   };
   return specs;
@@ -188,11 +192,14 @@ const std::vector<std::vector<const char*>>& BarSpecs() {
   return specs;
 }
 
-// The popup's items and the form's items they follow or the commands they run.
+// The popup's items and the form's items they follow or the commands they
+// run, with a caption of the popup's own where the twin's access key is
+// taken in the popup.
 struct TPopupSpec {
   const char* name;
   const char* command;   // a command of the module
   const char* follows;   // a menu item of the form
+  const char* caption = nullptr;
 };
 
 const std::vector<TPopupSpec>& PopupSpecs() {
@@ -204,18 +211,18 @@ const std::vector<TPopupSpec>& PopupSpecs() {
       {"", nullptr, nullptr},
       {"pmFonts", "dvActionFonts1", nullptr},
       {"pmFontAdvance", "dvActionFontEx1", nullptr},
-      {"pmParas", "dvActionParagraph1", nullptr},
+      {"pmParas", "dvActionParagraph1", nullptr, "段落(&G)..."},
       {"pmParaBorder", "dvActionParaBorder1", nullptr},
       {"", nullptr, nullptr},
-      {"pmItemProperties", "dvActionItemProperties1", nullptr},
-      {"pmTableProperties", "dvActionTableProperties1", nullptr},
+      {"pmItemProperties", "dvActionItemProperties1", nullptr, "属性(&I)..."},
+      {"pmTableProperties", "dvActionTableProperties1", nullptr, "表格属性(&L)..."},
       {"", nullptr, nullptr},
       {"popStartTrace", nullptr, "StartTrace"},
       {"popAcceptChange", nullptr, "AcceptChange"},
       {"popRejectChange", nullptr, "RejectChange"},
-      {"popStopTrace", nullptr, "StopTrace"},
+      {"popStopTrace", nullptr, "StopTrace", "停止修订(&Q)"},
       {"", nullptr, nullptr},
-      {"popBeginComment", nullptr, "BeginComment"},
+      {"popBeginComment", nullptr, "BeginComment", "开始批注(&M)"},
       {"popEndComment", nullptr, "EndComment"},
   };
   return specs;
@@ -409,7 +416,7 @@ void TMainForm::BuildUi() {
       continue;
     }
     QAction* twin = spec.command ? commands_->Action(spec.command) : MenuItem(spec.follows);
-    auto* item = popup_->addAction(twin->text());
+    auto* item = popup_->addAction(spec.caption ? QString::fromUtf8(spec.caption) : twin->text());
     item->setObjectName(spec.name);
     if (spec.command)
       connect(item, &QAction::triggered, this, [this, command = spec.command] { RunCommand(command); });
@@ -421,6 +428,43 @@ void TMainForm::BuildUi() {
   editor_->ClientWidget()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(editor_->ClientWidget(), &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { popup_->popup(editor_->ClientWidget()->mapToGlobal(at)); });
+  // Shift+F10 asks for the popup as the Menu key does: at the caret.
+  auto* popupKey = new QAction(editor_->Widget());
+  popupKey->setObjectName("PopupKey");
+  popupKey->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
+  popupKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  editor_->Widget()->addAction(popupKey);
+  connect(popupKey, &QAction::triggered, this, [this] {
+    QWidget* client = editor_->ClientWidget();
+    const QRect caret = client->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QPoint at = client->rect().contains(caret.bottomLeft()) ? caret.bottomLeft() : QPoint(0, 0);
+    QContextMenuEvent asked(QContextMenuEvent::Keyboard, at, client->mapToGlobal(at));
+    QCoreApplication::sendEvent(client, &asked);
+  });
+  // The font boxes are reached from the keyboard as in other word
+  // processors: Ctrl+Shift+F the name, Ctrl+Shift+P the size; Escape
+  // gives the keys back to the editor.
+  for (const auto& [key, box, tip] :
+       {std::tuple{"Ctrl+Shift+F", ui_->fontName, "字体"}, {"Ctrl+Shift+P", ui_->fontSize, "字号"}}) {
+    auto* reach = new QAction(&window);
+    reach->setObjectName(box->objectName() + "Key");
+    reach->setShortcut(QKeySequence(QString::fromLatin1(key)));
+    reach->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    window.addAction(reach);
+    box->setToolTip(QString::fromUtf8(tip) + " (" + reach->shortcut().toString(QKeySequence::NativeText) + ")");
+    connect(reach, &QAction::triggered, box, [box] {
+      box->setFocus(Qt::ShortcutFocusReason);
+      if (QLineEdit* edit = box->lineEdit()) edit->selectAll();
+    });
+    auto* leave = new QAction(box);
+    leave->setShortcut(QKeySequence(Qt::Key_Escape));
+    leave->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    box->addAction(leave);
+    connect(leave, &QAction::triggered, this, [this] {
+      FollowCaret();  // the box shows the caret's style again
+      if (editor_->Visible()) editor_->SetFocus();
+    });
+  }
 
   // The undo and redo captions and the copy items before their menu opens, too.
   connect(Menu("EditMenu"), &QMenu::aboutToShow, this, [this] {

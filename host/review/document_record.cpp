@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <filesystem>
 #include <utility>
 
 #include "commands/actions/file_messages.h"
@@ -23,6 +24,12 @@
 namespace quillet {
 
 namespace {
+
+// A record as a print job is titled: its table and key, as the program's
+// window names it.
+std::string RecordName(const TDbDm& db) {
+  return AnsiToUtf8(db.TableName) + " " + AnsiToUtf8(db.IDName) + "=" + AnsiToUtf8(db.IDValue);
+}
 
 // A character as the messages show it: quoted, or named when it shows nothing.
 std::string ShownCharacter(const std::string& character) {
@@ -246,6 +253,7 @@ void TDocumentRecord::LoadFromFile(const std::string& fileName) {
     throw DocumentRefusal(subject, e);
   }
   LoadFromStream(document, subject);
+  name_ = std::filesystem::path(fileName).filename().string();
 }
 
 void TDocumentRecord::Import(const std::function<bool(TCustomDocViewEdit&)>& read) {
@@ -270,6 +278,7 @@ void TDocumentRecord::LoadFromDB(TDbDm& db) {
     }
   }
   LoadFromStream(stream, subject);
+  name_ = RecordName(db);
 }
 
 void TDocumentRecord::UpdateToDB(TDbDm& db) {
@@ -282,6 +291,7 @@ void TDocumentRecord::UpdateToDB(TDbDm& db) {
   }
   // The record holds the changes now: closing has nothing to ask.
   editor_.Modified = false;
+  name_ = RecordName(db);
 }
 
 }  // namespace quillet

@@ -101,6 +101,11 @@ class TDocumentRecord {
   // Raises EDocumentRecordError while Busy.
   void RefuseWhileBusy() const;
 
+  // What the document is called, for print jobs: the file it was last read
+  // from or written to, or the record ("DOCS ID=1"); empty before either.
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
   TCustomDocViewEdit& Editor() const { return editor_; }
   TReviewerTable& Table() const { return table_; }
   TQvPostil& Postil() const { return postil_; }
@@ -117,6 +122,7 @@ class TDocumentRecord {
   TQvPostil& postil_;
   QWidget* form_;
   bool busy_ = false;
+  std::string name_;
 };
 
 }  // namespace quillet

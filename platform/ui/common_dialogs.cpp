@@ -58,6 +58,17 @@ bool RunFileDialog(TFileQuestion& question, QFileDialog::AcceptMode mode, QFileD
     dialog.setNameFilters(filters);
     if (question.FilterIndex >= 1 && question.FilterIndex <= filters.size())
       dialog.selectNameFilter(filters[question.FilterIndex - 1]);
+    if (mode == QFileDialog::AcceptSave) {
+      // A name typed without an extension gets the chosen filter's, not
+      // the first one's.
+      const auto follow = [&dialog, &question](const QString& filter) {
+        static const QRegularExpression firstPattern(QStringLiteral("\\*\\.([^\\s;)*?]+)"));
+        const QRegularExpressionMatch match = firstPattern.match(filter);
+        dialog.setDefaultSuffix(match.hasMatch() ? match.captured(1) : DialogText(question.DefaultExt));
+      };
+      follow(dialog.selectedNameFilter());
+      QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow);
+    }
   }
   if (!question.FileName.empty()) dialog.selectFile(DialogText(question.FileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;

@@ -795,8 +795,8 @@
         <translation>右(&amp;R):</translation>
     </message>
     <message>
-        <source>&amp;Equal values</source>
-        <translation>各边相等(&amp;E)</translation>
+        <source>E&amp;qual values</source>
+        <translation>各边相等(&amp;Q)</translation>
     </message>
     <message>
         <source>OK</source>

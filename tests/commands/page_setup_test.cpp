@@ -593,7 +593,7 @@ TEST(PageSetup, FontButtonKeepsItsCaptionWhenTheDialogIsCancelled) {
   PageSetupFixture f;
   f.Run([&](TPageSetupForm& form) {
     f.Click("HdrFontBut");  // no answer queued: Cancel
-    EXPECT_EQ(form.Control<QPushButton>("HdrFontBut")->text().toStdString(), "(&F)字体...");
+    EXPECT_EQ(form.Control<QPushButton>("HdrFontBut")->text().toStdString(), "字体(&F)...");
     EXPECT_EQ(form.HeaderFontDialog.Name, "宋体");
   });
 }

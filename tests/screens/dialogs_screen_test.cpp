@@ -1,7 +1,9 @@
 // Every dialog a user opens from the program's menus, tool bars and popup,
 // shown at 1366 x 768 on an X display as it is, with its pages and the
 // dialogs its buttons open: all its texts Chinese but for the names the
-// interface keeps, none cut short. Pictures in the build folder's shots.
+// interface keeps, none cut short, each access key on one field of a page
+// and after its word, every field reached by Tab. Pictures in the build
+// folder's shots.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -169,6 +171,8 @@ TEST_F(DialogScreens, EveryDialogSpeaksChineseAndShowsItsTextsWhole) {
                                                       look.foreign.insert(look.foreign.end(), more.foreign.begin(),
                                                                           more.foreign.end());
                                                       look.cut.insert(look.cut.end(), more.cut.begin(), more.cut.end());
+                                                      look.keys.insert(look.keys.end(), more.keys.begin(),
+                                                                       more.keys.end());
                                                     }))
                               << name;
                         }
@@ -177,6 +181,7 @@ TEST_F(DialogScreens, EveryDialogSpeaksChineseAndShowsItsTextsWhole) {
     EXPECT_TRUE(shown) << c.item;
     for (const std::string& text : found.foreign) ADD_FAILURE() << "not Chinese: " << text;
     for (const std::string& text : found.cut) ADD_FAILURE() << "cut short: " << text;
+    for (const std::string& text : found.keys) ADD_FAILURE() << "access key: " << text;
     if (TDVTableItemInfo* table = FirstTable(Editor())) table->DestroyInplace();
   }
 }

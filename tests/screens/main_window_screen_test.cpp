@@ -14,10 +14,12 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QStyleHints>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
+#include <memory>
 
 #include "app/program_window.h"
 #include "app/window_place.h"
@@ -154,6 +156,11 @@ TEST_F(MainWindowScreen, WhileAndAfterThePrintDialogTheScreenShowsThePageAsBefor
   TPaintingDialogs dialogs;
   dialogs.Printers = {"PDF"};
   TScopedCommonDialogs scope{dialogs};
+  // A blinking caret would make two pictures of the same page differ.
+  QStyleHints* hints = QGuiApplication::styleHints();
+  const int flash = hints->cursorFlashTime();
+  hints->setCursorFlashTime(0);
+  const std::shared_ptr<void> restore(nullptr, [hints, flash](void*) { hints->setCursorFlashTime(flash); });
   Show();
   dialogs.Page = Form().DVEditor().ClientWidget();
   // What the X server shows of the window, not a new paint of it.

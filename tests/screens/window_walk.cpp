@@ -10,6 +10,7 @@
 #include <set>
 
 #include "screen_checks.h"
+#include "support/access_keys.h"
 
 namespace quillet::test {
 
@@ -35,6 +36,8 @@ void Check(QWidget& window, const std::string& name, TLook& look) {
   QTest::qWait(50);  // late layouts and paints
   for (std::string& text : ForeignTexts(ShownTexts(window))) look.foreign.push_back(name + ": " + text);
   for (std::string& text : CutTexts(window)) look.cut.push_back(name + ": " + text);
+  for (std::string& text : WindowAccessKeyFaults(window)) look.keys.push_back(name + ": " + text);
+  for (std::string& field : UnreachableFields(window)) look.keys.push_back(name + ": not reached by Tab: " + field);
   SaveShot(window.grab().toImage(), name);
 }
 

@@ -10,9 +10,10 @@
 
 namespace quillet::test {
 
-// What a look found: texts that are not Chinese, texts cut short.
+// What a look found: texts that are not Chinese, texts cut short, access
+// keys taken twice or put before their word, fields Tab does not reach.
 struct TLook {
-  std::vector<std::string> foreign, cut;
+  std::vector<std::string> foreign, cut, keys;
 };
 
 // Runs open (which may stay in a modal dialog until it closes); the first

@@ -117,6 +117,21 @@ TEST(PictureRadioGroup, ClicksSetTheItemAndSettingItemIndexReportsNothing) {
   EXPECT_EQ(f.group.ItemIndex(), -1);
 }
 
+// The key a caption marks chooses its option, with Alt as a radio
+// button's does; an option switched off ignores its key.
+TEST(PictureRadioGroup, MarkedKeysChooseTheirOptions) {
+  GroupFixture f(3, 3);
+  const char* captions[] = {"居左(&L)", "居右(&R)", "居中(&C)"};
+  for (int i = 0; i < 3; ++i) f.group.Item(i).SetCaption(captions[i]);
+  f.group.Item(2).SetEnabled(false);
+  QTest::keyClick(&f.window, Qt::Key_R, Qt::AltModifier);
+  EXPECT_EQ(f.group.ItemIndex(), 1);
+  QTest::keyClick(&f.window, Qt::Key_C, Qt::AltModifier);
+  QTest::keyClick(&f.window, Qt::Key_L, Qt::AltModifier);
+  EXPECT_EQ(f.clicks, (std::vector<int>{1, 0}));
+  EXPECT_TRUE(f.group.Button(0).Checked());
+}
+
 TEST(PictureRadioGroup, ACanModifyVetoKeepsTheItem) {
   struct TLocked : TDVPictureRadioGroup {
     bool CanModify() override { return false; }

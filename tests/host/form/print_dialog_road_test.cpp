@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,10 +20,15 @@
 #include "editing/edit_test_util.h"
 #include "engine/print/print_component.h"
 #include "engine/view/base_form.h"
+#include "host/db/db_module.h"
 #include "host/form/main_form.h"
+#include "host/review/document_record.h"
+#include "platform/core/stream.h"
 #include "platform/gfx/fake_printer_device.h"
 #include "platform/ui/common_dialogs.h"
+#include "support/dialog_answers.h"
 #include "support/scoped_env.h"
+#include "tests/host/db/db_test_support.h"
 #include "support/shown_window.h"
 
 namespace quillet::test {
@@ -123,6 +129,44 @@ TEST_F(PrintDialogRoad, AJobThePrintSystemRefusesIsReportedAndTheDocumentKept) {
   EXPECT_EQ(LastMessage(), "打印机“Q”没有接受打印任务，文档没有打印。打印系统的回答：Scheduler Not Running");
   EXPECT_EQ(DescribeDoc(Editor().EditData()), described);
   EXPECT_FALSE(Editor().Modified);
+}
+
+// A job is titled with the document's name, which the print system and the
+// PDF show: the file it was read from or saved as, or the record.
+TEST_F(PrintDialogRoad, TheJobIsTitledWithTheDocumentsName) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const auto printed = [&] {
+    dialogs.Answers = {{true, TPrintQuestion{}}};
+    form->MenuItem("FilePrint")->trigger();
+    EXPECT_FALSE(printer.Pages().empty());
+    return printer.Title();
+  };
+
+  const QString saved = dir.filePath(QString::fromUtf8("另存.esf"));
+  dialogs.Answers = {File(saved.toStdString(), 1)};
+  form->MenuItem("FileSaveAs")->trigger();
+  EXPECT_EQ(printed(), "另存.esf");
+
+  const QString read = dir.filePath(QString::fromUtf8("报告.esf"));
+  ASSERT_TRUE(QFile::copy(saved, read));
+  form->Record().LoadFromFile(read.toStdString());
+  EXPECT_EQ(printed(), "报告.esf");
+
+  auto db = testing_db::TTestDatabase::Create(testing_db::TBackend::Sqlite, nullptr);
+  ASSERT_TRUE(db);
+  db->Exec("CREATE TABLE DOCS (ID integer PRIMARY KEY, BODY text)");
+  db->Exec("INSERT INTO DOCS VALUES (7, NULL)");
+  TDbDm& module = form->DbDm();
+  module.Host = db->Location().Host;
+  module.ServerName = db->Location().ServerName;
+  module.TableName = "DOCS";
+  module.FieldName = "BODY";
+  module.IDName = "ID";
+  module.IDValue = "7";
+  form->UpdateToDB();
+  form->LoadFromDB();
+  EXPECT_EQ(printed(), "DOCS ID=7");
 }
 
 }  // namespace
