@@ -235,6 +235,13 @@ void TCustomDocViewEdit::WMKillFocus(TFocusReason reason) {
   TCustomDocView::WMKillFocus(reason);
   KillTimer(kCaretTimerId);
   InvalidateCaret();
+  if (Destroying()) return;
+  // Ctrl may be released where the editor cannot hear it (in the dialog a
+  // Ctrl shortcut opened): the links it made live go with the focus, so
+  // that a plain click back here does not follow one. A cell's data clears
+  // its table's editor's too; read-only editors keep theirs.
+  EditData().ClearJumpsCoords();
+  GenerateMouseMove();
 }
 
 void TCustomDocViewEdit::WMInputLangChange(uint8_t charset) {
