@@ -147,6 +147,9 @@ TEST(SeveralControls, ACommandAndItsStateStayInTheirControl) {
   Item(a, "FontBold")->trigger();
   Type(QStringLiteral("bold"));
   EXPECT_TRUE(Item(a, "FontBold")->isChecked());
+  EXPECT_TRUE(Item(a, "dvActionFontBold1")->isChecked());
+  for (const char* name : {"FontBold", "dvActionFontBold1"})
+    EXPECT_FALSE(Item(b, name)->isChecked()) << name << " while the other control has the focus";
   ClickInto(b);
   for (const char* name : {"FontBold", "dvActionFontBold1"})
     EXPECT_FALSE(Item(b, name)->isChecked()) << name;
@@ -219,6 +222,10 @@ TEST(SeveralControls, TheShortcutsActInTheFocusedControl) {
   Press(Qt::Key_Z);
   EXPECT_FALSE(Holds(b, "beta")) << "undone: " << Text(b);
   EXPECT_TRUE(Holds(a, "alpha"));
+  Type(QStringLiteral("gamma"));
+  Press(Qt::Key_A);
+  EXPECT_TRUE(Item(b, "EditCopy")->isEnabled()) << "all of it selected";
+  EXPECT_FALSE(Item(a, "EditCopy")->isEnabled()) << "nothing selected in the other";
   ClickInto(a);
   Press(Qt::Key_A);
   Press(Qt::Key_C);
