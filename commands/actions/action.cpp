@@ -53,6 +53,15 @@ TCustomControl* FocusedControl() {
   return ControlOfWidget(IsMenuWidget(focus) ? tracker->Last() : focus);
 }
 
+bool WithinEditor(const TCustomControl* control, const TCustomDocViewEdit* home) {
+  if (!control || !home) return false;
+  while (auto* cell = dynamic_cast<const TDVTableInplaceEdit*>(control)) {
+    if (cell == home) return true;
+    control = &cell->Outer();
+  }
+  return control == home;
+}
+
 void RunGuarded(const std::function<void()>& call, const std::function<void(const std::exception&)>& shown) {
   try {
     call();
@@ -115,14 +124,20 @@ void TdvAction::IterateDVData(TCustomDVData& dvData, TCustomDocViewEdit& editor,
   }
 }
 
+TCustomControl* TdvAction::FocusedTarget() const {
+  TCustomControl* focused = FocusedControl();
+  if (!homed_ || WithinEditor(focused, home_.get())) return focused;
+  return nullptr;
+}
+
 void TdvAction::UpdateNow() {
-  TCustomControl* target = FocusedControl();
+  TCustomControl* target = FocusedTarget();
   if (HandlesTarget(target)) UpdateTarget(target);
   else setEnabled(false);
 }
 
 void TdvAction::ExecuteNow() {
-  TCustomControl* target = FocusedControl();
+  TCustomControl* target = FocusedTarget();
   if (!HandlesTarget(target)) return;
   ExecuteTarget(target);
 }

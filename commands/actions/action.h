@@ -25,6 +25,13 @@ class TdvAction : public QAction {
   // The editor this command is tied to; none once that editor goes.
   TCustomDocViewEdit* Control() const { return control_.get(); }
   void SetControl(TCustomDocViewEdit* value) { control_ = value; }
+  // The editor of the control the command belongs to, where a host holds
+  // several: the focus is then a target only inside that editor (or a cell
+  // editor open in it), never in another control. Unset, any editor is.
+  void SetHome(TCustomDocViewEdit* value) {
+    home_ = value;
+    homed_ = value != nullptr;
+  }
 
   // Whether the command is offered for target (the focused control): the
   // candidate is an editor or a cell editor.
@@ -53,7 +60,11 @@ class TdvAction : public QAction {
 
  private:
   TCustomControl* Candidate(TCustomControl* target) const;
+  // The focused control, if this command may work on it.
+  TCustomControl* FocusedTarget() const;
   TControlRef<TCustomDocViewEdit> control_;
+  TControlRef<TCustomDocViewEdit> home_;
+  bool homed_ = false;
 };
 
 // The items a walk covers: the selection normalised, without an item where
@@ -72,6 +83,9 @@ T* FindComponentByClass(const QObject* owner) {
 
 // The focused control of the application, if it is one of ours.
 TCustomControl* FocusedControl();
+
+// Whether control is home or a cell editor open in it, at any depth.
+bool WithinEditor(const TCustomControl* control, const TCustomDocViewEdit* home);
 
 // Runs call from a Qt event (a menu item, a dialog's button): an exception
 // it raises stops there: a cancel silently, anything else shown by `shown`

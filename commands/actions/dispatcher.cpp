@@ -48,6 +48,7 @@ void TdvActionDispatcher::WatchMenu(QMenu* menu) {
 
 void TdvActionDispatcher::FocusChanged() {
   auto* editor = dynamic_cast<TCustomDocViewEdit*>(FocusedControl());
+  if (homed_ && !WithinEditor(editor, home_.get())) editor = nullptr;
   if (editor != watched_.get()) {
     Unwatch();
     if (editor) Watch(editor);

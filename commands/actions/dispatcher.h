@@ -21,6 +21,14 @@ class TdvActionDispatcher : public QObject {
   explicit TdvActionDispatcher(QObject* owner);
   ~TdvActionDispatcher() override;
 
+  // The editor of the control the owner's commands belong to: only its
+  // events (or its open cell editor's) are followed, so that a host's
+  // several controls never hold one another's handlers.
+  void SetHome(TCustomDocViewEdit* home) {
+    home_ = home;
+    homed_ = home != nullptr;
+  }
+
   void UpdateActions();
   // Runs after each update of the commands.
   std::function<void()> OnUpdate;
@@ -35,6 +43,8 @@ class TdvActionDispatcher : public QObject {
   // The editor whose events are chained, with its own handlers to put back.
   TControlRef<TCustomDocViewEdit> watched_;
   TDVNotifyEvent savedCaretMove_, savedSelect_, savedChange_;
+  TControlRef<TCustomDocViewEdit> home_;
+  bool homed_ = false;
 };
 
 }  // namespace quillet

@@ -238,6 +238,16 @@ void TCustomDocViewEdit::WMKillFocus(TFocusReason reason) {
   TCustomDocView::WMKillFocus(reason);
   KillTimer(kCaretTimerId);
   InvalidateCaret();
+  if (Destroying()) return;
+  // Ctrl may be released where the editor cannot hear it (in the dialog a
+  // Ctrl shortcut opened): the links it made live go with the focus, so
+  // that a plain click back here does not follow one. A cell's data clears
+  // its table's editor's too; read-only editors keep theirs. The pointer
+  // is asked again only when links went, so the I-beam replaces the hand.
+  TDVEditDVData& data = EditData();
+  const TDVFlags flags = data.GetFlags();
+  data.ClearJumpsCoords();
+  if (data.GetFlags() != flags) GenerateMouseMove();
 }
 
 void TCustomDocViewEdit::WMInputLangChange(uint8_t charset) {

@@ -168,6 +168,11 @@ void TDVScroller::KeyDown(TKey& key, TShiftState shift) {
   else WMHScroll(code, 0);
 }
 
+void TDVScroller::WMSetFocus(TFocusReason reason) {
+  TCustomControl::WMSetFocus(reason);
+  if (inplaceEditor_ && inplaceEditor_->CanFocus()) inplaceEditor_->SetFocus();
+}
+
 bool TDVScroller::DoMouseWheelDown(TShiftState shift, TPoint mousePos) {
   TCustomControl::DoMouseWheelDown(shift, mousePos);
   if (model_.WheelStep == 0) return false;

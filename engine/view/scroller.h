@@ -115,6 +115,9 @@ class TDVScroller : public TCustomControl {
   virtual bool ScrollerDestroying() const { return false; }
 
   void KeyDown(TKey& key, TShiftState shift) override;
+  // The open in-place editor takes the focus given to the control: the
+  // keys go there, and so must the caret.
+  void WMSetFocus(TFocusReason reason) override;
   bool DoMouseWheelDown(TShiftState shift, TPoint mousePos) override;
   bool DoMouseWheelUp(TShiftState shift, TPoint mousePos) override;
   void WMVScroll(TScrollCode code, int32_t pos) override;

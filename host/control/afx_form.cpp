@@ -265,9 +265,12 @@ void TafxForm::ActiveFormCreate() {
   layout->setSpacing(0);
   layout->addWidget(form);
   form->setVisible(true);
-  // The form passes its focus on to its editor, so that what the user types
-  // into a control the host has just shown goes into the document.
+  // The control's window and the form pass their focus on to the editor
+  // (which hands it to its open cell), so that what the user types into a
+  // control the host has just shown, moved, docked or switched to goes into
+  // the document: the window itself never holds the keys.
   form->setFocusProxy(mainForm_->DVEditor().Widget());
+  window_->setFocusProxy(form);
   form->setFocus();
 }
 

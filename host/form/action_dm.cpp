@@ -119,6 +119,7 @@ TActionDM::TActionDM(TCustomDocViewEdit& editor, TQvPostil& postil, TReviewerTab
     : QObject(parent), editor_(editor), postil_(postil), reviewers_(reviewers), record_(record) {
   Build();
   dispatcher_ = new TdvActionDispatcher(this);
+  dispatcher_->SetHome(&editor_);
   dispatcher_->OnUpdate = [this] {
     // Paste and paste special paste into the form's editor (its open cell)
     // wherever the focus is, exactly when Ctrl+V there would paste.
@@ -283,6 +284,8 @@ void TActionDM::Build() {
     action->setText(QString::fromUtf8(spec.caption));
     action->setShortcut(spec.shortcut);
     action->setProperty(kCategoryProperty, QString::fromUtf8(spec.category));
+    // Another control's editor in the same host is none of this module's.
+    if (auto* command = dynamic_cast<TdvAction*>(action)) command->SetHome(&editor_);
     actions_.push_back(action);
     switch (spec.handler) {
       case THandler::None: break;

@@ -86,6 +86,15 @@ bool FocusEditsItsOwnText() {
          qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus);
 }
 
+// Whether the focus is in window or in a window of its own (a dialog):
+// the hook hears every key of the application, and a key typed into the
+// host or another control is none of this form's.
+bool FocusWithin(const QWidget* window) {
+  for (const QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+    if (w == window) return true;
+  return false;
+}
+
 // The window closes only when the form's close check allows it.
 class TCloseWatch : public QObject {
  public:
@@ -212,7 +221,7 @@ void TMainForm::CreateComponents(TPrinterDevice* printer) {
   SetPressureSource(tablet_.get());
   kbHook_ = std::make_unique<TKbHook>();
   kbHook_->OnKeyboardMessage = [this](TKbHook&, const TKeyboardReport& report) {
-    if (FocusEditsItsOwnText()) return;
+    if (!FocusWithin(ui_->window) || FocusEditsItsOwnText()) return;
     cells_->KbHookKeyboardMessage(static_cast<int>(report.Key), (report.Shift & ssCtrl) != 0,
                                   (report.Shift & ssShift) != 0);
   };

@@ -35,6 +35,7 @@
 #include "host/form/action_dm.h"
 #include "host/form/color_tool_button.h"
 #include "host/form/form_icons.h"
+#include "host/form/form_shortcuts.h"
 #include "host/form/form_interchange.h"
 #include "host/form/insert_marks.h"
 #include "host/form/ruler_link.h"
@@ -338,6 +339,7 @@ void TMainForm::BuildUi() {
   for (const auto& [key, name] : {std::pair{"Ctrl+B", "FontBold"}, {"Ctrl+I", "FontItalic"},
                                   {"Ctrl+U", "FontUnderline"}})
     MenuItem(name)->setShortcut(QKeySequence(QString::fromLatin1(key)));
+  new TFormShortcuts(window, *editor_);
   for (const char* name : {"ViewStandard", "ViewFormat", "ViewTable", "ViewRuler"}) MenuItem(name)->setChecked(true);
   MenuItem("EndComment")->setEnabled(false);
 

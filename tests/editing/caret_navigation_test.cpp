@@ -1,5 +1,7 @@
 // The caret's steps: along the screen line, across lines at the same x,
 // by word, by page and to the ends; a step that cannot move says so.
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include "caret_test_util.h"
@@ -240,6 +242,39 @@ TEST_F(HotLinkTest, CtrlHeldBuildsTheAreasWithCtrlJumps) {
     QTest::keyRelease(editor->Widget(), Qt::Key_Control, Qt::ControlModifier);
     EXPECT_TRUE(Data().Jumps.empty());
   }
+}
+
+// Ctrl released where the editor cannot hear it (in a dialog a Ctrl
+// shortcut opened) leaves no live links behind: back in the editor a plain
+// click on a link places the caret and follows nothing. A read-only
+// editor's links are always live and stay so.
+TEST_F(HotLinkTest, LeavingTheEditorEndsTheLinksCtrlMadeLive) {
+  LoadLinks();
+  editor->EditorOptions = dvoCtrlJumps;
+  int jumps = 0;
+  editor->OnJump = [&](TCustomDocView&, int32_t) { ++jumps; };
+  QLineEdit dialog(editor->Widget());
+  dialog.show();
+  QApplication::setActiveWindow(editor->Widget());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(editor->Widget()));
+  editor->SetFocus();
+  QTest::keyPress(editor->Widget(), Qt::Key_Control);
+  ASSERT_EQ(Data().Jumps.size(), 3u);
+  const TDVJumpInfo& area = *Data().Jumps.front();
+  const QPoint onLink(area.Left + area.Width / 2 - Data().GetHOffs(), area.Top + area.Height / 2 - Data().GetVOffs());
+  dialog.setFocus();
+  QTest::keyRelease(&dialog, Qt::Key_Control, Qt::ControlModifier);
+  editor->SetFocus();
+  EXPECT_TRUE(Data().Jumps.empty());
+  EXPECT_FALSE(Data().GetFlags() & dvflUseJumps);
+  QTest::mouseClick(editor->ClientWidget(), Qt::LeftButton, Qt::NoModifier, onLink);
+  EXPECT_EQ(jumps, 0);
+  EXPECT_EQ(Caret().first, 1) << "the click places the caret on the link";
+
+  editor->SetReadOnly(true);
+  dialog.setFocus();
+  editor->SetFocus();
+  EXPECT_EQ(Data().Jumps.size(), 3u);
 }
 
 // Saving builds the areas for the writer only; the hot link stays hot.

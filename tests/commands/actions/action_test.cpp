@@ -90,10 +90,15 @@ TEST(CommandTarget, Resolution) {
     f.first.Format();
     TCustomControl* cellEditor = nullptr;
     TCustomControl* nestedEditor = nullptr;
+    // The focus given to a cell editor goes on to a cell open in it: the
+    // nested one is opened only for its own case.
+    int row = -1, col = -1;
     if (c.focus >= 3) {
-      int row = -1, col = -1;
       table.CreateInplace(3, 0, 0, false, false, false);
       cellEditor = table.GetEditedCell(row, col);
+      ASSERT_NE(cellEditor, nullptr) << c.what;
+    }
+    if (c.focus == 4) {
       nested.CreateInplace(0, 0, 1, false, false, false);
       nestedEditor = nested.GetEditedCell(row, col);
       ASSERT_NE(nestedEditor, nullptr) << c.what;
@@ -121,6 +126,41 @@ TEST(CommandTarget, ExecutesOnlyWithAnEditor) {
   f.second.SetFocus();
   action.trigger();
   EXPECT_EQ(action.ran, (std::vector<TCustomDocViewEdit*>{&f.second}));
+}
+
+// Commands and their dispatcher given a home editor (a host's control among
+// several) heed no other editor: another one focused is no target, and its
+// events are left unchained; a cell editor open in the home is the home's.
+TEST(CommandTarget, AHomedCommandAndDispatcherHeedOnlyTheirEditor) {
+  struct TCounting : TdvAction {
+    using TdvAction::TdvAction;
+    std::vector<TCustomDocViewEdit*> ran;
+    void ExecuteTarget(TCustomControl* target) override { ran.push_back(GetControl(target)); }
+  };
+  EditorsFixture f;
+  QObject module;
+  auto* action = new TCounting(&module);
+  action->SetHome(&f.first);
+  TdvActionDispatcher dispatcher(&module);
+  dispatcher.SetHome(&f.first);
+  auto table = std::make_unique<TDVTableItemInfo>(1, 2, &f.first.DVData());
+  table->ParaNo = 0;
+  TDVTableItemInfo& placed = *table;
+  f.first.AddItem("", std::move(table));
+  f.first.Format();
+  placed.CreateInplace(3, 0, 0, false, false, false);
+  int row = -1, col = -1;
+  TCustomControl* cell = placed.GetEditedCell(row, col);
+  ASSERT_NE(cell, nullptr);
+
+  f.second.SetFocus();
+  EXPECT_FALSE(action->isEnabled());
+  EXPECT_FALSE(f.second.OnChange) << "another control's editor is left alone";
+  action->trigger();
+  cell->SetFocus();
+  EXPECT_TRUE(action->isEnabled());
+  action->trigger();
+  EXPECT_EQ(action->ran, (std::vector<TCustomDocViewEdit*>{&f.first}));
 }
 
 TEST(CommandTarget, FreedControlAndDefaultReadAsNone) {

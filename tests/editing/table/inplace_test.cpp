@@ -5,6 +5,8 @@
 #include <functional>
 #include <tuple>
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QtTest/QTest>
 
 #include "editing/table/inplace_editor.h"
@@ -73,6 +75,28 @@ TEST_F(TableInplaceTest, AClickOpensTheCellAndTypingGrowsItsRow) {
   EXPECT_EQ(DescribeDoc(*t.GetCells(1, 0)), typed);
   EXPECT_NE(typed.find("X"), std::string::npos);
   EXPECT_NE(DvfBytes(Data()), before);
+}
+
+// The focus given back to the editor (after a box of a tool bar, after
+// select all) goes on to the open cell, where the keys go: the caret is
+// drawn there, and what is typed lands in the cell.
+TEST_F(TableInplaceTest, TheFocusGivenToTheEditorGoesToTheOpenCell) {
+  TDVTableItemInfo& t = Place();
+  QLineEdit box(editor->Widget());
+  box.show();
+  QApplication::setActiveWindow(editor->Widget());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(editor->Widget()));
+  Click(t, 0, 1);
+  TDVTableInplaceEdit* cell = Edited(t);
+  ASSERT_NE(cell, nullptr);
+  box.setFocus();
+  ASSERT_FALSE(cell->Focused());
+  editor->SetFocus();
+  EXPECT_TRUE(cell->Focused());
+  EXPECT_TRUE(cell->CaretVisible());
+  EXPECT_FALSE(editor->CaretVisible());
+  QTest::keyClicks(QApplication::focusWidget(), "Q");
+  EXPECT_NE(Content(t, 0, 1).find("Q"), std::string::npos) << Content(t, 0, 1);
 }
 
 TEST_F(TableInplaceTest, SavingClosesTheCellSoItsTextIsSaved) {

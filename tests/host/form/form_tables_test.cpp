@@ -12,9 +12,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -533,6 +535,27 @@ TEST_F(FormTablesTest, AnOpenCellThatGrowsDrawsItsFirstLineWhereTheClosedCellDoe
   const QImage closed = client->grab(area).toImage();
   ASSERT_GE(FirstInkRow(closed), 0);
   EXPECT_EQ(FirstInkRow(open), FirstInkRow(closed));
+}
+
+// A size chosen in the tool bar's box with the caret in a cell gives the
+// focus back to the cell: its caret is drawn, and what is typed goes there.
+TEST_F(FormTablesTest, AfterTheToolBarsSizeBoxTheOpenCellHasTheFocus) {
+  TDVTableItemInfo& t = PlaceTable();
+  ClickCell(t, 1, 1);
+  TCustomDocViewEdit* cell = Editor().InplaceTarget();
+  ASSERT_NE(cell, nullptr);
+  auto* size = static_cast<QComboBox*>(form->Control("cbFontSize"));
+  size->setFocus();
+  ASSERT_FALSE(cell->Focused());
+  size->lineEdit()->selectAll();
+  QTest::keyClicks(size->lineEdit(), QStringLiteral("14"));
+  QTest::keyClick(size->lineEdit(), Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_TRUE(cell->Focused());
+  EXPECT_TRUE(cell->CaretVisible());
+  EXPECT_FALSE(Editor().CaretVisible());
+  TypeKeys(QStringLiteral("Q"));
+  EXPECT_NE(Grid(t).find('Q'), std::string::npos) << Grid(t);
 }
 
 // The formatting commands over selected cells: Ctrl+B makes a selected
