@@ -3,8 +3,10 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QWindow>
 
 #include "engine/view/scroller.h"
+#include "platform/ui/common_dialogs.h"
 
 namespace quillet {
 
@@ -48,6 +50,13 @@ TfrmDVBase::~TfrmDVBase() {
 
 int TfrmDVBase::ShowModal() {
   if (Runner()) return Runner()(*this);
+  // A control's dialog stands over that control's window, whichever is
+  // active; the form keeps owning it.
+  if (QWidget* owner = ScopedDialogOwner()) {
+    dialog_->winId();
+    if (QWindow* over = owner->window()->windowHandle(); over && dialog_->windowHandle())
+      dialog_->windowHandle()->setTransientParent(over);
+  }
   dialog_->exec();
   return ModalResult();
 }
