@@ -3,10 +3,8 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFontDatabase>
-#include <QWindow>
 
 #include "engine/view/scroller.h"
-#include "platform/ui/common_dialogs.h"
 
 namespace quillet {
 
@@ -50,13 +48,6 @@ TfrmDVBase::~TfrmDVBase() {
 
 int TfrmDVBase::ShowModal() {
   if (Runner()) return Runner()(*this);
-  // A control's dialog stands over that control's window, whichever is
-  // active; the form keeps owning it.
-  if (QWidget* owner = ScopedDialogOwner()) {
-    dialog_->winId();
-    if (QWindow* over = owner->window()->windowHandle(); over && dialog_->windowHandle())
-      dialog_->windowHandle()->setTransientParent(over);
-  }
   dialog_->exec();
   return ModalResult();
 }

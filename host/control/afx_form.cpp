@@ -689,11 +689,14 @@ void TafxForm::DVMenuControl(const QString& dvMenuName, bool dvMenuEnable, bool 
       dvMenuName.size() <= kMaxMenuNameLength &&
       std::all_of(dvMenuName.cbegin(), dvMenuName.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
   if (!plausible || !mainForm_->MenuControl(dvMenuName.toStdString(), dvMenuEnable, dvMenuVisible)) {
-    const std::string name = dvMenuName.toStdString(), length = std::to_string(dvMenuName.size());
+    const std::string name = plausible ? dvMenuName.toStdString() : std::string();
+    const std::string length = std::to_string(dvMenuName.size());
     throw EAfxFormError("菜单项名称" + (plausible ? "“" + name + "”" : "（" + length + " 个字符）") +
                             "无效：窗体中没有这个名称的菜单项。菜单没有改变。",
-                        "DVMenuControl: the form has no menu item named " +
-                            (plausible ? "'" + name + "'" : "of " + length + " characters"));
+                        plausible ? "DVMenuControl: the form has no menu item named '" + name + "'"
+                                  : "DVMenuControl: a text of " + length +
+                                        " characters is no menu name (at most " +
+                                        std::to_string(kMaxMenuNameLength) + " printable ASCII characters)");
   }
 }
 
