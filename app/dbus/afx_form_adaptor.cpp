@@ -4,6 +4,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QTimer>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -80,6 +81,44 @@ TAfxFormBusObject::TAfxFormBusObject(TafxForm& control, QDBusConnection bus) : c
       throw std::logic_error("the property " + property.Name.toStdString() + " is not bound as described");
   for (const TBusMethod& method : interface_.Methods)
     if (!methods_.contains(method.Name)) throw std::logic_error("the method " + method.Name.toStdString() + " is not bound");
+  // The values a caller can first read are the ones changes are told from.
+  telling_ = true;
+  for (auto it = properties_.cbegin(); it != properties_.cend(); ++it) {
+    try {
+      told_.insert(it.key(), it->Get());
+    } catch (const std::exception&) {  // unreadable now: told once readable
+    }
+  }
+  telling_ = false;
+  // The user's changes (tracking, annotation mode, the window) come by no
+  // call: looked for a few times a second, whatever loop the program runs.
+  auto* look = new QTimer(this);
+  QObject::connect(look, &QTimer::timeout, this, [this] { TellChangedProperties(); });
+  look->start(kPropertyLookMs);
+}
+
+void TAfxFormBusObject::TellChangedProperties() {
+  if (telling_) return;
+  telling_ = true;
+  QVariantMap changed;
+  for (auto it = properties_.cbegin(); it != properties_.cend(); ++it) {
+    QVariant now;
+    try {
+      now = it->Get();
+    } catch (const std::exception&) {  // a window gone, a text the bus cannot carry: nothing to tell
+      continue;
+    }
+    const auto told = told_.constFind(it.key());
+    if (told != told_.cend() && *told == now) continue;
+    told_.insert(it.key(), now);
+    changed.insert(it.key(), now);
+  }
+  telling_ = false;
+  if (changed.isEmpty()) return;
+  QDBusMessage signal =
+      QDBusMessage::createSignal(kBusObjectPath, QLatin1String(kBusPropertiesInterface), QStringLiteral("PropertiesChanged"));
+  signal.setArguments({QString::fromLatin1(kBusInterfaceName), changed, QStringList{}});
+  bus_.send(signal);
 }
 
 bool TAfxFormBusObject::Publish(QString* error) {
@@ -118,12 +157,16 @@ bool TAfxFormBusObject::handleMessage(const QDBusMessage& message, const QDBusCo
   if (message.interface() == u"org.freedesktop.DBus.Introspectable" || message.interface() == u"org.freedesktop.DBus.Peer")
     return false;
   connection.send(Answer(message));
+  TellChangedProperties();
   return true;
 }
 
 QDBusMessage TAfxFormBusObject::Answer(const QDBusMessage& message) {
   QList<QVariant> results;
-  const auto failure = RunBusMember(&gate_, [&] { results = Dispatch(message); });
+  // No gate of the bus's own: while a load or save waits, the control
+  // refuses what changes anything (EControlBusyError, the bus's Busy) and
+  // runs the reads, as it does for a host in process.
+  const auto failure = RunBusMember(nullptr, [&] { results = Dispatch(message); });
   return failure ? BusErrorReply(message, *failure) : message.createReply(results);
 }
 
@@ -135,12 +178,6 @@ QList<QVariant> TAfxFormBusObject::Dispatch(const QDBusMessage& message) {
     return AnswerBusPropertiesCall(message, interface_, store);
   }
   return methods_[CheckBusMethodCall(message, interface_).Name](message.arguments());
-}
-
-QList<QVariant> TAfxFormBusObject::Guarded(const std::function<void()>& operation) {
-  TBusGate::TScope busy(gate_);
-  operation();
-  return {};
 }
 
 void TAfxFormBusObject::Emit(const char* name, const QList<QVariant>& args) {
@@ -232,8 +269,8 @@ void TAfxFormBusObject::BindMembers() {
     };
   };
   methods_ = {
-      {"LoadFromDB", [this, &c](Args) { return Guarded([&c] { c.LoadFromDB(); }); }},
-      {"UpdateToDB", [this, &c](Args) { return Guarded([&c] { c.UpdateToDB(); }); }},
+      {"LoadFromDB", none([&c] { c.LoadFromDB(); })},
+      {"UpdateToDB", none([&c] { c.UpdateToDB(); })},
       {"StartTrace", none([&c] { c.StartTrace(); })},
       {"Connect", [&c](Args) { return QList<QVariant>{c.Connect()}; }},
       {"StartPostil", none([&c] { c.StartPostil(); })},

@@ -2,8 +2,11 @@
 // The control on the session bus: every property, method and event of its
 // interface by name and type, read from the interface description the
 // program carries. A member's failure is an error reply with its message;
-// while a database load or save turns the event loop, other calls are
-// refused as busy; a text the bus cannot carry whole is refused.
+// while a database load or save turns the event loop, the control refuses
+// what it refuses in process (the bus's Busy), and reads run as there; a
+// text the bus cannot carry whole is refused. A property that changes, by a
+// call or by the user (tracking, annotations, the window), is told with
+// PropertiesChanged, so that proxies that cache properties stay true.
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
 #include <QList>
@@ -48,16 +51,19 @@ class TAfxFormBusObject : public QDBusVirtualObject {
   void BindMembers();
   void BindEvents();
   QList<QVariant> Dispatch(const QDBusMessage& message);
-  // A database operation: the gate is held while it runs.
-  QList<QVariant> Guarded(const std::function<void()>& operation);
   void Emit(const char* name, const QList<QVariant>& args = {});
+  // Sends PropertiesChanged with every property whose value differs from
+  // the one last told; run after each call and every kPropertyLookMs.
+  void TellChangedProperties();
+  static constexpr int kPropertyLookMs = 200;
 
   TafxForm& control_;
   QDBusConnection bus_;
   TBusInterface interface_;
-  TBusGate gate_;
   QMap<QString, TProperty> properties_;
   QMap<QString, TMethod> methods_;
+  QMap<QString, QVariant> told_;
+  bool telling_ = false;
 };
 
 }  // namespace quillet

@@ -4,12 +4,14 @@
 //
 //   host-example DOCUMENT.hex [--quit]
 //
-// It prints the cell, the text, and how many menu bars and widgets Qt finds
-// in the control by their class (none unless the host is built as Qt
-// needs: position-independent); --quit ends it once they are printed,
-// without showing the window until it is closed.
+// It prints the cell, the text, how many menu bars and widgets Qt finds in
+// the control by their class (none unless the host is built as Qt needs:
+// position-independent), two refusals caught by their class, and whether
+// the window's 打印 item is there for the host to trigger; --quit ends it
+// once they are printed, without showing the window until it is closed.
 #include <afxQuillet/afx_form.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QMainWindow>
@@ -18,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <functional>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -64,6 +67,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "host-example: %s\n", e.what());
     return 1;
   }
+  // What the control refuses, a host tells apart by the class it catches;
+  // the control is unchanged and goes on.
+  for (const auto& refused : {std::function<void()>([&] { control.SetBorderSize(20000, 20000); }),
+                              std::function<void()>([&] { control.DVMenuControl(QStringLiteral("FilePrnt"), false, false); })}) {
+    try {
+      refused();
+    } catch (const quillet::EAfxFormError& e) {
+      std::printf("refused: %s\n", e.what());
+    }
+  }
+  // A host prints as the user does, with the window's item.
+  QAction* print = control.Widget()->findChild<QAction*>(QStringLiteral("FilePrint"));
+  std::printf("print item: %s\n", print ? qPrintable(print->text()) : "missing");
   std::fflush(stdout);
 
   window.show();

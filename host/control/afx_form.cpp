@@ -686,7 +686,21 @@ void TafxForm::ClearPostil() {
 
 void TafxForm::DVMenuControl(const QString& dvMenuName, bool dvMenuEnable, bool dvMenuVisible) {
   Admit("DVMenuControl", TAccess::Changes);
-  mainForm_->MenuControl(ControlTextToAnsi(dvMenuName), dvMenuEnable, dvMenuVisible);
+  // Menu names are short printable ASCII words: any other text is no name,
+  // refused before it is converted or looked for, and not echoed.
+  const bool plausible =
+      dvMenuName.size() <= kMaxMenuNameLength &&
+      std::all_of(dvMenuName.cbegin(), dvMenuName.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+  if (!plausible || !mainForm_->MenuControl(dvMenuName.toStdString(), dvMenuEnable, dvMenuVisible)) {
+    const std::string name = plausible ? dvMenuName.toStdString() : std::string();
+    const std::string length = std::to_string(dvMenuName.size());
+    throw EAfxFormError("菜单项名称" + (plausible ? "“" + name + "”" : "（" + length + " 个字符）") +
+                            "无效：窗体中没有这个名称的菜单项。菜单没有改变。",
+                        plausible ? "DVMenuControl: the form has no menu item named '" + name + "'"
+                                  : "DVMenuControl: a text of " + length +
+                                        " characters is no menu name (at most " +
+                                        std::to_string(kMaxMenuNameLength) + " printable ASCII characters)");
+  }
 }
 
 void TafxForm::AddTuZhang(const QString& bmpID) {
@@ -734,6 +748,13 @@ void TafxForm::SetBorderSize(int32_t DVHeight, int32_t DVWidth) {
                             " 不是窗口的大小：都不能为负。大小没有改变。",
                         "SetBorderSize: " + std::to_string(DVHeight) + " x " + std::to_string(DVWidth) +
                             " is not a size");
+  // A window is laid out and painted at its size: beyond any screen's, that
+  // only costs memory and time.
+  if (DVHeight > kMaxBorderSize || DVWidth > kMaxBorderSize)
+    throw EAfxFormError("高 " + std::to_string(DVHeight) + "、宽 " + std::to_string(DVWidth) + " 超出了窗口大小的上限 " +
+                            std::to_string(kMaxBorderSize) + " 像素。大小没有改变。",
+                        "SetBorderSize: " + std::to_string(DVHeight) + " x " + std::to_string(DVWidth) +
+                            " is beyond the largest size, " + std::to_string(kMaxBorderSize) + " pixels a side");
   window.resize(window.width(), DVHeight);
   window.resize(DVWidth, window.height());
 }

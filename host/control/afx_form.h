@@ -71,13 +71,18 @@ class QUILLET_EXPORT EAfxFormError : public EHostError {
 // The longest Caption, in characters. The window system refuses a title
 // much longer and drops the program's connection instead of the title.
 inline constexpr int32_t kMaxCaptionLength = 4096;
+// The largest height and width SetBorderSize takes, in pixels: more than an
+// 8K screen shows.
+inline constexpr int32_t kMaxBorderSize = 8192;
+// The longest name DVMenuControl looks for; the form's names are far shorter.
+inline constexpr int32_t kMaxMenuNameLength = 64;
 
 enum TxActiveFormBorderStyle : int32_t { afbNone = 0, afbSingle = 1, afbSunken = 2, afbRaised = 3 };
 enum TxPrintScale : int32_t { poNone = 0, poProportional = 1, poPrintToFit = 2 };
 enum TxHelpType : int32_t { htKeyword = 0, htContext = 1 };
-// Scoped: the platform's mouse buttons and shift states share these names
-// with other values (its shift states are bits, these ordinals).
-enum class TxMouseButton : int32_t { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
+// What OnDVEditorKeyDown's Shrift would hold, as an ordinal; the event is
+// never fired, so a host needs it only to bind the event. Scoped: the
+// platform's shift states share these names with other values (bits).
 enum class TxShiftState : int32_t { ssShift = 0, ssAlt = 1, ssCtrl = 2, ssLeft = 3, ssRight = 4, ssMiddle = 5, ssDouble = 6 };
 
 class QUILLET_EXPORT TafxForm : public QObject {
@@ -224,6 +229,9 @@ class QUILLET_EXPORT TafxForm : public QObject {
   void InsertAsciiDataAtFirst(const QString& data);
   QString ExportToText();
   void PutBmp(const QString& bmpID, const QString& bmp);
+  // Enables and shows a menu item of the form, a menu, or a popup item by
+  // its name (the README lists them), and the tool button of the same name
+  // + "Button"; EAfxFormError, nothing changed, for a name the form lacks.
   void DVMenuControl(const QString& dvMenuName, bool dvMenuEnable, bool dvMenuVisible);
   void AddTuZhang(const QString& bmpID);
   void ClearPostil();
@@ -237,13 +245,16 @@ class QUILLET_EXPORT TafxForm : public QObject {
   void InsertTableContent(const QString& Data, int32_t Num, int32_t Row, int32_t Col);
   void ClearTableCell(int32_t Num, int32_t Row, int32_t Col);
   void SetTableCellReadOnly(int32_t Num, int32_t Row, int32_t Col);
-  // The window's height, then its width; EAfxFormError for a negative size.
+  // The window's height, then its width; EAfxFormError for a negative size
+  // or one beyond kMaxBorderSize, the window unchanged.
   void SetBorderSize(int32_t DVHeight, int32_t DVWidth);
   void CanPostil(bool Flag);
   bool ConnectToServer();
 
-  // A character key the control received: OnKeyPress may change it; the
-  // key returned (0: none) is what the control goes on with.
+  // Fires OnKeyPress with key and returns what its handlers left (0: none).
+  // The control calls it for each character typed to it; it types nothing
+  // into the editor, so a host has no need to call it: to put text in, use
+  // the document members.
   int16_t KeyPress(int16_t key);
 
  Q_SIGNALS:

@@ -12,12 +12,6 @@
 
 namespace quillet {
 
-// A text of the host's with a character the documents' code page lacks.
-class EControlTextError : public EHostError {
- public:
-  using EHostError::EHostError;
-};
-
 // Text of the control, in the system code page, for the host. Bytes that are
 // no character of the code page become U+FFFD.
 QString AnsiToControlText(std::string_view ansi);

@@ -19,12 +19,6 @@ namespace quillet {
 
 class TDocumentRecord;
 
-// A seal picture the host handed over that cannot be taken.
-class EDocumentExchangeError : public EHostError {
- public:
-  using EHostError::EHostError;
-};
-
 class TDocumentExchange {
  public:
   // The record outlives the exchange.

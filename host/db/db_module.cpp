@@ -132,7 +132,7 @@ void TDbDm::LoadFromDB(TMemoryStream& stream) {
       if (!text) {
         // A null field and no row read alike: which one, for the message.
         missing = store_->SelectField(countSql, key).value_or("0") == "0";
-        if (!missing) throw EDatabaseError(kFieldIsNull);
+        if (!missing) throw EFieldNullError(kFieldIsNull);
         return;
       }
       document.WriteString(*text);
@@ -142,7 +142,7 @@ void TDbDm::LoadFromDB(TMemoryStream& stream) {
     throw LockedRefusal(e, "文档没有载入");
   }
   if (missing) {
-    throw EDatabaseError(ShownRecord() + "不存在",
+    throw ERecordMissingError(ShownRecord() + "不存在",
                          "No record in table " + AnsiToUtf8(TableName) + " has " + AnsiToUtf8(IDName) + "=" +
                              AnsiToUtf8(IDValue));
   }
@@ -205,7 +205,7 @@ void TDbDm::UpdateToDB(TStream& stream) {
                                   " changed since it was loaded or saved here");
   }
   if (rows == 0) {
-    throw EDatabaseError(ShownRecord() + "不存在，文档没有写入",
+    throw ERecordMissingError(ShownRecord() + "不存在，文档没有写入",
                          "No record in table " + table + " has " + shownKey + ": the document was not saved");
   }
   if (rows != 1) {

@@ -13,13 +13,6 @@
 
 namespace quillet {
 
-// A save refused because the record no longer holds what this module last
-// read from it or wrote into it: someone else saved it meanwhile.
-class ERecordChangedError : public EDatabaseError {
- public:
-  using EDatabaseError::EDatabaseError;
-};
-
 class TStream;
 class TMemoryStream;
 

@@ -13,27 +13,8 @@
 
 namespace quillet {
 
-// Connection failures, server-side SQL errors, names that cannot be used
-// and a record that is not there: the user's message (Chinese), and the
-// cause in a developer's words as the detail (the driver's own text).
-class EDatabaseError : public EHostError {
- public:
-  using EHostError::EHostError;
-};
-
-// A statement waited kRecordLockWaitMs for a record that another session
-// holds locked, and gave up: nothing was written. A store that locks itself
-// whole (SQLite locks its file, not a row) names itself in LockedStore, so
-// the message does not blame the record asked for.
-class ERecordLockedError : public EDatabaseError {
- public:
-  ERecordLockedError(const std::string& message, std::string detail, std::string lockedStore = {})
-      : EDatabaseError(message, std::move(detail)), lockedStore_(std::move(lockedStore)) {}
-  const std::string& LockedStore() const { return lockedStore_; }
-
- private:
-  std::string lockedStore_;
-};
+// EDatabaseError and ERecordLockedError are declared with the host's other
+// errors (host_error.h), which hosts catch by their class.
 
 // How long a statement waits for a lock held by another session. Without a
 // bound a save waits as long as the other session holds the record, and the

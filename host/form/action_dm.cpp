@@ -29,6 +29,7 @@
 #include "host/review/document_record.h"
 #include "host/review/reviewer_table.h"
 #include "platform/core/scoped_value.h"
+#include "platform/ui/common_dialogs.h"
 #include "platform/ui/ui_texts.h"
 
 namespace quillet {
@@ -338,7 +339,11 @@ void TActionDM::Execute(std::string_view name) {
 void TActionDM::Handle(QAction* action, std::function<void()> handler) {
   handlers_.emplace_back(action, handler);
   QObject::disconnect(action, &QAction::triggered, action, nullptr);
-  connect(action, &QAction::triggered, this, [handler = std::move(handler)] { RunGuarded(handler); });
+  connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] {
+    // Its dialogs are its control's, over that control's editor.
+    const TScopedDialogOwner owner(editor_.Widget());
+    RunGuarded(handler);
+  });
 }
 
 void TActionDM::Route(QAction* action, void (TActionDM::*handler)()) {

@@ -231,10 +231,18 @@ void TMainForm::CreateComponents(TPrinterDevice* printer) {
   commands_ = new TActionDM(*editor_, *postil_, *reviewers_, *record_, ui_->window);
   commands_->OnTitle = [this](const QString& title) { ui_->window->setWindowTitle(title); };
   commands_->OnMarginToUI = [this] { DVEditorResize(); };
-  // The print commands print through the form's component, with its page texts.
-  for (const char* name : {"dvActionPrint1", "dvActionPrintPreview1", "dvActionQuickPrint1"})
-    static_cast<TdvCustomPrintAction*>(commands_->Action(name))->DVPrint = &print;
+  // The print commands print through the form's component, with its page
+  // texts, this form's document wherever the focus is: another control's
+  // open print dialog holds the focus, and leaves this one's 打印 to work.
+  for (const char* name : {"dvActionPrint1", "dvActionPrintPreview1", "dvActionQuickPrint1"}) {
+    auto& command = static_cast<TdvCustomPrintAction&>(*commands_->Action(name));
+    command.DVPrint = &print;
+    command.SetControl(editor_.get());
+  }
   BuildUi();
+  // The module's 页面设置 has no command of its own: it is the form's.
+  connect(commands_->Action("dvActionPageSetup"), &QAction::triggered, this,
+          [this] { MenuItem("FilePageSetup")->trigger(); });
 }
 
 void TMainForm::BindEditor() {

@@ -107,10 +107,10 @@ class TMainForm : public QObject {
   QMenu* Menu(std::string_view name) const;
   QMenu* PopupMenu() const { return popup_; }
 
-  // Enables and shows (or not) the menu item of that name and then the
-  // component named name + "Button"; a name that is no menu item changes
-  // nothing.
-  void MenuControl(std::string_view name, bool enable, bool visible);
+  // Enables and shows (or not) the menu item (or menu) of that name and
+  // then the component named name + "Button"; false, nothing changed, for
+  // a name that is neither.
+  bool MenuControl(std::string_view name, bool enable, bool visible);
 
   // The record the database module names, and back (reviewers and
   // annotations travel with it); errors propagate. After the write,

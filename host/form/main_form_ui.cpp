@@ -254,9 +254,11 @@ QWidget* TMainForm::Control(std::string_view name) const {
   return ui_->window->findChild<QWidget*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 }
 
-void TMainForm::MenuControl(std::string_view name, bool enable, bool visible) {
+bool TMainForm::MenuControl(std::string_view name, bool enable, bool visible) {
   QAction* item = MenuItem(name);
-  if (!item) return;
+  if (!item)
+    if (QMenu* menu = Menu(name)) item = menu->menuAction();
+  if (!item) return false;
   if (enable) {
     if (const auto it = ui_->hostDisabled.find(name); it != ui_->hostDisabled.end()) ui_->hostDisabled.erase(it);
   } else {
@@ -270,6 +272,7 @@ void TMainForm::MenuControl(std::string_view name, bool enable, bool visible) {
     button->setEnabled(enable);
     button->setVisible(visible);
   }
+  return true;
 }
 
 void TMainForm::BuildUi() {
@@ -326,6 +329,8 @@ void TMainForm::BuildUi() {
       item->setIcon(FormIcon(spec.name));
       item->setCheckable(spec.checkable);
       connect(item, &QAction::triggered, this, [this, handler = Handler(spec.name)] {
+        // What the item asks, it asks over this form, not the active window.
+        const TScopedDialogOwner owner(ui_->window);
         RunGuarded(handler);
         FollowTracking();  // what the item did to tracking shows at once
       });
@@ -421,7 +426,10 @@ void TMainForm::BuildUi() {
     auto* item = popup_->addAction(spec.caption ? QString::fromUtf8(spec.caption) : twin->text());
     item->setObjectName(spec.name);
     if (spec.command)
-      connect(item, &QAction::triggered, this, [this, command = spec.command] { RunCommand(command); });
+      connect(item, &QAction::triggered, this, [this, command = spec.command] {
+        const TScopedDialogOwner owner(ui_->window);
+        RunCommand(command);
+      });
     else
       connect(item, &QAction::triggered, twin, &QAction::trigger);
     ui_->items.emplace(spec.name, item);

@@ -11,14 +11,6 @@
 
 namespace quillet {
 
-// A cell address that names a table but no cell of it (a row or column
-// outside the grid, or, for a change, a position a merged cell covers), or
-// a text a cell cannot hold. The message is the host's: UTF-8.
-class ETableCellError : public EHostError {
- public:
-  using EHostError::EHostError;
-};
-
 class TCustomDVData;
 class TCustomDocViewEdit;
 class TDVTableItemInfo;

@@ -29,14 +29,6 @@ class TQvPostil;
 class TReviewerTable;
 class TStream;
 
-// A document that does not read, and an operation refused while another
-// waits. The message is the user's (Chinese, UTF-8); Detail(), when there is
-// one, says the cause in a developer's words.
-class EDocumentRecordError : public EHostError {
- public:
-  using EHostError::EHostError;
-};
-
 // The failure to read `subject` (how the message names the file, text or
 // record: "“a.esf”", "文档文本") because of `cause`: the user's message says
 // what failed, why and that the document was kept; the detail is the

@@ -31,6 +31,22 @@ namespace {
 
 QString DialogText(const std::string& utf8) { return QString::fromStdString(utf8); }
 
+QPointer<QWidget>& OwnerOfScope() {
+  static QPointer<QWidget> owner;
+  return owner;
+}
+
+QWidget* DialogParent() {
+  QWidget* owner = OwnerOfScope();
+  return owner ? owner : QApplication::activeWindow();
+}
+
+// A dialog of a control's blocks that control's window, not the program's
+// other windows, where other controls may be at work.
+void BlockOwnerOnly(QDialog& dialog) {
+  if (OwnerOfScope()) dialog.setWindowModality(Qt::WindowModal);
+}
+
 // Where a file dialog opens when the question names no folder: the user's
 // documents folder (home when there is none), never the working folder,
 // which for a program the bus or the desktop started is "/", where a user
@@ -42,7 +58,7 @@ QString StartFolder(const TFileQuestion& question) {
 }
 
 bool RunFileDialog(TFileQuestion& question, QFileDialog::AcceptMode mode, QFileDialog::FileMode fileMode) {
-  QFileDialog dialog(QApplication::activeWindow(), QUiText(question.Title), StartFolder(question));
+  QFileDialog dialog(DialogParent(), QUiText(question.Title), StartFolder(question));
   dialog.setAcceptMode(mode);
   dialog.setFileMode(fileMode);
   // Wide enough for the dates of the detail view.
@@ -108,13 +124,13 @@ class TQtCommonDialogs final : public TCommonDialogs {
   }
   bool ChooseColor(TColor& color) override {
     const TColor start = color == clNone || color == clDefault ? clBlack : color;
-    QColorDialog dialog(ToQColor(start), QApplication::activeWindow());
+    QColorDialog dialog(ToQColor(start), DialogParent());
     if (dialog.exec() != QDialog::Accepted) return false;
     color = FromQColor(dialog.selectedColor());
     return true;
   }
   bool ChooseFont(TFont& font) override {
-    TFontChooser dialog(font, QApplication::activeWindow());
+    TFontChooser dialog(font, DialogParent());
     if (dialog.exec() != QDialog::Accepted) return false;
     font = dialog.Chosen();
     return true;
@@ -140,17 +156,22 @@ class TQtCommonDialogs final : public TCommonDialogs {
           QMarginsF(page->LeftMarginMM, page->TopMarginMM, page->RightMarginMM, page->BottomMarginMM),
           QPageLayout::Millimeter);
     }
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
-    dialog.setMinMax(question.MinPage, question.MaxPage);
+    // On the heap: its owner may go while it is open, and takes it along.
+    QPointer<QPrintDialog> dialog = new QPrintDialog(&printer, DialogParent());
+    BlockOwnerOnly(*dialog);
+    dialog->setMinMax(question.MinPage, question.MaxPage);
     // Qt's dialog opens on a printer even when the job would go to a file
     // (and on that printer's paper): once shown, it is put on its file
     // entry, the last, which it adds as it shows.
     if (!asked.OutputFileName.empty())
-      QTimer::singleShot(0, &dialog, [&dialog] {
-        if (auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers")))
+      QTimer::singleShot(0, dialog, [dialog] {
+        if (auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers")))
           printers->setCurrentIndex(printers->count() - 1);
       });
-    if (dialog.exec() != QDialog::Accepted) return false;
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!dialog) return false;
+    delete dialog.data();
+    if (!accepted) return false;
     const QPageLayout layout = printer.pageLayout();
     const QSizeF paper = layout.pageSize().size(QPageSize::Millimeter);
     const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
@@ -177,8 +198,12 @@ class TQtCommonDialogs final : public TCommonDialogs {
     printer.setPageMargins(QMarginsF(question.LeftMarginMM, question.TopMarginMM, question.RightMarginMM,
                                      question.BottomMarginMM),
                            QPageLayout::Millimeter);
-    QPageSetupDialog dialog(&printer, QApplication::activeWindow());
-    if (dialog.exec() != QDialog::Accepted) return false;
+    QPointer<QPageSetupDialog> dialog = new QPageSetupDialog(&printer, DialogParent());
+    BlockOwnerOnly(*dialog);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!dialog) return false;
+    delete dialog.data();
+    if (!accepted) return false;
     const QPageLayout layout = printer.pageLayout();
     const QMarginsF m = layout.margins(QPageLayout::Millimeter);
     question.LeftMarginMM = qRound(m.left());
@@ -189,7 +214,7 @@ class TQtCommonDialogs final : public TCommonDialogs {
     return true;
   }
   TMsgAnswer MessageBox(const TMessageQuestion& question) override {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(DialogParent());
     box.setText(QString::fromStdString(TranslateMessage(question.Text)));
     box.setWindowTitle(QString::fromStdString(TranslateMessage(question.Caption)));
     switch (question.Icon) {
@@ -261,6 +286,12 @@ TCommonDialogs& CommonDialogs() {
 }
 
 TScopedCommonDialogs::TScopedCommonDialogs(TCommonDialogs& dialogs) : saved_(current) { current = &dialogs; }
+
+TScopedDialogOwner::TScopedDialogOwner(QWidget* owner) : saved_(OwnerOfScope()) { OwnerOfScope() = owner; }
+
+TScopedDialogOwner::~TScopedDialogOwner() { OwnerOfScope() = saved_; }
+
+QWidget* ScopedDialogOwner() { return OwnerOfScope(); }
 
 TScopedCommonDialogs::~TScopedCommonDialogs() { current = saved_; }
 

@@ -2,7 +2,9 @@
 // The system's common dialogs, over Qt's, behind one interface: every
 // question the program asks through them goes through CommonDialogs(), so a
 // test puts a scripted answerer in its place and drives the caller.
+#include <QPointer>
 #include <QStringList>
+#include <QWidget>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -117,6 +119,23 @@ class TAgedList {
 
 // The dialogs in use: Qt's unless replaced.
 TCommonDialogs& CommonDialogs();
+
+// The widget the dialogs asked within the scope belong to: a control's own,
+// so that with several controls in one program each control's dialogs are
+// its (parented to it, blocking its window only), whichever window is
+// active. Scopes nest; outside every scope, the active window is the owner.
+class TScopedDialogOwner {
+ public:
+  explicit TScopedDialogOwner(QWidget* owner);
+  ~TScopedDialogOwner();
+  TScopedDialogOwner(const TScopedDialogOwner&) = delete;
+  TScopedDialogOwner& operator=(const TScopedDialogOwner&) = delete;
+
+ private:
+  QPointer<QWidget> saved_;
+};
+// The owner of the innermost scope, while it lives; null outside a scope.
+QWidget* ScopedDialogOwner();
 // Puts dialogs in place for the scope, and the previous ones back after it.
 class TScopedCommonDialogs {
  public:

@@ -213,6 +213,10 @@ TEST_F(ControlOnTheBus, MethodsAnswerOrFailWithTheErrorsMessage) {
   file.write(document.toLatin1());
   file.close();
   const QString fromFile = "@" + file.fileName();
+  QFile bigName(dir.filePath("name.txt"));
+  ASSERT_TRUE(bigName.open(QIODevice::WriteOnly));
+  bigName.write(QByteArray(1 << 20, 'F'));
+  bigName.close();
   const QString text = Bus({"ExportToText"}).out;
   ASSERT_FALSE(text.isEmpty());
 
@@ -244,6 +248,11 @@ TEST_F(ControlOnTheBus, MethodsAnswerOrFailWithTheErrorsMessage) {
       {{"InsertAsciiData", "0011"}, 1, "", ""},
       {{"PutBmp", "s", "FF03"}, 1, "", "is not a bitmap"},
       {{"SetBorderSize", "-1", "400"}, 1, "", "is not a size"},
+      // Sizes and names a careless host sends are refused at once.
+      {{"SetBorderSize", "2147483647", "2147483647"}, 1, "", "超出了窗口大小的上限"},
+      {{"SetBorderSize", "20000", "20000"}, 1, "", "is beyond the largest size"},
+      {{"DVMenuControl", "NoSuchItem", "true", "true"}, 1, "", "菜单项名称“NoSuchItem”无效"},
+      {{"DVMenuControl", "@" + bigName.fileName(), "true", "true"}, 1, "", "1048576 个字符"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.args.join(' ').toStdString());
@@ -415,7 +424,10 @@ TEST_F(ControlOnTheBus, PaintingReachesGdbusMonitor) {
       << monitor.seen.toStdString();
 }
 
-TEST_F(ControlOnTheBus, CallsWhileALoadWaitsForTheDatabaseAreRefusedAsBusy) {
+// While a load waits, the bus answers as the control does in process: reads
+// run, anything that changes the control (or writes the reviewer lines, as
+// GetAsciiData does) is refused as Busy.
+TEST_F(ControlOnTheBus, CallsWhileALoadWaitsForTheDatabaseAreRefusedAsBusyAndReadsAnswered) {
   // The test holds the store locked, so the load waits for it.
   QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "lock");
   db.setDatabaseName(program_->StoreFile());
@@ -427,13 +439,18 @@ TEST_F(ControlOnTheBus, CallsWhileALoadWaitsForTheDatabaseAreRefusedAsBusy) {
   QProcess load;
   load.start(QUILLET_BUS_CLIENT, {"--address", *address_, "LoadFromDB"});
   ASSERT_TRUE(load.waitForStarted());
-  RunResult during;
+  // Setting the name it has until that is refused: the load is waiting then.
+  RunResult change;
   QDeadlineTimer deadline(8000);
   do {
-    during = Bus({"get", "TableName"});
-  } while (during.exitCode == 0 && !deadline.hasExpired());
-  EXPECT_EQ(during.exitCode, 1);
-  EXPECT_TRUE(during.err.startsWith(u"afxQuillet.Error.Busy: ")) << during.err.toStdString();
+    change = Bus({"set", "TableName", "DOCS"});
+  } while (change.exitCode == 0 && !deadline.hasExpired());
+  EXPECT_EQ(change.exitCode, 1);
+  EXPECT_TRUE(change.err.startsWith(u"afxQuillet.Error.Busy: ")) << change.err.toStdString();
+  const RunResult read = Bus({"get", "TableName"});
+  EXPECT_EQ(read.exitCode, 0) << read.err.toStdString();
+  EXPECT_EQ(read.out, "DOCS\n");
+  EXPECT_EQ(Bus({"GetTableContent", "99", "0", "0"}).exitCode, 0);
   const RunResult method = Bus({"GetAsciiData"});
   EXPECT_TRUE(method.err.startsWith(u"afxQuillet.Error.Busy: ")) << method.err.toStdString();
   {

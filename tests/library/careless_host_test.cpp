@@ -217,5 +217,45 @@ TEST_F(CarelessHost, DeletingTheHostWindowDuringASaveLeavesTheControlToFinish) {
   EXPECT_EQ(control.GetTableContent(1, 1, 0).left(2), QStringLiteral("新的"));
 }
 
+// A host tells the record store's failures apart by their classes, which
+// the installed header declares: a locked record, a key with no row, a null
+// field, a record saved by someone else meanwhile.
+TEST_F(CarelessHost, EachRecordFailureIsCaughtByItsClass) {
+  TafxForm control;
+  Prepare(control);
+  const auto failure = [&control](const std::function<void()>& call) -> std::string {
+    try {
+      call();
+    } catch (const ERecordLockedError&) {
+      return "locked";
+    } catch (const ERecordMissingError&) {
+      return "missing";
+    } catch (const EFieldNullError&) {
+      return "null";
+    } catch (const ERecordChangedError&) {
+      return "changed";
+    } catch (const EDatabaseError& e) {
+      return std::string("another database error: ") + e.what();
+    } catch (const std::exception& e) {
+      return std::string("not a database error: ") + e.what();
+    }
+    return "no error";
+  };
+  Exec("BEGIN EXCLUSIVE");
+  EXPECT_EQ(failure([&] { control.LoadFromDB(); }), "locked");
+  Exec("COMMIT");
+  control.SetIDValue(QStringLiteral("8"));
+  EXPECT_EQ(failure([&] { control.LoadFromDB(); }), "missing");
+  EXPECT_EQ(failure([&] { control.UpdateToDB(); }), "missing");
+  Exec("INSERT INTO DOCS VALUES (9, NULL)");
+  control.SetIDValue(QStringLiteral("9"));
+  EXPECT_EQ(failure([&] { control.LoadFromDB(); }), "null");
+  control.SetIDValue(QStringLiteral("7"));
+  control.LoadFromDB();
+  Exec("UPDATE DOCS SET BODY = 'someone else' WHERE ID = 7");
+  EXPECT_EQ(failure([&] { control.UpdateToDB(); }), "changed");
+  EXPECT_EQ(Body(), QStringLiteral("someone else"));
+}
+
 }  // namespace
 }  // namespace quillet::test

@@ -10,9 +10,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -499,14 +501,26 @@ TEST_F(AfxFormTest, ReadingTheDocumentWhileACellIsEditedKeepsTheCellOpen) {
 
 // ---- methods ----
 
-TEST_F(AfxFormTest, SetBorderSizeSetsHeightThenWidthAndRefusesNegativeSizes) {
+TEST_F(AfxFormTest, SetBorderSizeSetsHeightThenWidthAndRefusesSizesNoWindowHas) {
   control.SetBorderSize(300, 400);
   EXPECT_EQ(control.Height(), 300);
   EXPECT_EQ(control.Width(), 400);
-  EXPECT_THROW(control.SetBorderSize(-1, 400), EAfxFormError);
-  EXPECT_THROW(control.SetBorderSize(300, -5), EAfxFormError);
-  EXPECT_EQ(control.Height(), 300);
-  EXPECT_EQ(control.Width(), 400);
+  // Refused before the window is touched: a size past any screen's made the
+  // window lay out and paint gigabytes.
+  const std::pair<int32_t, int32_t> refused[] = {
+      {-1, 400}, {300, -5}, {INT32_MAX, INT32_MAX}, {20000, 20000}, {kMaxBorderSize + 1, 400}, {300, kMaxBorderSize + 1}};
+  for (const auto& [height, width] : refused) {
+    SCOPED_TRACE(std::to_string(height) + " x " + std::to_string(width));
+    try {
+      control.SetBorderSize(height, width);
+      ADD_FAILURE() << "taken";
+    } catch (const EAfxFormError& e) {
+      const QString first = QString::fromUtf8(e.what()).section(u'\n', 0, 0);
+      EXPECT_TRUE(first.contains(QStringLiteral("大小没有改变"))) << e.what();
+    }
+    EXPECT_EQ(control.Height(), 300);
+    EXPECT_EQ(control.Width(), 400);
+  }
 }
 
 TEST_F(AfxFormTest, MembersThatDoNothingSucceedAndChangeNothing) {
@@ -555,7 +569,6 @@ TEST_F(AfxFormTest, MenuControlAndSealArmingReachTheMainForm) {
   control.DVMenuControl("FileSave", true, true);
   EXPECT_TRUE(save->isEnabled());
   EXPECT_TRUE(save->isVisible());
-  control.DVMenuControl("NoSuchItem", false, false);  // names nothing: no change, no error
 
   control.PutBmp("seal", SealHostText());
   control.AddTuZhang("seal");
@@ -577,6 +590,38 @@ TEST_F(AfxFormTest, AHostReadsATableWithMergedCellsCellByCell) {
   EXPECT_THROW(control.ClearTableCell(1, 0, 1), ETableCellError);
   EXPECT_THROW(control.GetTableContent(1, 0, 2), ETableCellError) << "outside the grid";
   EXPECT_EQ(DvfBytes(Editor(control).EditData()), before);
+}
+
+// A name the form lacks (mistyped, a box that is no menu item, a megabyte of
+// text) is refused at once, nothing changed; menus, items and popup items
+// are names it has.
+TEST_F(AfxFormTest, MenuControlRefusesNamesTheFormLacks) {
+  TMainForm& form = MainFormOf(control);
+  for (const char* name : {"FilePrint", "TraceChange", "ToolsMenu", "pmEditCut", "BeginComment", "FilePageSetup"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NO_THROW(control.DVMenuControl(name, false, true));
+    EXPECT_NO_THROW(control.DVMenuControl(name, true, true));
+  }
+  EXPECT_TRUE(form.Menu("ToolsMenu")->menuAction()->isVisible());
+  const bool printEnabled = form.MenuItem("FilePrint")->isEnabled();
+  const QString refused[] = {QStringLiteral("NoSuchItem"), QStringLiteral("fileprint"), QStringLiteral("cbFontName"),
+                             QStringLiteral("FilePrint "), QStringLiteral("打印"), QString(1 << 20, u'F')};
+  for (const QString& name : refused) {
+    SCOPED_TRACE(name.left(20).toStdString());
+    QElapsedTimer took;
+    took.start();
+    try {
+      control.DVMenuControl(name, false, false);
+      ADD_FAILURE() << "taken";
+    } catch (const EAfxFormError& e) {
+      EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("菜单项名称"))) << e.what();
+      EXPECT_LT(std::string(e.what()).size(), 400u) << "the name is not echoed whole";
+    }
+    EXPECT_LT(took.elapsed(), 1000) << "refused before it is looked for";
+    EXPECT_EQ(form.MenuItem("FilePrint")->isEnabled(), printEnabled);
+    EXPECT_TRUE(form.MenuItem("FilePrint")->isVisible());
+    EXPECT_TRUE(form.Control("cbFontName")->isEnabled());
+  }
 }
 
 TEST_F(AfxFormTest, TableCellMembersReachTheCellsAndPropagateTheirErrors) {
@@ -641,9 +686,14 @@ TEST_F(AfxFormTest, DatabaseMembersFailWithTheirMessagesAndRoundTrip) {
   try {
     control.LoadFromDB();
     ADD_FAILURE() << "a null field loads";
-  } catch (const std::exception& e) {
+  } catch (const EFieldNullError& e) {
     EXPECT_EQ(std::string(e.what()), "该字段值为空");
   }
+  // A key with no row is its own kind, for the load and for the save.
+  control.SetIDValue("2");
+  EXPECT_THROW(control.LoadFromDB(), ERecordMissingError);
+  EXPECT_THROW(control.UpdateToDB(), ERecordMissingError);
+  control.SetIDValue("1");
   EXPECT_EQ(Texts(control), std::vector<std::string>{"unsaved"}) << "a failed load keeps the document";
 
   control.UpdateToDB();

@@ -140,11 +140,11 @@ TEST_F(MainFormTest, MenuControlSetsTheItemAndItsButtonByName) {
     EXPECT_EQ(button->isEnabled(), c.enable);
     EXPECT_EQ(button->isHidden(), !c.visible);
   }
-  // A box is no menu item: nothing changes, and a name of nothing is quiet.
-  form->MenuControl("cbFontName", false, false);
+  // A box is no menu item: nothing changes, and the caller hears so.
+  EXPECT_FALSE(form->MenuControl("cbFontName", false, false));
   EXPECT_TRUE(form->Control("cbFontName")->isEnabled());
   EXPECT_TRUE(form->Control("cbFontName")->isVisible());
-  form->MenuControl("NoSuchItem", false, false);
+  EXPECT_FALSE(form->MenuControl("NoSuchItem", false, false));
 }
 
 TEST_F(MainFormTest, HidingTraceChangeHidesThePopupsFourTrackingItems) {
