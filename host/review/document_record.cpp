@@ -18,6 +18,7 @@
 #include "host/db/db_module.h"
 #include "host/review/reviewer_table.h"
 #include "platform/core/code_page.h"
+#include "platform/core/scoped_value.h"
 #include "platform/core/stream.h"
 
 namespace quillet {
@@ -116,6 +117,12 @@ void TDocumentRecord::RefuseWhileBusy() const {
   if (busy_)
     throw EDocumentRecordError("文档正在加载或保存，请在完成后再试。",
                                "The document is still being loaded or saved; try again when that has finished");
+}
+
+void TDocumentRecord::RunBusy(const std::function<void()>& work) {
+  RefuseWhileBusy();
+  const TScopedValue<bool> busy(busy_, true);
+  work();
 }
 
 void TDocumentRecord::WriteHostLines() {

@@ -96,7 +96,13 @@ class TDocumentRecord {
   // editor is unmodified. (Who tracks after a save is the form's to say.)
   void UpdateToDB(TDbDm& db);
 
-  // Whether a load or save is waiting for the database now.
+  // Runs `work`, which turns the event loop while another program works
+  // from or into the document (a converter), with the record refusing other
+  // operations as while the database is waited for. Raises
+  // EDocumentRecordError, running nothing, while Busy.
+  void RunBusy(const std::function<void()>& work);
+
+  // Whether a load, save or RunBusy is waiting now.
   bool Busy() const { return busy_; }
   // Raises EDocumentRecordError while Busy.
   void RefuseWhileBusy() const;
