@@ -18,7 +18,6 @@
 #include "host/db/db_module.h"
 #include "host/review/reviewer_table.h"
 #include "platform/core/code_page.h"
-#include "platform/core/scoped_value.h"
 #include "platform/core/stream.h"
 
 namespace quillet {
@@ -58,7 +57,7 @@ class TDocumentRecord::TWait final : public QObject {
     form_->installEventFilter(this);
   }
   ~TWait() override {
-    record_.busy_ = false;
+    record_.EndBusy();
     if (!form_) return;
     form_->removeEventFilter(this);
     form_->setEnabled(wasEnabled_);
@@ -121,8 +120,28 @@ void TDocumentRecord::RefuseWhileBusy() const {
 
 void TDocumentRecord::RunBusy(const std::function<void()>& work) {
   RefuseWhileBusy();
-  const TScopedValue<bool> busy(busy_, true);
+  busy_ = true;
+  struct TEnd {
+    TDocumentRecord& record;
+    ~TEnd() { record.EndBusy(); }
+  } end{*this};
   work();
+}
+
+void TDocumentRecord::AfterBusy(std::function<void()> done) {
+  if (!busy_) {
+    done();
+    return;
+  }
+  afterBusy_.push_back(std::move(done));
+}
+
+void TDocumentRecord::EndBusy() {
+  busy_ = false;
+  // What runs may free this record.
+  std::vector<std::function<void()>> done = std::move(afterBusy_);
+  afterBusy_.clear();
+  for (const std::function<void()>& call : done) call();
 }
 
 void TDocumentRecord::WriteHostLines() {

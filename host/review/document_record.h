@@ -15,6 +15,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/base/item_types.h"
 #include "host/codec/host_error.h"
@@ -104,6 +105,9 @@ class TDocumentRecord {
 
   // Whether a load, save or RunBusy is waiting now.
   bool Busy() const { return busy_; }
+  // Runs `done` once the operation now waiting has ended (at once when
+  // none waits): the owner of a form deleted meanwhile frees it then.
+  void AfterBusy(std::function<void()> done);
   // Raises EDocumentRecordError while Busy.
   void RefuseWhileBusy() const;
 
@@ -121,8 +125,12 @@ class TDocumentRecord {
   TCustomDocViewEdit& editor_;
   TReviewerTable& table_;
   TQvPostil& postil_;
+  // Ends a wait: the record is no longer busy and AfterBusy's calls run.
+  void EndBusy();
+
   QWidget* form_;
   bool busy_ = false;
+  std::vector<std::function<void()>> afterBusy_;
 };
 
 }  // namespace quillet

@@ -10,7 +10,7 @@ namespace quillet {
 
 TWorkProgress::TWorkProgress(QWidget* over, const std::string& title, const std::string& text, int total,
                              std::chrono::milliseconds showAfter) {
-  dialog_ = std::make_unique<QProgressDialog>(over ? over->window() : nullptr);
+  dialog_ = new QProgressDialog(over ? over->window() : nullptr);
   dialog_->setObjectName("WorkProgress");
   dialog_->setWindowTitle(QString::fromStdString(title));
   dialog_->setLabelText(QString::fromStdString(text));
@@ -30,22 +30,27 @@ TWorkProgress::TWorkProgress(QWidget* over, const std::string& title, const std:
   QApplication::setOverrideCursor(Qt::BusyCursor);
 }
 
-TWorkProgress::~TWorkProgress() { QApplication::restoreOverrideCursor(); }
+TWorkProgress::~TWorkProgress() {
+  QApplication::restoreOverrideCursor();
+  delete dialog_.data();
+}
 
 void TWorkProgress::Pump() {
   QApplication::processEvents();
-  if (dialog_->wasCanceled()) throw EAbort();
+  if (!dialog_ || dialog_->wasCanceled()) throw EAbort();
 }
 
-void TWorkProgress::SetLabel(const std::string& text) { dialog_->setLabelText(QString::fromStdString(text)); }
+void TWorkProgress::SetLabel(const std::string& text) {
+  if (dialog_) dialog_->setLabelText(QString::fromStdString(text));
+}
 
 void TWorkProgress::SetDone(int done) {
-  dialog_->setValue(done);
+  if (dialog_) dialog_->setValue(done);
   Pump();
 }
 
-bool TWorkProgress::Cancelled() const { return dialog_->wasCanceled(); }
+bool TWorkProgress::Cancelled() const { return !dialog_ || dialog_->wasCanceled(); }
 
-QProgressDialog* TWorkProgress::Dialog() const { return dialog_.get(); }
+QProgressDialog* TWorkProgress::Dialog() const { return dialog_.data(); }
 
 }  // namespace quillet

@@ -10,11 +10,11 @@
 //
 //   TWorkProgress progress(window, "导出文档", "正在导出文档……");
 //   backend.OnWaiting = [&] { progress.Pump(); };
+#include <QPointer>
+#include <QProgressDialog>
 #include <chrono>
-#include <memory>
 #include <string>
 
-class QProgressDialog;
 class QWidget;
 
 namespace quillet {
@@ -31,7 +31,8 @@ class TWorkProgress {
   TWorkProgress(const TWorkProgress&) = delete;
   TWorkProgress& operator=(const TWorkProgress&) = delete;
 
-  // Lets the event loop run; raises EAbort once the user cancelled.
+  // Lets the event loop run; raises EAbort once the user cancelled, or once
+  // the window the step was started from is gone (and the dialog with it).
   void Pump();
   void SetLabel(const std::string& text);
   // How much of `total` is done; then as Pump.
@@ -40,7 +41,8 @@ class TWorkProgress {
   QProgressDialog* Dialog() const;
 
  private:
-  std::unique_ptr<QProgressDialog> dialog_;
+  // Goes with the window it is modal to, should that be deleted meanwhile.
+  QPointer<QProgressDialog> dialog_;
 };
 
 }  // namespace quillet

@@ -1,12 +1,14 @@
 // Exporting through the main form's menu with the office suite's converter,
 // which takes seconds: meanwhile the window keeps turning its event loop
 // behind a progress dialog, the record refuses other operations, and 取消
-// ends the suite and leaves no file. Without soffice the cases are skipped,
-// except under CI, where they fail.
+// ends the suite and leaves no file; a host may delete the control
+// meanwhile. Without soffice the cases are skipped, except under CI, where
+// they fail.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -20,6 +22,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "host/control/afx_form.h"
+#include "host/control/control_parts.h"
 #include "host/form/form_import_fixture.h"
 #include "host/review/document_record.h"
 #include "interchange/convert/libreoffice_backend.h"
@@ -127,6 +131,41 @@ TEST_F(FormExportPeer, CancelEndsTheSuiteAndLeavesNoFile) {
   EXPECT_TRUE(fs::is_empty(temp));
   EXPECT_FALSE(form->Record().Busy());
   EXPECT_EQ(Text(), "exported text");
+}
+
+// The host deletes a control whose window holds the progress: the export
+// ends as if cancelled, and the form, whose command was still running, goes
+// once the command has returned.
+TEST(ControlExportPeer, AControlDeletedWhileItsExportRunsGoesOnceTheExportHasReturned) {
+  if (FindProgramOnPath("soffice").empty()) {
+    if (const char* ci = std::getenv("CI"); ci && *ci) FAIL() << "soffice is not installed";
+    GTEST_SKIP() << "soffice is not installed";
+  }
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const fs::path target = fs::path(dir.path().toStdString()) / "out.docx";
+  TScriptedCommonDialogs dialogs;
+  TScopedCommonDialogs scoped{dialogs};
+  dialogs.Answers = {File(target.string(), 1)};
+  auto* control = new TafxForm;
+  control->Widget()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(control->Widget()));
+  TMainForm& form = MainFormOf(*control);
+  const QPointer<QWidget> formWidget = form.Widget();
+  bool deleted = false;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (deleted || !ShownProgress()) return;
+    delete control;
+    deleted = true;
+  });
+  timer.start(20);
+  form.MenuItem("FileExport")->trigger();
+  timer.stop();
+  ASSERT_TRUE(deleted) << "the progress never showed";
+  EXPECT_EQ(ShownProgress(), nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return formWidget.isNull(); }, 5000)) << "the form was kept";
+  EXPECT_FALSE(fs::exists(target));
 }
 
 }  // namespace
