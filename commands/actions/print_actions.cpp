@@ -5,15 +5,18 @@
 #include <QCursor>
 #include <QWidget>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "commands/actions/file_actions.h"
 #include "editing/control/editor.h"
 #include "engine/print/preview_dialog.h"
 #include "engine/print/print_component.h"
+#include "platform/core/scoped_value.h"
 #include "platform/gfx/printer_device.h"
 #include "platform/gfx/qt_printer_device.h"
 #include "platform/ui/common_dialogs.h"
+#include "platform/ui/work_progress.h"
 
 namespace quillet {
 
@@ -133,15 +136,27 @@ void TdvActionPrint::ExecuteTarget(TCustomControl* target) {
       THourglass hourglass;
       print.FormatPages();
     }
-    if (question.FromPage == 0) {
-      print.Print(Title, question.Copies, question.Collate);
-      return;
-    }
     // The dialog keeps to the pages it was given; an answer from elsewhere
     // is brought into them too.
     const int pages = print.PagesCount();
-    const int from = std::clamp(question.FromPage, 1, pages), to = std::clamp(question.ToPage, 1, pages);
-    if (from <= to) print.PrintPages(from, to, Title, question.Copies, question.Collate);
+    const bool all = question.FromPage == 0;
+    const int from = all ? 1 : std::clamp(question.FromPage, 1, pages);
+    const int to = all ? pages : std::clamp(question.ToPage, 1, pages);
+    if (!all && from > to) return;
+    // Hundreds of pages take a while: past a second the window shows how
+    // far the job is and can cancel it (the job is then dropped).
+    TWorkProgress progress(editor->Widget(), "打印", "正在打印……", std::max(to - from + 1, 1),
+                          std::chrono::seconds(1));
+    const TScopedValue<TDVPrintingEvent> shown(
+        print.OnSendingToPrinter, [&](TCustomPrintableDV&, int pageNo, TDVPrintingStep step) {
+          if (step != dvpsProceeding) return;
+          progress.SetLabel("正在打印第 " + std::to_string(pageNo) + " 页，共 " + std::to_string(pages) + " 页……");
+          progress.SetDone(pageNo - from + 1);
+        });
+    if (all)
+      print.Print(Title, question.Copies, question.Collate);
+    else
+      print.PrintPages(from, to, Title, question.Copies, question.Collate);
   } catch (const EPrinterError& e) {
     throw PrintFailure(e);
   }

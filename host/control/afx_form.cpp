@@ -251,6 +251,15 @@ TafxForm::~TafxForm() {
     LeaveWindow(*mainForm_);
     wait_->deleted = true;
     wait_->mainForm = std::move(mainForm_);
+  } else if (mainForm_->Record().Busy()) {
+    // A command of the form's own turns the event loop (an export waiting
+    // for its converter, a save from the menu) with the form's code below
+    // on the stack: the form goes once that command has returned.
+    LeaveWindow(*mainForm_);
+    TMainForm* form = mainForm_.release();
+    form->Record().AfterBusy([form] {
+      QMetaObject::invokeMethod(QCoreApplication::instance(), [form] { delete form; }, Qt::QueuedConnection);
+    });
   }
   // The main form frees its window, which leaves the control's window.
   mainForm_.reset();

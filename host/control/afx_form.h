@@ -37,8 +37,10 @@
 // document, its reviewers, annotations, tracking or cells, the editor, the
 // menus or the database names, GetAsciiData and ExportToText, which write
 // the document's reviewer lines, and the database members themselves)
-// raises EControlBusyError and changes nothing. The host may delete the
-// control meanwhile, or the window that holds it: see ~TafxForm.
+// raises EControlBusyError and changes nothing. The same holds while the
+// form's export or import waits for the office suite's converter behind its
+// progress dialog. The host may delete the control meanwhile, or the window
+// that holds it: see ~TafxForm.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -106,6 +108,12 @@ class QUILLET_EXPORT TafxForm : public QObject {
   // fails, what it held before (the message says which); a load's document
   // is dropped. The host's window freed during the wait takes only the
   // control's window with it: the member ends as usual.
+  //
+  // Deleted while a command of its own form waits with the event loop
+  // turning (an export waiting for the office suite behind its progress
+  // dialog, a save chosen from the menu), the control and its window go at
+  // once; an export whose progress was in that window ends as if cancelled;
+  // the form, hidden, goes once its command has returned.
   ~TafxForm() override;
   TafxForm(const TafxForm&) = delete;
   TafxForm& operator=(const TafxForm&) = delete;

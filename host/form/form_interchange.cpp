@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "editing/control/editor.h"
 #include "engine/model/dv_data.h"
 #include "engine/model/rtf_read_properties.h"
@@ -22,6 +24,7 @@
 #include "platform/core/code_page.h"
 #include "platform/ui/application.h"
 #include "platform/ui/common_dialogs.h"
+#include "platform/ui/work_progress.h"
 
 namespace quillet {
 
@@ -120,6 +123,41 @@ const TInterchangeFormat& Chosen(const std::vector<TInterchangeFormat>& formats,
 
 TInterchangeResult Failure(std::string_view caption, std::string message) {
   return {ioFailed, std::string(caption), std::move(message)};
+}
+
+// Why the file cannot be written, found before a conversion of seconds:
+// empty when it can be, as far as can be told without writing.
+std::string TargetProblem(const std::string& target) {
+  namespace fs = std::filesystem;
+  const fs::path path = fs::absolute(fs::path(target));
+  const fs::path folder = path.parent_path();
+  std::error_code ec;
+  const fs::file_status folderStatus = fs::status(folder, ec);
+  if (!fs::exists(folderStatus)) return "文件夹" + Quoted(folder.string()) + "不存在，文档没有导出";
+  if (!fs::is_directory(folderStatus)) return Quoted(folder.string()) + "不是文件夹，文档没有导出";
+  // The converter's file is renamed into the folder: it must take new files.
+  if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    return "无法在文件夹" + Quoted(folder.string()) + "中写入文件，文档没有导出";
+  const fs::file_status fileStatus = fs::symlink_status(path, ec);
+  if (fs::is_directory(fileStatus)) return Quoted(path.string()) + "是文件夹，文档没有导出";
+  return {};
+}
+
+// The converter runs as a program of its own for seconds: meanwhile the
+// window shows that it works and can cancel it, and the record refuses
+// other operations (the host's and the bus's calls) as during a database
+// wait. EAbort when cancelled.
+void WhileConverting(TDocumentRecord& record, TDVTextConverter& converter, QWidget* window, std::string_view title,
+                     const std::string& text, const std::function<void()>& convert) {
+  record.RunBusy([&] {
+    TWorkProgress progress(window, std::string(title), text);
+    struct TUnhook {
+      TDVConverterBackend& backend;
+      ~TUnhook() { backend.OnWaiting = nullptr; }
+    } unhook{converter.Backend()};
+    converter.Backend().OnWaiting = [&progress] { progress.Pump(); };
+    convert();
+  });
 }
 
 void FocusEditor(TCustomDocViewEdit& editor) {
@@ -261,8 +299,10 @@ TInterchangeResult TFormInterchange::ReadReplacing(const std::string& fileName, 
           ~TClearStream() { stream.Clear(); }
         } clear{converter_->Stream};
         // The converter's RTF is made before the document is touched.
-        if (!converter_->ImportRTF(fileName, index))
-          throw EInterchangeError("无法用 " + format.Caption + " 的转换程序转换" + Quoted(fileName));
+        WhileConverting(record_, *converter_, editor_.Widget(), kImportTitle, "正在转换" + Quoted(fileName) + "……", [&] {
+          if (!converter_->ImportRTF(fileName, index))
+            throw EInterchangeError("无法用 " + format.Caption + " 的转换程序转换" + Quoted(fileName));
+        });
         record_.Import([&](TCustomDocViewEdit& editor) {
           ReplaceWithRTF(editor,
                          [&](TCustomDVData& data) {
@@ -329,13 +369,15 @@ TInterchangeResult TFormInterchange::ExportFile(const std::string& fileName, con
     const std::string extension = FirstExtension(format.Patterns);
     if (!extension.empty()) target += "." + extension;
   }
+  if (std::string problem = TargetProblem(target); !problem.empty()) return Failure(kExportTitle, std::move(problem));
   try {
-    const TScopedHourglass hourglass;
     TDVTextConverterList& list = converter_->ExportConverters();
     const int index = ConverterOf(list, format);
     editor_.Format();
-    if (!converter_->ExportDV(target, editor_, index))
-      throw EInterchangeError("无法为" + Quoted(target) + "把文档写成 RTF");
+    WhileConverting(record_, *converter_, editor_.Widget(), kExportTitle, "正在导出到" + Quoted(target) + "……", [&] {
+      if (!converter_->ExportDV(target, editor_, index))
+        throw EInterchangeError("无法为" + Quoted(target) + "把文档写成 RTF");
+    });
     editor_.Format();
   } catch (const EAbort&) {
     return {ioCancelled, std::string(kExportTitle), {}};

@@ -64,7 +64,7 @@ class TDocumentRecord::TWait final : public QObject {
     form_->installEventFilter(this);
   }
   ~TWait() override {
-    record_.busy_ = false;
+    record_.EndBusy();
     if (!form_) return;
     form_->removeEventFilter(this);
     form_->setEnabled(wasEnabled_);
@@ -123,6 +123,32 @@ void TDocumentRecord::RefuseWhileBusy() const {
   if (busy_)
     throw EDocumentRecordError("文档正在加载或保存，请在完成后再试。",
                                "The document is still being loaded or saved; try again when that has finished");
+}
+
+void TDocumentRecord::RunBusy(const std::function<void()>& work) {
+  RefuseWhileBusy();
+  busy_ = true;
+  struct TEnd {
+    TDocumentRecord& record;
+    ~TEnd() { record.EndBusy(); }
+  } end{*this};
+  work();
+}
+
+void TDocumentRecord::AfterBusy(std::function<void()> done) {
+  if (!busy_) {
+    done();
+    return;
+  }
+  afterBusy_.push_back(std::move(done));
+}
+
+void TDocumentRecord::EndBusy() {
+  busy_ = false;
+  // What runs may free this record.
+  std::vector<std::function<void()>> done = std::move(afterBusy_);
+  afterBusy_.clear();
+  for (const std::function<void()>& call : done) call();
 }
 
 void TDocumentRecord::WriteHostLines() {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/base/item_types.h"
 #include "host/codec/host_error.h"
@@ -88,8 +89,17 @@ class TDocumentRecord {
   // editor is unmodified. (Who tracks after a save is the form's to say.)
   void UpdateToDB(TDbDm& db);
 
-  // Whether a load or save is waiting for the database now.
+  // Runs `work`, which turns the event loop while another program works
+  // from or into the document (a converter), with the record refusing other
+  // operations as while the database is waited for. Raises
+  // EDocumentRecordError, running nothing, while Busy.
+  void RunBusy(const std::function<void()>& work);
+
+  // Whether a load, save or RunBusy is waiting now.
   bool Busy() const { return busy_; }
+  // Runs `done` once the operation now waiting has ended (at once when
+  // none waits): the owner of a form deleted meanwhile frees it then.
+  void AfterBusy(std::function<void()> done);
   // Raises EDocumentRecordError while Busy.
   void RefuseWhileBusy() const;
 
@@ -112,9 +122,13 @@ class TDocumentRecord {
   TCustomDocViewEdit& editor_;
   TReviewerTable& table_;
   TQvPostil& postil_;
+  // Ends a wait: the record is no longer busy and AfterBusy's calls run.
+  void EndBusy();
+
   QWidget* form_;
   bool busy_ = false;
   std::string name_;
+  std::vector<std::function<void()>> afterBusy_;
 };
 
 }  // namespace quillet

@@ -42,6 +42,13 @@ class TDVConverterBackend {
   using TRTFInput = std::function<std::span<const uint8_t>()>;
 
   virtual ~TDVConverterBackend() = default;
+
+  // Called every few milliseconds while a conversion waits for the
+  // converting program, so that the caller's window stays alive and the
+  // user can cancel; what it raises ends the conversion as the callbacks'
+  // exceptions do.
+  std::function<void()> OnWaiting;
+
   virtual std::vector<TDVConverterRecord> LoadList(TDVConverterKind kind) = 0;
   // The file, converted into RTF.
   virtual void ForeignToRtf(const TDVTextConverterInfo& converter, const std::string& fileName,

@@ -104,7 +104,7 @@ std::string TDVLibreOfficeBackend::Convert(const TDVTextConverterInfo& converter
                                     "--norestore", "--convert-to", converter.Format, "--outdir", outDir, source});
   TScopedValue<pid_t> running(processId_, process.Pid());
   if (started) started();
-  const TProcessResult result = process.Wait(Timeout);
+  const TProcessResult result = process.Wait(Timeout, OnWaiting);
 
   const std::string failed =
       "Cannot convert \"" + fileName + "\" with " + fs::path(converter.Path).filename().string() + ": ";

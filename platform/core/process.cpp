@@ -108,7 +108,7 @@ void TProcess::Reap(int status) {
   if (WIFSIGNALED(status)) result_.Signal = WTERMSIG(status);
 }
 
-TProcessResult TProcess::Wait(std::chrono::milliseconds timeout) {
+TProcessResult TProcess::Wait(std::chrono::milliseconds timeout, const std::function<void()>& waiting) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + timeout;
   while (Running()) {
@@ -128,6 +128,7 @@ TProcessResult TProcess::Wait(std::chrono::milliseconds timeout) {
     pollfd fd{errFd_, POLLIN, 0};
     if (::poll(&fd, errFd_ >= 0 ? 1 : 0, static_cast<int>(std::min<long long>(left, kPollMs))) > 0)
       ReadErrors(false);
+    if (waiting) waiting();
   }
   return result_;
 }

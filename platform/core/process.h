@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -44,8 +45,11 @@ class TProcess {
   pid_t Pid() const { return pid_; }
   bool Running() const { return pid_ > 0 && !reaped_; }
   // Waits until the program ends or the timeout passes; a program still
-  // running then is killed and the result says TimedOut.
-  TProcessResult Wait(std::chrono::milliseconds timeout);
+  // running then is killed and the result says TimedOut. `waiting`, when
+  // given, is called every few milliseconds meanwhile (a caller keeps its
+  // window alive there); what it raises passes on with the program still
+  // running, which the destructor then kills.
+  TProcessResult Wait(std::chrono::milliseconds timeout, const std::function<void()>& waiting = {});
   // Kills the program and its group and reaps it; nothing when it has ended.
   void Kill();
 

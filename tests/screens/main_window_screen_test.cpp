@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QStyleHints>
@@ -153,6 +154,14 @@ class TPaintingDialogs final : public TScriptedCommonDialogs {
 // cancelled, the window shows the page as before (the rule under the
 // demo's title within the page, not out to the window's edge).
 TEST_F(MainWindowScreen, WhileAndAfterThePrintDialogTheScreenShowsThePageAsBefore) {
+  // A steady caret: on a busy machine the pictures are taken further apart
+  // than its blink.
+  struct TSteadyCaret {
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int flash = hints->cursorFlashTime();
+    TSteadyCaret() { hints->setCursorFlashTime(0); }
+    ~TSteadyCaret() { hints->setCursorFlashTime(flash); }
+  } steady;
   TPaintingDialogs dialogs;
   dialogs.Printers = {"PDF"};
   TScopedCommonDialogs scope{dialogs};

@@ -7,8 +7,10 @@
 #include <QGuiApplication>
 
 #include "host/control/control_startup.h"
+#include "tests/support/no_print_system.h"
 
 int main(int argc, char** argv) {
+  quillet::test::UseNoPrintSystem();
   quillet::PrepareControlLibrary();
   QApplication app(argc, argv);
   quillet::StartControlLibrary();

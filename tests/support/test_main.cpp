@@ -9,6 +9,7 @@
 
 #include "platform/gfx/font_setup.h"
 #include "platform/ui/application.h"
+#include "tests/support/no_print_system.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QUILLET_TEST_SANITIZED 1
@@ -46,6 +47,7 @@ void NameTheCaseThatDied() {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  quillet::test::UseNoPrintSystem();
   quillet::InstallProjectFontConfig();
   QApplication app(argc, argv);
   quillet::InstallWindowLayer();

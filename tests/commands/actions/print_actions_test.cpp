@@ -6,11 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <tuple>
 
 #include "../../editing/edit_test_util.h"
@@ -119,6 +126,46 @@ TEST_F(PrintActions, PrintAsksForPagesOneToTheCountAndPrintsTheChoice) {
     EXPECT_EQ(printer.Calls()[0].rfind("BeginDoc \"doc\"", 0), 0u) << printer.Calls()[0];
     EXPECT_EQ(PrintedPages(), c.pages);
   }
+}
+
+// A job of more than a second shows how far it is, and 取消 drops it; a
+// short one shows nothing.
+TEST_F(PrintActions, ALongJobShowsItsProgressAndCancelDropsIt) {
+  std::chrono::milliseconds perPage{0};
+  component.OnPagePrepaint = [&](TDVPrint&, int, TCanvas&, bool, const TRect&, const TRect&) {
+    std::this_thread::sleep_for(perPage);
+  };
+  QString label;
+  bool shown = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* progress = qobject_cast<QProgressDialog*>(window); progress && progress->isVisible()) {
+        shown = true;
+        label = progress->labelText();
+        if (auto* cancel = progress->findChild<QPushButton*>(); cancel && cancel->text() == QStringLiteral("取消"))
+          cancel->click();
+      }
+  });
+  watch.start(10);
+
+  // Three pages in no time.
+  dialogs.Answers = {PrintAnswer(0, 0, 1, false)};
+  print.trigger();
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(PrintedPages(), (std::vector<std::string>{"first", "second", "third"}));
+
+  // Twenty copies of them, a fifth of a second a page.
+  perPage = std::chrono::milliseconds(200);
+  printer.ClearCalls();
+  dialogs.Answers = {PrintAnswer(0, 0, 20, true)};
+  print.trigger();
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(label.startsWith(QStringLiteral("正在打印第 "))) << label.toStdString();
+  ASSERT_FALSE(printer.Calls().empty());
+  EXPECT_EQ(printer.Calls().back(), "Abort");
+  EXPECT_LT(printer.Calls().size(), 40u) << "the job went on after the cancel";
+  EXPECT_EQ(std::count(printer.Calls().begin(), printer.Calls().end(), "EndDoc"), 0);
 }
 
 TEST_F(PrintActions, QuickPrintPrintsEveryPageOnceWithoutAsking) {

@@ -407,6 +407,30 @@ TEST_F(FormInterchange, ExportWithoutConverterAsksNothing) {
   EXPECT_TRUE(dialogs.Asked.empty());
 }
 
+// A target that cannot be written is refused at once, not after the
+// seconds a converter takes.
+TEST_F(FormInterchange, ExportRefusesATargetItCannotWriteBeforeConverting) {
+  WriteFile(docs / "file.txt", "a file");
+  fs::create_directories(docs / "folder.bb");
+  const struct {
+    fs::path target;
+    std::string says;
+  } cases[] = {
+      {docs / "mistyped" / "out.bb", "文件夹“" + (docs / "mistyped").string() + "”不存在"},
+      {docs / "file.txt" / "out.bb", "“" + (docs / "file.txt").string() + "”不是文件夹"},
+      {docs / "folder.bb", "“" + (docs / "folder.bb").string() + "”是文件夹"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target.string());
+    used.clear();
+    Choose(c.target.string(), 1);
+    const TInterchangeResult result = io.FileExportClick();
+    EXPECT_EQ(result.Outcome, ioFailed);
+    EXPECT_NE(result.Message.find(c.says), std::string::npos) << result.Message;
+    EXPECT_TRUE(used.empty()) << "the converter ran";
+  }
+}
+
 TEST_F(FormInterchange, XMLImportShowsInItsOwnSheet) {
   OldDocument();
   int resized = 0;
