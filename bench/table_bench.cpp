@@ -286,7 +286,7 @@ void BM_TableCellTyping(benchmark::State& state) {
   const int row = kRows / 2, col = kCols / 2;
   const int itemNo = e.table->GetMyItemNo();
   auto open = [&] {
-    e.table->CreateInplace(itemNo, row, col, false, true, true);
+    e.table->CreateInplace(itemNo, row, col, TInplaceCaret::AtEnd, TOnCellEditing::Skip);
     int r = -1, c = -1;
     return e.table->GetEditedCell(r, c);
   };

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (doc.GetItemTextR(i).size() > 16 * size + 16) std::abort();
       }
       TMemoryStream out;
-      if (!doc.SaveTextToStream("", out, 80, false, false, styleNo == 1)) std::abort();
+      if (!doc.SaveTextToStream("", out, 80, {.Unicode = styleNo == 1})) std::abort();
     }
   }
   return 0;

@@ -148,7 +148,7 @@ void TCustomDocViewEdit::SetReadOnly(bool value) {
   for (TCustomDocViewEdit* e = this; e; e = dynamic_cast<TCustomDocViewEdit*>(e->GetInplaceEditor())) {
     TDVEditDVData& data = e->EditData();
     if (data.CaretOffs >= 0 && data.CaretOffs < static_cast<int32_t>(data.CharEnds.size()))
-      data.ChangeCaret(false, false, false, true);
+      data.ChangeCaret({.KeepStyles = true});
     e->Invalidate();
   }
 }

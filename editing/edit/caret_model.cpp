@@ -157,9 +157,8 @@ void TDVEditDVData::OnChangeCaretLine(int32_t offset) {
 
 // ---- placing the caret ----
 
-void TDVEditDVData::ChangeCaret(bool /*forceCreate*/, bool scroll, bool repaint, bool keepStyles) {
+void TDVEditDVData::ChangeCaret(TCaretChange change) {
   if (State & dvstSkipFormatting) return;
-  if (repaint) Invalidate();
   CaretRect = TRect{};
   int selStart, selEnd;
   int32_t selStartOffs, selEndOffs;
@@ -190,7 +189,7 @@ void TDVEditDVData::ChangeCaret(bool /*forceCreate*/, bool scroll, bool repaint,
 
   TCustomDVItemInfo* item = GetItem(info->ItemNo);
   TDVStyle* sheet = GetDVStyle();
-  if (!keepStyles) {
+  if (!change.KeepStyles) {
     // A forced change event fires for both styles.
     const bool forced = (State & dvstForceStyleChangeEvent) != 0;
     SetCurParaStyleNo(item->ParaNo);
@@ -215,7 +214,7 @@ void TDVEditDVData::ChangeCaret(bool /*forceCreate*/, bool scroll, bool repaint,
     MakeHot(CaretDrawItemNo);
   else
     MakeCold();
-  if (scroll && CaretShown() && !FCaptureMouseItem)
+  if (change.Scroll && CaretShown() && !FCaptureMouseItem)
     ShowRectangle(CaretRect.Left, CaretRect.Top, CaretRect.Right - CaretRect.Left, CaretRect.Bottom - CaretRect.Top);
   Editor().AfterCaretMove();
 }
@@ -287,7 +286,7 @@ void TDVEditDVData::ClearJumpsCoords() {
   MakeCold();
   ClearJumps();
   SetFlags(static_cast<TDVFlags>(GetFlags() & ~dvflUseJumps));
-  if (CaretOffs >= 0 && CaretOffs < static_cast<int32_t>(CharEnds.size())) ChangeCaret(false, false, false, true);
+  if (CaretOffs >= 0 && CaretOffs < static_cast<int32_t>(CharEnds.size())) ChangeCaret({.KeepStyles = true});
   Invalidate();
 }
 
@@ -301,7 +300,7 @@ void TDVEditDVData::SetCaretAtItem(int itemNo, int32_t offs, bool scroll) {
   FSelStartOffs = FSelEndOffs = drawOffs;
   CaretDrawItemNo = drawItemNo;
   OnChangeCaretLine(drawOffs);
-  ChangeCaret(false, scroll, false, false);
+  ChangeCaret({.Scroll = scroll});
 }
 
 void TDVEditDVData::DoOnSelection() {
@@ -312,7 +311,7 @@ void TDVEditDVData::DoOnSelection() {
   }
   CaretDrawItemNo = FSelEndNo;
   OnChangeCaretLine(FSelEndOffs);
-  ChangeCaret(false, true, false, false);
+  ChangeCaret({.Scroll = true});
 }
 
 // ---- formatting ----
@@ -357,7 +356,7 @@ void TDVEditDVData::Format_(bool onlyResized, bool forceFormat, bool noScroll, i
     drawOffs = GetOffsBeforeDrawItem(0);
   }
   OnChangeCaretLine(drawOffs);
-  ChangeCaret(false, false, false, false);
+  ChangeCaret();
 }
 
 }  // namespace quillet

@@ -11,12 +11,12 @@ namespace quillet {
 void TDVEditDVData::MoveCaretTo(int drawItemNo, int32_t drawOffs) {
   CaretDrawItemNo = drawItemNo;
   OnChangeCaretLine(drawOffs);
-  ChangeCaret(false, true, false, false);
+  ChangeCaret({.Scroll = true});
 }
 
 void TDVEditDVData::MoveCaretToStop(int32_t stop) {
   CaretOffs = stop;
-  ChangeCaret(false, true, false, false);
+  ChangeCaret({.Scroll = true});
 }
 
 void TDVEditDVData::OnHomePress(bool ctrl) {

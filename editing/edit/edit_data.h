@@ -52,6 +52,12 @@ struct TDVTextPiece {
   bool PageBreak = false;
 };
 
+// How ChangeCaret places the caret.
+struct TCaretChange {
+  bool Scroll = false;      // the view scrolled to the caret
+  bool KeepStyles = false;  // the current text and paragraph styles left as they are
+};
+
 class TDVEditDVData : public TDocViewDVData {
  public:
   explicit TDVEditDVData(TCustomDocViewEdit& editor);
@@ -97,9 +103,9 @@ class TDVEditDVData : public TDocViewDVData {
   // of that drawing item with the given offset.
   void OnChangeCaretLine(int32_t offset);
   // Places the caret from CharEnds[CaretOffs]: its rectangle, the current
-  // styles (unless keepStyles), the view scrolled to it (scroll), and the
+  // styles (unless KeepStyles), the view scrolled to it (Scroll), and the
   // editor told.
-  void ChangeCaret(bool forceCreate, bool scroll, bool repaint, bool keepStyles);
+  void ChangeCaret(TCaretChange change = {});
   // The caret at an item position (and no selection).
   void SetCaretAtItem(int itemNo, int32_t offs, bool scroll = true);
   // An empty document gets one empty line and a caret in it (by a

@@ -30,7 +30,7 @@ void TDVTableItemInfo::InplaceMove(TDVCellDirection direction) {
   int newRow = -1, newCol = -1;
   if (GetCellTo(row, col, direction, newRow, newCol)) {
     const bool atEnd = direction == dvcdLeft || direction == dvcdUp || direction == dvcdPrev;
-    CreateInplace(itemNo, newRow, newCol, !atEnd, atEnd, false);
+    CreateInplace(itemNo, newRow, newCol, atEnd ? TInplaceCaret::AtEnd : TInplaceCaret::AtStart, TOnCellEditing::Ask);
     return;
   }
   if ((direction == dvcdLeft && col == 0) || (direction == dvcdUp && row == 0))
@@ -80,7 +80,7 @@ bool TDVTableItemInfo::EnterItem(TDVEnterDirection from, int32_t x) {
   int mainRow = row, mainCol = col;
   if (!Rows.GetMainCell(row, col, mainRow, mainCol)) return false;
   const bool atEnd = from == dvedRight || from == dvedBottom;
-  CreateInplace(itemNo, mainRow, mainCol, !atEnd, atEnd, false);
+  CreateInplace(itemNo, mainRow, mainCol, atEnd ? TInplaceCaret::AtEnd : TInplaceCaret::AtStart, TOnCellEditing::Ask);
   return inplace_ && inplace_->Row() == mainRow && inplace_->Col() == mainCol;
 }
 

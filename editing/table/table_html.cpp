@@ -149,7 +149,8 @@ std::string TDVTableItemInfo::AsText(int lineWidth, TCustomDVData* dvData, const
   for (int r = 0; r < Rows.Count(); ++r) {
     const int cols = Rows[r]->Count();
     for (int c = 0; c < cols; ++c) {
-      if (TDVTableCellData* cell = Rows.CellAt(r, c)) cell->SaveTextToStream(path, out, lineWidth, false, textOnly, unicode);
+      if (TDVTableCellData* cell = Rows.CellAt(r, c))
+        cell->SaveTextToStream(path, out, lineWidth, {.TextOnly = textOnly, .Unicode = unicode});
       if (c < cols - 1) out.WriteString(colSep);
     }
     out.WriteString(rowSep);

@@ -11,14 +11,14 @@
 
 namespace quillet {
 
-void TDVTableItemInfo::CreateInplace(int itemNo, int row, int col, bool caretAtStart, bool caretAtEnd,
-                                     bool unquestioning) {
+void TDVTableItemInfo::CreateInplace(int itemNo, int row, int col, TInplaceCaret caret,
+                                     TOnCellEditing onCellEditing) {
   TDVEditDVData* data = inserted_ ? EditData() : nullptr;
   TDVTableCellData* cell = row >= 0 && col >= 0 && row < Rows.Count() && col < Rows.GetColCount()
                                ? Rows.CellAt(row, col)
                                : nullptr;
   if (!data || !cell) return;
-  if (!unquestioning && !DoOnCellEditing(row, col, false)) return;
+  if (onCellEditing == TOnCellEditing::Ask && !DoOnCellEditing(row, col, false)) return;
   DestroyInplace();
   data->Deselect(nullptr, true);
   TCustomDocViewEdit& outer = data->Editor();
@@ -40,11 +40,11 @@ void TDVTableItemInfo::CreateInplace(int itemNo, int row, int col, bool caretAtS
   // Tables inside the cell now stand in the editor's document.
   MoveTablesTo(cellData);
   editor->Format();
-  if (caretAtEnd && cellData.ItemCount() > 0) {
+  if (caret == TInplaceCaret::AtEnd && cellData.ItemCount() > 0) {
     const int last = cellData.ItemCount() - 1;
     const int32_t offs = cellData.GetOffsAfterItem(last);
     cellData.SetSelectionBounds(last, offs, last, offs);
-  } else if (caretAtStart && cellData.ItemCount() > 0) {
+  } else if (caret == TInplaceCaret::AtStart && cellData.ItemCount() > 0) {
     cellData.SetSelectionBounds(0, cellData.GetOffsBeforeItem(0), 0, cellData.GetOffsBeforeItem(0));
   }
   PlaceInplace(itemNo);
@@ -131,7 +131,8 @@ void TDVTableItemInfo::ReopenInplace(const TSavedInplace& s, bool unquestioning)
   if (s.Saved)
     CreateInplaceSelecting(s.Row, s.Col, s.StartNo, s.StartOffs, s.EndNo, s.EndOffs, unquestioning);
   else
-    CreateInplace(GetMyItemNo(), s.Row, s.Col, true, false, unquestioning);
+    CreateInplace(GetMyItemNo(), s.Row, s.Col, TInplaceCaret::AtStart,
+                  unquestioning ? TOnCellEditing::Skip : TOnCellEditing::Ask);
 }
 
 void TDVTableItemInfo::SaveInplace() {
@@ -145,7 +146,8 @@ void TDVTableItemInfo::RestoreInplace() {
 
 bool TDVTableItemInfo::CreateInplaceSelecting(int row, int col, int startNo, int32_t startOffs, int endNo,
                                               int32_t endOffs, bool unquestioning) {
-  CreateInplace(GetMyItemNo(), row, col, false, false, unquestioning);
+  CreateInplace(GetMyItemNo(), row, col, TInplaceCaret::Kept,
+                unquestioning ? TOnCellEditing::Skip : TOnCellEditing::Ask);
   if (!inplace_ || inplace_->Row() != row || inplace_->Col() != col) return false;
   inplace_->EditData().SetSelectionBounds(startNo, startOffs, endNo, endOffs);
   return true;

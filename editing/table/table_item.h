@@ -216,11 +216,11 @@ class TDVTableItemInfo : public TDVFullLineItemInfo {
   int ChosenRow = -1, ChosenCol = -1;
 
   // ---- the in-place cell editor (table_inplace.cpp) ----
-  // Opens an editor over the cell (in an editor only; unless unquestioning,
+  // Opens an editor over the cell (in an editor only; when asked,
   // OnCellEditing may refuse), the cell's items moving into it; the caret
-  // goes to the content's start or end when asked. The cell becomes the
-  // chosen one and the editor takes the focus.
-  void CreateInplace(int itemNo, int row, int col, bool caretAtStart, bool caretAtEnd, bool unquestioning);
+  // goes where caret says. The cell becomes the chosen one and the editor
+  // takes the focus.
+  void CreateInplace(int itemNo, int row, int col, TInplaceCaret caret, TOnCellEditing onCellEditing);
   // Closes the editor: the items go back into the cell, laid out again.
   void DestroyInplace();
   // The document laid the table out at its place (another width, text

@@ -36,7 +36,7 @@ bool TDVTableItemInfo::MouseDown(TMouseButton button, TShiftState shift, int32_t
     // A right click keeps the cells it falls in, so that a menu acts on them.
     if (button == mbRight && IsCellSelected(row, col)) return true;
     if ((button == mbLeft || button == mbRight) && inserted_ && inEditor_ && (Options & dvtoEditing)) {
-      CreateInplace(itemNo, row, col, false, false, false);
+      CreateInplace(itemNo, row, col, TInplaceCaret::Kept, TOnCellEditing::Ask);
       if (inplace_ && inplace_->Row() == row && inplace_->Col() == col) {
         const TDVTableCellData& cell = *inplace_->Cell();
         inplace_->PassMouseDown(button, shift, x - cell.Left, y - cell.Top - cell.GetExtraVOffs());

@@ -169,7 +169,7 @@ bool TDVTableItemInfo::OpenPartiallySelectedForInput() {
   if (!GetSelectionRect(row, col, rowCount, colCount)) return false;
   int mainRow = row, mainCol = col;
   Rows.GetMainCell(row, col, mainRow, mainCol);
-  CreateInplace(GetMyItemNo(), mainRow, mainCol, true, false, false);
+  CreateInplace(GetMyItemNo(), mainRow, mainCol, TInplaceCaret::AtStart, TOnCellEditing::Ask);
   return inplace_ && inplace_->Row() == mainRow && inplace_->Col() == mainCol;
 }
 
@@ -241,7 +241,7 @@ void TDVUndoCellModify::Undo(TDVEditDVData& data) {
   if (Rows.size() != 1) throw EDocViewError("Invalid table cell position");
   // The cell opens (closing any other) and its own editor undoes the
   // typing there and then, so that the caret ends where the change was.
-  table->CreateInplace(ItemNo, Rows[0], Cols[0], false, false, true);
+  table->CreateInplace(ItemNo, Rows[0], Cols[0], TInplaceCaret::Kept, TOnCellEditing::Skip);
   int row = -1, col = -1;
   TDVTableInplaceEdit* editor = table->GetEditedCell(row, col);
   if (!editor || row != Rows[0] || col != Cols[0]) return TDVUndoMultiCellsModify::Undo(data);

@@ -9,6 +9,12 @@
 
 namespace quillet {
 
+// Where the caret goes in a cell editor that opens.
+enum class TInplaceCaret : uint8_t { Kept, AtStart, AtEnd };
+// Whether the host's OnCellEditing is asked before a cell editor opens (it may
+// refuse), or skipped for an opening the program itself needs.
+enum class TOnCellEditing : uint8_t { Ask, Skip };
+
 enum TDVCellVAlign : uint8_t { dvcTop, dvcMiddle, dvcBottom, dvcVDefault };
 // A stored or given alignment: false for a number that names none.
 inline bool SetVAlign(TDVCellVAlign& field, int32_t value) {

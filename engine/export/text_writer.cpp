@@ -67,11 +67,11 @@ class TTextWriter {
 
 }  // namespace
 
-bool TCustomDVData::SaveTextToStream(const std::string& path, TStream& stream, int lineWidth, bool selectionOnly,
-                                     bool textOnly, bool unicode) {
+bool TCustomDVData::SaveTextToStream(const std::string& path, TStream& stream, int lineWidth,
+                                     TTextSaveOptions options) {
   if (!CloseInplaceEditorForSaving()) return false;
   try {
-    const TDVFLimits limits = DVFGetLimits(GetDVFSaveScope(selectionOnly));
+    const TDVFLimits limits = DVFGetLimits(GetDVFSaveScope(options.SelectionOnly));
     const int first = limits.StartItemNo, last = limits.EndItemNo;
     if (first < 0 || first > last || last >= ItemCount()) return true;
     StartPartialExport(first, last);
@@ -80,7 +80,7 @@ bool TCustomDVData::SaveTextToStream(const std::string& path, TStream& stream, i
       int first, last;
       ~EndExportGuard() { data.EndPartialExport(first, last); }
     } endExport{*this, first, last};
-    TTextWriter writer(*this, stream, path, lineWidth, textOnly, unicode);
+    TTextWriter writer(*this, stream, path, lineWidth, options.TextOnly, options.Unicode);
     if (first == last) {
       writer.WriteItem(first, limits.StartOffs, limits.EndOffs);
       return true;
@@ -99,7 +99,7 @@ bool TCustomDVData::SaveTextToStream(const std::string& path, TStream& stream, i
 
 bool TCustomDVData::SaveText(const std::string& fileName, int lineWidth, bool unicode) {
   TMemoryStream stream;
-  if (!SaveTextToStream(DVExtractFilePath(fileName), stream, lineWidth, false, false, unicode)) return false;
+  if (!SaveTextToStream(DVExtractFilePath(fileName), stream, lineWidth, {.Unicode = unicode})) return false;
   // Written beside the file and renamed over it only when complete.
   stream.SaveToFile(fileName);
   return true;

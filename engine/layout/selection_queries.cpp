@@ -27,7 +27,7 @@ bool TCustomDVFormattedData::SelectionExists(bool allowReset, bool usePartialSel
 
 bool TCustomDVFormattedData::SaveSelText(bool unicode, std::string& text) {
   TMemoryStream stream;
-  if (!SaveTextToStream("", stream, 80, true, true, unicode)) return false;
+  if (!SaveTextToStream("", stream, 80, {.SelectionOnly = true, .TextOnly = true, .Unicode = unicode})) return false;
   text.assign(stream.Bytes().begin(), stream.Bytes().end());
   return true;
 }

@@ -53,6 +53,13 @@ struct TDVFLimits {
   const TDVMultiDrawItemPart* EndPart = nullptr;
 };
 
+// What SaveTextToStream writes and how.
+struct TTextSaveOptions {
+  bool SelectionOnly = false;
+  bool TextOnly = false;
+  bool Unicode = false;
+};
+
 class TCustomDVData {
  public:
   TCustomDVData();
@@ -388,12 +395,12 @@ class TCustomDVData {
   // operation" for an odd byte length.
   void AddTextNLW(const std::string& text, int32_t styleNo, int32_t firstParaNo, int32_t otherParaNo,
                   bool asSingleParagraph);
-  // The document (or selection) as text, paragraphs and lines separated by
-  // CR LF, as UTF-16LE (no byte-order mark) or 8-bit text. Items other than
-  // text write their AsText; with textOnly only those that are always in
-  // text. Files that items write go to path. False when the write failed.
-  bool SaveTextToStream(const std::string& path, TStream& stream, int lineWidth, bool selectionOnly,
-                        bool textOnly, bool unicode);
+  // The document (or the selection, SelectionOnly) as text, paragraphs and
+  // lines separated by CR LF, as UTF-16LE (Unicode, no byte-order mark) or
+  // 8-bit text. Items other than text write their AsText; with TextOnly only
+  // those that are always in text. Files that items write go to path. False
+  // when the write failed.
+  bool SaveTextToStream(const std::string& path, TStream& stream, int lineWidth, TTextSaveOptions options = {});
   // The whole document into a file; the old file stays when anything fails.
   bool SaveText(const std::string& fileName, int lineWidth, bool unicode);
 

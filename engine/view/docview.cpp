@@ -435,9 +435,9 @@ bool TCustomDocView::SaveTextW(const std::string& fileName, int lineWidth) {
   return data_->SaveText(fileName, lineWidth, true);
 }
 
-bool TCustomDocView::SaveTextToStream(const std::string& path, TStream& stream, int lineWidth, bool selectionOnly,
-                                      bool textOnly) {
-  return data_->SaveTextToStream(path, stream, lineWidth, selectionOnly, textOnly, false);
+bool TCustomDocView::SaveTextToStream(const std::string& path, TStream& stream, int lineWidth,
+                                      TTextSaveOptions options) {
+  return data_->SaveTextToStream(path, stream, lineWidth, options);
 }
 
 void TCustomDocView::AssignEvents(const TCustomDocView& source) {

@@ -194,8 +194,7 @@ class TCustomDocView : public TDVScroller, public TDVPrintSource {
   bool LoadTextW(const std::string& fileName, int32_t styleNo, int32_t paraNo, bool defAsSingleParagraph);
   bool SaveText(const std::string& fileName, int lineWidth);
   bool SaveTextW(const std::string& fileName, int lineWidth);
-  bool SaveTextToStream(const std::string& path, TStream& stream, int lineWidth, bool selectionOnly,
-                        bool textOnly);
+  bool SaveTextToStream(const std::string& path, TStream& stream, int lineWidth, TTextSaveOptions options = {});
   // Every event handler of another viewer.
   void AssignEvents(const TCustomDocView& source);
 

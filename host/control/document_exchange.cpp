@@ -49,7 +49,7 @@ std::u16string TDocumentExchange::ExportToText() {
   record_.WriteHostLines();
   const TKeptCellEditor keptCell(record_.Editor());
   TMemoryStream stream;
-  if (!record_.Editor().DVData().SaveTextToStream("", stream, 0, false, true, true))
+  if (!record_.Editor().DVData().SaveTextToStream("", stream, 0, {.TextOnly = true, .Unicode = true}))
     throw EDocumentRecordError("无法把文档写成文本。当前文档没有改变。", "The document could not be written as text");
   return DVU_Units(stream.AsString());
 }

@@ -62,7 +62,7 @@ TDVTableItemInfo* EditedTable(TCustomDVData& data, int& num) {
 std::string CellText(TCustomDVData& cell) {
   TMemoryStream stream;
   // Text only: a control would write its files, and the host reads text.
-  if (!cell.SaveTextToStream("", stream, kTextLineWidth, false, true, false)) return {};
+  if (!cell.SaveTextToStream("", stream, kTextLineWidth, {.TextOnly = true})) return {};
   return stream.AsString();
 }
 
@@ -80,7 +80,7 @@ class TOpenCell {
   // Opens it again; its caret comes back unless its content was changed.
   void Reopen(bool changed) const {
     if (!table_) return;
-    table_->CreateInplace(table_->GetMyItemNo(), row_, col_, false, false, true);
+    table_->CreateInplace(table_->GetMyItemNo(), row_, col_, TInplaceCaret::Kept, TOnCellEditing::Skip);
     int row = -1, col = -1;
     TDVTableInplaceEdit* editor = table_->GetEditedCell(row, col);
     if (editor && !changed && row == row_ && col == col_)
@@ -131,7 +131,7 @@ bool TTableCells::InCell(int num, int row, int col, F change) {
   if (!table->EditData() || editor_.InplaceEditorBusy()) return false;
   if (!table->DoOnCellEditing(row, col, false)) return false;
   const TOpenCell before(editor_.EditData());
-  table->CreateInplace(table->GetMyItemNo(), row, col, true, false, true);
+  table->CreateInplace(table->GetMyItemNo(), row, col, TInplaceCaret::AtStart, TOnCellEditing::Skip);
   int editedRow = -1, editedCol = -1;
   TDVTableInplaceEdit* cellEditor = table->GetEditedCell(editedRow, editedCol);
   bool done = false;

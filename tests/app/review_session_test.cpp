@@ -91,7 +91,7 @@ TEST(ReviewSession, CtrlShiftSInACellTellsWhereTheCaretIs) {
   TMainForm& form = window.Form();
   TDVTableItemInfo* table = TTableCells::GetTable(form.DVEditor().EditData(), 1);
   ASSERT_NE(table, nullptr) << "the demo has a table";
-  table->CreateInplace(table->GetMyItemNo(), 1, 2, false, true, true);
+  table->CreateInplace(table->GetMyItemNo(), 1, 2, TInplaceCaret::AtEnd, TOnCellEditing::Skip);
   TScriptedCommonDialogs dialogs;
   TScopedCommonDialogs scoped(dialogs);
   QWidget* focus = QApplication::focusWidget();

@@ -179,7 +179,7 @@ TEST_F(CaretTest, AnItemWithAnActiveStateIsActiveWhileTheCaretIsAtIt) {
 TEST_F(CaretTest, AStopOutsideTheLineResetsTheCaretAndRaises) {
   LoadAt("P0 0\"ab\" P0 0\"cd\"", 1, 2);
   Data().CaretOffs = 99;
-  EXPECT_THROW(Data().ChangeCaret(false, false, false, false), EDocViewError);
+  EXPECT_THROW(Data().ChangeCaret(), EDocViewError);
   EXPECT_EQ(Caret(), std::make_pair(0, 1));
 }
 

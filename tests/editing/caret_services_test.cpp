@@ -69,7 +69,7 @@ TEST_F(CaretTest, ShiftBracketExtendsASelectionFromTheCaret) {
   LoadAt("P0 0\"abcd\"", 0, 2);
   Data().StartShiftMoving();
   Data().CaretOffs += 2;
-  Data().ChangeCaret(false, false, false, true);
+  Data().ChangeCaret({.KeepStyles = true});
   Data().EndShiftMoving();
   EXPECT_EQ(Selection(), std::make_tuple(0, 2, 0, 4));
 }

@@ -70,7 +70,7 @@ void CaretInCell(TMainForm& form) {
   TDocViewEdit& editor = form.DVEditor();
   TDVTableItemInfo* table = FirstTable(editor);
   ASSERT_NE(table, nullptr);
-  table->CreateInplace(table->GetMyItemNo(), 1, 1, true, false, true);
+  table->CreateInplace(table->GetMyItemNo(), 1, 1, TInplaceCaret::AtStart, TOnCellEditing::Skip);
   ASSERT_NE(editor.InplaceTarget(), nullptr);
   form.FollowCaret();
 }

@@ -94,12 +94,12 @@ TEST(CommandTarget, Resolution) {
     // nested one is opened only for its own case.
     int row = -1, col = -1;
     if (c.focus >= 3) {
-      table.CreateInplace(3, 0, 0, false, false, false);
+      table.CreateInplace(3, 0, 0, TInplaceCaret::Kept, TOnCellEditing::Ask);
       cellEditor = table.GetEditedCell(row, col);
       ASSERT_NE(cellEditor, nullptr) << c.what;
     }
     if (c.focus == 4) {
-      nested.CreateInplace(0, 0, 1, false, false, false);
+      nested.CreateInplace(0, 0, 1, TInplaceCaret::Kept, TOnCellEditing::Ask);
       nestedEditor = nested.GetEditedCell(row, col);
       ASSERT_NE(nestedEditor, nullptr) << c.what;
     }
@@ -148,7 +148,7 @@ TEST(CommandTarget, AHomedCommandAndDispatcherHeedOnlyTheirEditor) {
   TDVTableItemInfo& placed = *table;
   f.first.AddItem("", std::move(table));
   f.first.Format();
-  placed.CreateInplace(3, 0, 0, false, false, false);
+  placed.CreateInplace(3, 0, 0, TInplaceCaret::Kept, TOnCellEditing::Ask);
   int row = -1, col = -1;
   TCustomControl* cell = placed.GetEditedCell(row, col);
   ASSERT_NE(cell, nullptr);

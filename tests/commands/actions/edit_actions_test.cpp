@@ -62,7 +62,7 @@ class EditActionsInCells : public TableEditTest {};
 
 TEST_F(EditActionsInCells, UndoAndRedoCountWhatTheOpenCellHas) {
   TDVTableItemInfo& table = PlaceInEditor(MakeTable(1, 2));
-  table.CreateInplace(0, 0, 0, false, false, false);
+  table.CreateInplace(0, 0, 0, TInplaceCaret::Kept, TOnCellEditing::Ask);
   TCustomDocViewEdit* cell = editor->GetTopLevelEditor();
   ASSERT_NE(cell, editor.get());
   TdvActionUndo undo;

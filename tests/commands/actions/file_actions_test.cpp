@@ -91,7 +91,7 @@ class FileCommands : public EditTest {
   // The document as 8-bit text, in UTF-8.
   std::string PlainText() const {
     TMemoryStream text;
-    EXPECT_TRUE(editor->SaveTextToStream("", text, 0, false, false));
+    EXPECT_TRUE(editor->SaveTextToStream("", text, 0));
     return AnsiToUtf8(text.AsString());
   }
   const TdvaDocumentInfo* Record() const {

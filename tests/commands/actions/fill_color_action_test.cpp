@@ -151,7 +151,7 @@ TEST_F(FillColor, OpensOnWhatTheSelectionSuggests) {
        kCellTargets, "cell", false, clNone},
       {"a cell being edited",
        [&] {
-         PlaceTable().CreateInplace(0, 1, 1, false, true, false);
+         PlaceTable().CreateInplace(0, 1, 1, TInplaceCaret::AtEnd, TOnCellEditing::Ask);
        },
        kCellTargets, "paragraph", true, clNone},
   };
@@ -246,7 +246,7 @@ TEST_F(FillColor, EachTargetIsOneUndoableStepThatReportsTheChange) {
     changes = 0;
     const int steps = Data().UndoList->Count();
     EXPECT_TRUE(UndoRedoRoundTrip(Data(), [&] {
-      if (editCell) table->CreateInplace(0, 1, 1, false, true, false);
+      if (editCell) table->CreateInplace(0, 1, 1, TInplaceCaret::AtEnd, TOnCellEditing::Ask);
       Run(c.answer);
       EXPECT_EQ(Data().UndoList->Count(), steps + 1) << c.what;
       EXPECT_EQ(changes, 1) << c.what;

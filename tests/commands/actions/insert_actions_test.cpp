@@ -116,7 +116,7 @@ TEST_F(InsertActions, ItemPropertiesApplyTheDialogOnOkOnly) {
 
 TEST_F(InsertActions, InACellTheLineGoesInTheCellAndNoPageBreakIsOffered) {
   TDVTableItemInfo& table = PlaceInEditor(MakeTable(1, 1));
-  table.CreateInplace(0, 0, 0, false, false, false);
+  table.CreateInplace(0, 0, 0, TInplaceCaret::Kept, TOnCellEditing::Ask);
   int row = -1, col = -1;
   TDVTableInplaceEdit* cell = table.GetEditedCell(row, col);
   ASSERT_NE(cell, nullptr);

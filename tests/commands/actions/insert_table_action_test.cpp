@@ -166,7 +166,7 @@ TEST_F(InsertTableAction, GoesIntoTheEditedCellAndWaitsWhileCellsAreSelected) {
   action.UpdateNow();
   EXPECT_FALSE(action.isEnabled());
 
-  outer.CreateInplace(0, 1, 1, false, true, true);
+  outer.CreateInplace(0, 1, 1, TInplaceCaret::AtEnd, TOnCellEditing::Skip);
   int row = -1, col = -1;
   TDVTableInplaceEdit* cell = outer.GetEditedCell(row, col);
   ASSERT_NE(cell, nullptr);

@@ -61,7 +61,7 @@ class TableActions : public TableEditTest {
   }
   static void Select(TDVTableItemInfo& t, const Rect& r) { t.Select(r[0], r[1], r[2] - 1, r[3] - 1); }
   static void Edit(TDVTableItemInfo& t, int row, int col) {
-    t.CreateInplace(t.GetMyItemNo(), row, col, false, true, true);
+    t.CreateInplace(t.GetMyItemNo(), row, col, TInplaceCaret::AtEnd, TOnCellEditing::Skip);
   }
   static TDVTableInplaceEdit* Edited(const TDVTableItemInfo& t) {
     int row = -1, col = -1;
@@ -451,7 +451,7 @@ TEST_F(TableActions, CommandsReachATableNestedInAnEditedCell) {
   Edit(outer, 0, 0);
   TDVTableInplaceEdit* outerCell = Edited(outer);
   ASSERT_NE(outerCell, nullptr);
-  nested->CreateInplace(nested->GetMyItemNo(), 1, 1, false, true, true);
+  nested->CreateInplace(nested->GetMyItemNo(), 1, 1, TInplaceCaret::AtEnd, TOnCellEditing::Skip);
   ASSERT_NE(Edited(*nested), nullptr);
 
   // Saving would close the cell editors: undo is checked by the grids.

@@ -193,7 +193,7 @@ TEST_F(TableCellEventsTest, DeletingRowsOrColumnsOpensTheCellAgain) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     TDVTableItemInfo& t = Place(3, 3, k.mergeFirstTwoRows);
-    if (k.openRow >= 0) t.CreateInplace(1, k.openRow, k.openCol, false, true, false);
+    if (k.openRow >= 0) t.CreateInplace(1, k.openRow, k.openCol, TInplaceCaret::AtEnd, TOnCellEditing::Ask);
     k.call(t);
     TDVTableInplaceEdit* cell = Edited(t);
     ASSERT_NE(cell, nullptr);
@@ -210,7 +210,7 @@ TEST_F(TableCellEventsTest, DeletionOpensNothingWithoutEditingAndWaitsForABusyCe
   t.DeleteRows(0, 1, false);
   EXPECT_EQ(Edited(t), nullptr);
   t.Options |= dvtoEditing;
-  t.CreateInplace(1, 0, 0, false, true, false);
+  t.CreateInplace(1, 0, 0, TInplaceCaret::AtEnd, TOnCellEditing::Ask);
   std::string raised;
   editor->OnChange = [&](auto&) {
     try {

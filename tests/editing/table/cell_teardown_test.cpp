@@ -35,7 +35,7 @@ class CellTeardownTest : public TableEditTest {
     inner->ParaNo = 0;
     host.AddItem("", std::move(inner));
     TDVTableItemInfo& outer = PlaceInEditor(std::move(t));
-    outer.CreateInplace(0, 0, 0, true, false, true);
+    outer.CreateInplace(0, 0, 0, TInplaceCaret::AtStart, TOnCellEditing::Skip);
     auto* cell = dynamic_cast<TDVTableInplaceEdit*>(editor->InplaceTarget());
     ASSERT_NE(cell, nullptr);
     QTest::keyClicks(cell->ClientWidget(), "ab");
@@ -44,7 +44,7 @@ class CellTeardownTest : public TableEditTest {
     ASSERT_EQ(DescribeDoc(cell->EditData()).find("甲"), std::string::npos);
     TDVTableItemInfo* nestedTable = TableIn(cell->EditData());
     ASSERT_NE(nestedTable, nullptr);
-    nestedTable->CreateInplace(nestedTable->GetMyItemNo(), 0, 0, true, false, true);
+    nestedTable->CreateInplace(nestedTable->GetMyItemNo(), 0, 0, TInplaceCaret::AtStart, TOnCellEditing::Skip);
     auto* nested = dynamic_cast<TDVTableInplaceEdit*>(editor->InplaceTarget());
     ASSERT_TRUE(nested && nested != cell);
     QTest::keyClicks(nested->ClientWidget(), "cd");

@@ -28,15 +28,15 @@ TEST_F(CurrentItemTest, TableAtTheCaretIsTheInnermostWithItsEditor) {
   EXPECT_EQ(editor->GetCurrentItemEx<TDVTableItemInfo>(holder), &outer);
   EXPECT_EQ(holder, editor.get());
 
-  outer.CreateInplace(0, 0, 0, false, true, false);
+  outer.CreateInplace(0, 0, 0, TInplaceCaret::AtEnd, TOnCellEditing::Ask);
   int row = -1, col = -1;
   EXPECT_EQ(editor->GetCurrentItemEx<TDVTableItemInfo>(holder), &outer) << "from the text of a cell";
   EXPECT_EQ(holder, editor.get());
 
-  outer.CreateInplace(0, 1, 1, false, true, false);
+  outer.CreateInplace(0, 1, 1, TInplaceCaret::AtEnd, TOnCellEditing::Ask);
   TDVTableInplaceEdit* cellEditor = outer.GetEditedCell(row, col);
   ASSERT_NE(cellEditor, nullptr);
-  nested.CreateInplace(0, 0, 0, false, true, false);
+  nested.CreateInplace(0, 0, 0, TInplaceCaret::AtEnd, TOnCellEditing::Ask);
   ASSERT_NE(nested.GetEditedCell(row, col), nullptr);
   EXPECT_EQ(editor->GetCurrentItemEx<TDVTableItemInfo>(holder), &nested);
   EXPECT_EQ(holder, cellEditor);
@@ -54,7 +54,7 @@ TEST_F(CurrentItemTest, TheCurrentPictureIsTheOneInTheOpenCell) {
   picture->ParaNo = 0;
   cell.AddItem("", std::move(picture));
   TDVTableItemInfo& placed = PlaceInEditor(std::move(table));
-  placed.CreateInplace(0, 0, 1, false, true, false);
+  placed.CreateInplace(0, 0, 1, TInplaceCaret::AtEnd, TOnCellEditing::Ask);
   int row = -1, col = -1;
   TDVTableInplaceEdit* cellEditor = placed.GetEditedCell(row, col);
   ASSERT_NE(cellEditor, nullptr);

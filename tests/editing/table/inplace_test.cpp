@@ -108,7 +108,7 @@ TEST_F(TableInplaceTest, SavingClosesTheCellSoItsTextIsSaved) {
       {"viewer DVF", [&](TMemoryStream& s) { return editor->SaveDVFToStream(s, false); }},
       {"document DVF", [&](TMemoryStream& s) { return Data().SaveDVFToStream(s, false, clNone, nullptr, nullptr); }},
       {"document RTF", [&](TMemoryStream& s) { return Data().SaveRTFToStream(s, false, clNone, nullptr); }},
-      {"document text", [&](TMemoryStream& s) { return Data().SaveTextToStream("", s, 80, false, false, false); }},
+      {"document text", [&](TMemoryStream& s) { return Data().SaveTextToStream("", s, 80); }},
   };
   for (const Case& c : cases) {
     TDVTableItemInfo& t = Place();
@@ -328,12 +328,12 @@ TEST_F(TableInplaceTest, TrackingSetOnTheEditorHoldsInEveryOpenCell) {
   inner->ParaNo = 0;
   t->GetCells(0, 0)->AddItem("", std::move(inner));
   TDVTableItemInfo& outer = PlaceInEditor(std::move(t));
-  outer.CreateInplace(0, 0, 0, false, true, true);
+  outer.CreateInplace(0, 0, 0, TInplaceCaret::AtEnd, TOnCellEditing::Skip);
   TCustomDocViewEdit* cell = editor->InplaceTarget();
   ASSERT_NE(cell, nullptr);
   TDVTableItemInfo* nestedTable = TableIn(cell->EditData());
   ASSERT_NE(nestedTable, nullptr);
-  nestedTable->CreateInplace(nestedTable->GetMyItemNo(), 0, 0, false, true, true);
+  nestedTable->CreateInplace(nestedTable->GetMyItemNo(), 0, 0, TInplaceCaret::AtEnd, TOnCellEditing::Skip);
   TCustomDocViewEdit* nested = editor->InplaceTarget();
   ASSERT_NE(nested, cell);
 

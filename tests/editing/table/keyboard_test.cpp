@@ -72,7 +72,8 @@ TEST_F(TableKeyboardTest, KeysMoveTheCellEditorAndLeaveTheTable) {
   };
   for (const Case& c : cases) {
     TDVTableItemInfo& t = Place();
-    t.CreateInplace(1, c.from.first, c.from.second, !c.caretAtEnd, c.caretAtEnd, false);
+    t.CreateInplace(1, c.from.first, c.from.second, c.caretAtEnd ? TInplaceCaret::AtEnd : TInplaceCaret::AtStart,
+                    TOnCellEditing::Ask);
     ASSERT_NE(Edited(t), nullptr) << c.name;
     QTest::keyClick(Edited(t)->Widget(), c.key, c.modifiers);
     Settle();
@@ -97,7 +98,7 @@ TEST_F(TableKeyboardTest, KeysMoveTheCellEditorAndLeaveTheTable) {
 
 TEST_F(TableKeyboardTest, CtrlTabTypesATabInTheCell) {
   TDVTableItemInfo& t = Place();
-  t.CreateInplace(1, 0, 0, false, true, false);
+  t.CreateInplace(1, 0, 0, TInplaceCaret::AtEnd, TOnCellEditing::Ask);
   QTest::keyClick(Edited(t)->Widget(), Qt::Key_Tab, Qt::ControlModifier);
   Settle();
   EXPECT_EQ(EditedCell(t), std::make_pair(0, 0));
@@ -180,13 +181,13 @@ TEST_F(TableKeyboardTest, TheOuterEditorActsInTheInnermostCell) {
   t.GetCells(1, 1)->AddItem("", std::move(nestedTable));
   Data().Format();
 
-  t.CreateInplace(1, 1, 1, false, false, false);
+  t.CreateInplace(1, 1, 1, TInplaceCaret::Kept, TOnCellEditing::Ask);
   TDVTableInplaceEdit* cellEditor = Edited(t);
   ASSERT_NE(cellEditor, nullptr);
   EXPECT_EQ(editor->GetTopLevelEditor(), cellEditor);
   // The nested table now stands in the cell editor's document.
   EXPECT_EQ(nested.EditData(), &cellEditor->EditData());
-  nested.CreateInplace(1, 0, 1, false, true, false);
+  nested.CreateInplace(1, 0, 1, TInplaceCaret::AtEnd, TOnCellEditing::Ask);
   TDVTableInplaceEdit* nestedEditor = Edited(nested);
   ASSERT_NE(nestedEditor, nullptr);
   EXPECT_EQ(editor->GetTopLevelEditor(), nestedEditor);
@@ -205,7 +206,7 @@ TEST_F(TableKeyboardTest, TheOuterEditorActsInTheInnermostCell) {
   EXPECT_EQ(cellEditor->EditData().GetOffsetInCurItem(), 1);
 
   // Closing the outer cell with the nested one open puts everything back.
-  nested.CreateInplace(1, 0, 0, false, true, false);
+  nested.CreateInplace(1, 0, 0, TInplaceCaret::AtEnd, TOnCellEditing::Ask);
   editor->InsertText("Z");
   t.DestroyInplace();
   EXPECT_EQ(editor->GetInplaceEditor(), nullptr);
@@ -225,7 +226,7 @@ TEST_F(TableKeyboardTest, UndoInACellFallsThroughToTheDocument) {
   const std::string before = DescribeDoc(Data());
   QTest::keyClicks(editor->Widget(), "Q");
   ASSERT_NE(DescribeDoc(Data()), before);
-  t.CreateInplace(1, 0, 0, false, true, false);
+  t.CreateInplace(1, 0, 0, TInplaceCaret::AtEnd, TOnCellEditing::Ask);
   QTest::keyClicks(Edited(t)->Widget(), "W");
   UndoKey(Edited(t)->Widget());
   Settle();
@@ -239,7 +240,7 @@ TEST_F(TableKeyboardTest, UndoInACellFallsThroughToTheDocument) {
   EXPECT_EQ(DescribeDoc(Data()), before);
   // Read-only, nothing is undone and nothing changes the flag.
   editor->Redo();
-  t.CreateInplace(1, 0, 0, false, true, false);
+  t.CreateInplace(1, 0, 0, TInplaceCaret::AtEnd, TOnCellEditing::Ask);
   editor->ReadOnly = true;
   const int undoCount = Data().UndoList->Count();
   UndoKey(Edited(t)->Widget());
@@ -254,10 +255,10 @@ TEST_F(TableKeyboardTest, ACellTallerThanTheLimitGetsALimitedEditor) {
   t.MarkChanged();
   Data().Format();
   ASSERT_GT(t.GetCells(0, 0)->Height, TDVTableItemInfo::kMaxInplaceHeight);
-  t.CreateInplace(1, 0, 0, false, false, false);
+  t.CreateInplace(1, 0, 0, TInplaceCaret::Kept, TOnCellEditing::Ask);
   ASSERT_NE(Edited(t), nullptr);
   EXPECT_EQ(Edited(t)->Height(), TDVTableItemInfo::kMaxInplaceHeight);
-  t.CreateInplace(1, 1, 1, false, false, false);
+  t.CreateInplace(1, 1, 1, TInplaceCaret::Kept, TOnCellEditing::Ask);
   EXPECT_EQ(Edited(t)->Height(), t.GetCells(1, 1)->Height);
 }
 

@@ -321,7 +321,7 @@ TEST_F(TablePaintTest, ACellTallerThanItsEditorIsHatchedBelowIt) {
   for (TColor own : {clNone, clLime}) {
     SCOPED_TRACE(own == clNone ? "no colour" : "own colour");
     t.GetCells(0, 0)->Color = own;
-    t.CreateInplace(0, 0, 0, false, false, true);
+    t.CreateInplace(0, 0, 0, TInplaceCaret::Kept, TOnCellEditing::Skip);
     Paint(t, 0, clip);
     const std::vector<TCanvasRecord> hatched = hatches();
     ASSERT_EQ(hatched.size(), 1u);
@@ -336,7 +336,7 @@ TEST_F(TablePaintTest, ACellTallerThanItsEditorIsHatchedBelowIt) {
     EXPECT_TRUE(hatches().empty());
     EXPECT_EQ(Fills(clLime).size(), own == clNone ? 0u : 1u);
   }
-  t.CreateInplace(0, 1, 0, false, false, true);
+  t.CreateInplace(0, 1, 0, TInplaceCaret::Kept, TOnCellEditing::Skip);
   Paint(t, 0, clip);
   EXPECT_TRUE(hatches().empty());
 }

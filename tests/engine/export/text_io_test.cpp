@@ -259,7 +259,8 @@ class TextSaveTest : public TextLoadTest {
   }
   std::string Save(bool selection, bool textOnly, bool unicode) {
     TMemoryStream stream;
-    EXPECT_TRUE(data.SaveTextToStream("", stream, 80, selection, textOnly, unicode));
+    EXPECT_TRUE(
+        data.SaveTextToStream("", stream, 80, {.SelectionOnly = selection, .TextOnly = textOnly, .Unicode = unicode}));
     return stream.AsString();
   }
   ObjectItem* object = nullptr;
@@ -354,7 +355,7 @@ TEST_F(TextSaveTest, FileKeepsOldContentWhenTheWriteFails) {
   object->fail = true;
   EXPECT_FALSE(data.SaveText(file, 80, false));
   TMemoryStream stream;
-  EXPECT_FALSE(data.SaveTextToStream("", stream, 80, false, false, false));
+  EXPECT_FALSE(data.SaveTextToStream("", stream, 80));
   EXPECT_EQ(test::ReadFile(file), test::U16(u"ab中文\r\ncd\r\n汉字x<o>\r\nend"));
 }
 

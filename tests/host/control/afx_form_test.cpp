@@ -218,7 +218,7 @@ TEST_F(AfxFormTest, ACellReadIncludesTextDeletedUnderTracking) {
   TDVTableItemInfo& table = PlaceTable(control);
   control.SetUserName(QStringLiteral("张三"));
   control.StartTrace();
-  table.CreateInplace(1, 0, 0, false, true, true);
+  table.CreateInplace(1, 0, 0, TInplaceCaret::AtEnd, TOnCellEditing::Skip);
   for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
   EXPECT_EQ(control.GetTableContent(1, 0, 0), QStringLiteral("0.0"));
 }
@@ -484,7 +484,7 @@ TEST_F(AfxFormTest, ReadingTheDocumentWhileACellIsEditedKeepsTheCellOpen) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.member);
     TDVTableItemInfo& table = PlaceTable(control);
-    table.CreateInplace(1, 0, 0, false, true, true);
+    table.CreateInplace(1, 0, 0, TInplaceCaret::AtEnd, TOnCellEditing::Skip);
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     QTest::keyClicks(QApplication::focusWidget(), "q");
     ASSERT_EQ(control.GetTableContent(1, 0, 0), "0.0q");
@@ -855,7 +855,7 @@ TEST_F(AfxFormTest, KeyPreviewHandsTheHostEachCharacterTypedIntoTheEditorFirst) 
 
   seen.clear();
   TDVTableItemInfo& table = PlaceTable(control);
-  table.CreateInplace(1, 0, 0, false, true, true);
+  table.CreateInplace(1, 0, 0, TInplaceCaret::AtEnd, TOnCellEditing::Skip);
   QTest::keyClicks(QApplication::focusWidget(), "xa!");
   EXPECT_EQ(seen, (std::vector<int16_t>{'x', 'a', '!'}));
   EXPECT_EQ(control.GetTableContent(1, 0, 0), QStringLiteral("0.0x中"));

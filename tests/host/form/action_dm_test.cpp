@@ -142,7 +142,7 @@ TEST_F(ActionDM, UndoCaptionsNameTheNextStep) {
 
 TEST_F(ActionDM, PasteGoesIntoAnOpenCellEditor) {
   TDVTableItemInfo& table = PlaceInEditor(MakeTable(2, 2));
-  table.CreateInplace(table.GetMyItemNo(), 0, 0, false, true, true);
+  table.CreateInplace(table.GetMyItemNo(), 0, 0, TInplaceCaret::AtEnd, TOnCellEditing::Skip);
   TCustomDocViewEdit* cell = editor->InplaceTarget();
   ASSERT_NE(cell, nullptr);
   QApplication::clipboard()->setText("pasted");

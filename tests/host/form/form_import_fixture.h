@@ -42,7 +42,7 @@ class ShownMainForm : public testing::Test {
   // The document as plain text.
   std::string Text() const {
     TMemoryStream stream;
-    EXPECT_TRUE(form->DVEditor().SaveTextToStream("", stream, 0, false, true));
+    EXPECT_TRUE(form->DVEditor().SaveTextToStream("", stream, 0, {.TextOnly = true}));
     return stream.AsString();
   }
   // 文件 → 导入 with the dialogs' answers.

@@ -53,7 +53,7 @@ class FormSelectionKeys : public testing::Test {
 
   std::string Text() const {
     TMemoryStream stream;
-    EXPECT_TRUE(Editor().SaveTextToStream("", stream, 0, false, true));
+    EXPECT_TRUE(Editor().SaveTextToStream("", stream, 0, {.TextOnly = true}));
     return stream.AsString();
   }
   // The text of the bold items.

@@ -219,7 +219,7 @@ TEST_F(InsertMarks, InsertionGoesIntoTheOpenCellEditor) {
   Track();
   for (const Command command : {Command::Picture, Command::File}) {
     TDVTableItemInfo& table = PlaceInEditor(MakeTable(2, 2));
-    table.CreateInplace(table.GetMyItemNo(), 1, 1, false, true, true);
+    table.CreateInplace(table.GetMyItemNo(), 1, 1, TInplaceCaret::AtEnd, TOnCellEditing::Skip);
     TCustomDocViewEdit* cell = editor->InplaceTarget();
     ASSERT_NE(cell, nullptr);
     EXPECT_TRUE(Run(command, *editor));

@@ -234,7 +234,7 @@ TEST_F(MainFormTest, AnnotationModeInAndOutKeepsTheEditorAndTables) {
   TDVTableItemInfo& table = PlaceTable();
   table.Options = dvtoEditing | dvtoRowSizing | dvtoColSelect;
   const TDVTableOptions tableOptions = table.Options;
-  table.CreateInplace(table.GetMyItemNo(), 1, 1, false, true, true);
+  table.CreateInplace(table.GetMyItemNo(), 1, 1, TInplaceCaret::AtEnd, TOnCellEditing::Skip);
   ASSERT_NE(Editor().InplaceTarget(), nullptr);
   const TDVOptions options = Editor().Options();
 
@@ -433,7 +433,7 @@ TEST_F(MainFormTest, DrawingMakesTheCloseQuestionAsk) {
 TEST_F(MainFormTest, CtrlVPastesIntoTheOpenCellEditor) {
   Show();
   TDVTableItemInfo& table = PlaceTable();
-  table.CreateInplace(table.GetMyItemNo(), 0, 1, false, true, true);
+  table.CreateInplace(table.GetMyItemNo(), 0, 1, TInplaceCaret::AtEnd, TOnCellEditing::Skip);
   TCustomDocViewEdit* cell = Editor().InplaceTarget();
   ASSERT_NE(cell, nullptr);
   QApplication::clipboard()->setText("pasted");

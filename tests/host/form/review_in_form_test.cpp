@@ -81,7 +81,7 @@ class ReviewInForm : public testing::Test {
   // The document as its text export reads, in UTF-8.
   std::string Text() const {
     TMemoryStream stream;
-    EXPECT_TRUE(Editor().SaveTextToStream("", stream, 0, false, true));
+    EXPECT_TRUE(Editor().SaveTextToStream("", stream, 0, {.TextOnly = true}));
     return AnsiToUtf8(stream.AsString());
   }
   // A fresh document of the typed paragraphs, the caret at its start.

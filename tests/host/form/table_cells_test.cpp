@@ -68,7 +68,7 @@ class TableCellsTest : public TableEditTest {
 
   TDVTableItemInfo& Table(int num) { return *TTableCells::GetTable(Data(), num); }
   void Open(int num, int row, int col) {
-    Table(num).CreateInplace(Table(num).GetMyItemNo(), row, col, false, false, true);
+    Table(num).CreateInplace(Table(num).GetMyItemNo(), row, col, TInplaceCaret::Kept, TOnCellEditing::Skip);
   }
   // "num:row,col" of the open cell editor, "none" without one.
   std::string Edited() const {
@@ -239,7 +239,7 @@ TEST_F(TableCellsTest, TheCaretOfTheCellBeingEditedComesBack) {
   ASSERT_EQ(Edited(), "1:2,3");
   EXPECT_EQ(AnsiToUtf8(CellEditor(1)->GetSelText()), ".");
   // A caret without a selection, as typing at the end leaves it.
-  Table(1).CreateInplace(Table(1).GetMyItemNo(), 2, 3, false, true, true);
+  Table(1).CreateInplace(Table(1).GetMyItemNo(), 2, 3, TInplaceCaret::AtEnd, TOnCellEditing::Skip);
   QTest::keyClicks(CellEditor(1)->Widget(), "z");
   ASSERT_EQ(Read(1, 2, 3), "2.3z");
   ASSERT_TRUE(cells->InsertTableContent("y", 1, 0, 0));

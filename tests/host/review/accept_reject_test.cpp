@@ -175,7 +175,7 @@ TEST_F(ReviewTest, EveryCellAtEveryDepthIsReviewedAndUndoGivesTheDocumentBack) {
 
 TEST_F(ReviewTest, RejectInTheOpenCellEditorAndTheNestedTable) {
   TDVTableItemInfo& t = PlaceNested();
-  t.CreateInplace(0, 0, 0, true, false, true);
+  t.CreateInplace(0, 0, 0, TInplaceCaret::AtStart, TOnCellEditing::Skip);
   int row, col;
   ASSERT_NE(t.GetEditedCell(row, col), nullptr);
   ASSERT_TRUE(RejectChange(*editor, reviewers));
@@ -269,7 +269,7 @@ TEST_F(ReviewTest, StructureChangedUnderTrackingStaysSoundThroughAcceptAndReject
     t.InsertCols(0, 1, false, 1);
     t.DeleteRows(3, 1, true);
     // The table in the cell is changed from its cell, open in place.
-    t.CreateInplace(t.GetMyItemNo(), 2, 2, true, false, true);
+    t.CreateInplace(t.GetMyItemNo(), 2, 2, TInplaceCaret::AtStart, TOnCellEditing::Skip);
     int row = -1, col = -1;
     TDVTableInplaceEdit* open = t.GetEditedCell(row, col);
     ASSERT_NE(open, nullptr);
@@ -418,7 +418,7 @@ TEST_F(PictureMarksTest, CellsAndTheOpenCellEditorMarkTheirPictures) {
                     std::max(closed.GetExtraVOffs(), 0);
   EXPECT_TRUE(IsMark(Grab(), x + 20, y + 10));
 
-  table.CreateInplace(0, 0, 1, true, false, true);
+  table.CreateInplace(0, 0, 1, TInplaceCaret::AtStart, TOnCellEditing::Skip);
   int row, col;
   TDVTableInplaceEdit* cellEditor = table.GetEditedCell(row, col);
   ASSERT_NE(cellEditor, nullptr);

@@ -344,7 +344,7 @@ TEST(DocumentRecord, SaveKeepsTheCellBeingEditedOpen) {
   TDVTableItemInfo& table = *made;
   form.editor.EditData().AddItem("", std::move(made));
   form.editor.Format();
-  table.CreateInplace(table.GetMyItemNo(), 1, 1, false, true, true);
+  table.CreateInplace(table.GetMyItemNo(), 1, 1, TInplaceCaret::AtEnd, TOnCellEditing::Skip);
   int row = -1, col = -1;
   TDVTableInplaceEdit* cell = table.GetEditedCell(row, col);
   ASSERT_NE(cell, nullptr);
