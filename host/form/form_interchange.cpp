@@ -16,6 +16,7 @@
 #include "engine/model/dv_data.h"
 #include "engine/model/rtf_read_properties.h"
 #include "engine/view/replace_document.h"
+#include "commands/actions/file_filters.h"
 #include "commands/actions/file_messages.h"
 #include "host/form/main_style_sheet.h"
 #include "host/review/document_record.h"
@@ -360,6 +361,8 @@ TInterchangeResult TFormInterchange::FileExportClick() {
   TFileQuestion question;
   if (!AskFile(&TCommonDialogs::SaveFile, kExportTitle, formats, question))
     return {ioCancelled, std::string(kExportTitle), {}};
+  // As in 保存为: a listed extension typed in the name decides the format.
+  FollowTypedExtension(question.Filter, question.FileName, question.FilterIndex);
   return ExportFile(question.FileName, Chosen(formats, question.FilterIndex));
 }
 

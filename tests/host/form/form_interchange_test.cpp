@@ -371,10 +371,15 @@ TEST_F(FormInterchange, ConvertersAreChosenByFormat) {
   EXPECT_EQ(conversions.lastFile, (docs / "out.aa").string());
   EXPECT_NE(conversions.exported.find("converted b"), std::string::npos);
 
-  // A name with an extension is kept as chosen.
+  // A listed extension typed in the name decides the format whatever the
+  // filter; any other gets the filter's own.
+  Choose((docs / "typed.aa").string(), 1);
+  EXPECT_EQ(io.FileExportClick().Outcome, ioDone);
+  EXPECT_EQ(conversions.lastFile, (docs / "typed.aa").string());
+  EXPECT_EQ(used.back(), "a");
   Choose((docs / "out.doc").string(), 1);
   EXPECT_EQ(io.FileExportClick().Outcome, ioDone);
-  EXPECT_EQ(conversions.lastFile, (docs / "out.doc").string());
+  EXPECT_EQ(conversions.lastFile, (docs / "out.doc.bb").string());
   EXPECT_EQ(used.back(), "b");
 }
 
