@@ -96,6 +96,13 @@ class TDocumentRecord {
   // editor is unmodified. (Who tracks after a save is the form's to say.)
   void UpdateToDB(TDbDm& db);
 
+  // Runs after a replacing load has put the new document and its reviewers
+  // in place, last (the form has tracking follow the user at the keyboard
+  // there); what it raises propagates, the document staying loaded. An
+  // insertion takes another table only when the held one names no one, so
+  // no one was tracking: it runs no hook.
+  std::function<void()> OnReplaced;
+
   // Whether a load or save is waiting for the database now.
   bool Busy() const { return busy_; }
   // Raises EDocumentRecordError while Busy.

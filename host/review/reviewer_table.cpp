@@ -86,7 +86,9 @@ int32_t TReviewerTable::Enter(std::string_view userName, const std::string& now)
     found = std::find_if(slots_.begin() + 1, slots_.end(), [](const TReviewer& r) { return r.Name.empty(); });
     if (found == slots_.end())
       throw EReviewerError("All " + std::to_string(kSlots - 1) +
-                           " reviewer places of the document are taken; tracking cannot start for another reviewer");
+                           " reviewer places of the document are taken; tracking cannot start for another reviewer. "
+                           "You can give your remarks as handwritten annotations (Review > Start annotation), or "
+                           "ask one of the document's reviewers to make the change");
     found->Name = name;
     // Never past the palette: every new reviewer takes a slot, so the count
     // stays within the slots.

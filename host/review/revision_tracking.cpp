@@ -84,7 +84,16 @@ TRevisionTracking::~TRevisionTracking() {
 }
 
 void TRevisionTracking::StartTrace(std::string_view userName) {
-  const TReviewer& reviewer = table_.Slot(table_.Enter(userName, Now()));
+  int32_t slot = -1;
+  try {
+    slot = table_.Enter(userName, Now());
+  } catch (const EReviewerError&) {
+    // Left on, tracking would credit this user's keys to whoever started
+    // it before.
+    StopTrace();
+    throw;
+  }
+  const TReviewer& reviewer = table_.Slot(slot);
   editor_.SetTracking(true, reviewer.Color, reviewer.Name);
 }
 

@@ -47,7 +47,7 @@ class TRevisionTracking {
 
   // The reviewer userName (system code page) enters the table and the
   // editor tracks in the reviewer's colour and name. Raises EReviewerError,
-  // with tracking as it was, when the table refuses the reviewer.
+  // with tracking off, when the table refuses the reviewer.
   void StartTrace(std::string_view userName);
   // Tracking off, its colour 0; the table is kept.
   void StopTrace();

@@ -222,7 +222,10 @@ TEST(ReviewerSlots, FifteenthReviewerIsRefusedAndTheTableKept) {
         try {
           table.Enter("R15", "t");
         } catch (const EReviewerError& e) {
-          EXPECT_STREQ(e.what(), "All 14 reviewer places of the document are taken; tracking cannot start for another reviewer");
+          EXPECT_STREQ(e.what(),
+                       "All 14 reviewer places of the document are taken; tracking cannot start for another "
+                       "reviewer. You can give your remarks as handwritten annotations (Review > Start annotation), "
+                       "or ask one of the document's reviewers to make the change");
           throw;
         }
       },
