@@ -597,7 +597,7 @@ void TafxForm::SetUserName(const QString& value) {
   const std::string name = ControlTextToAnsi(value);
   mainForm_->DbDm().CurUserName = name;
   mainForm_->qvPostil().SetUser(name.empty() ? TDbDm::GetUserName() : name);
-  // The next keys are the new user's, with tracking on as off.
+  // With tracking on, what is typed next is the new user's change.
   try {
     mainForm_->FollowUser();
   } catch (...) {
@@ -663,7 +663,7 @@ QString TafxForm::GetAsciiData() {
 }
 void TafxForm::PutAsciiData(const QString& data) {
   Admit("PutAsciiData", TAccess::Changes);
-  // Put, the document may have no reviewer place for the user.
+  // The document put may have no reviewer place for the user.
   try {
     exchange_->PutAsciiData(ControlTextToAnsi(data));
   } catch (...) {

@@ -289,8 +289,12 @@ void TMainForm::FollowUser() {
 }
 
 void TMainForm::TrackForUser(TTrackRoad road) {
+  // A load or a new name goes on tracking: a reviewer the document holds
+  // keeps the time of their last start, so a document put and read back
+  // untouched reads the same.
+  const bool restamp = road == TTrackRoad::Start || road == TTrackRoad::Save;
   try {
-    tracking_->StartTrace(TrackingUserName(*db_));
+    tracking_->StartTrace(TrackingUserName(*db_), restamp);
   } catch (const EReviewerError& e) {
     // The table's refusal has left tracking off: on for anyone else, the
     // user's keys would be credited to them.

@@ -75,7 +75,7 @@ void TReviewerTable::ReadLines(const std::vector<std::string>& lines) {
   *this = std::move(read);
 }
 
-int32_t TReviewerTable::Enter(std::string_view userName, const std::string& now) {
+int32_t TReviewerTable::Enter(std::string_view userName, const std::string& now, bool restamp) {
   const std::string name = PostilSafeName(userName);
   // An empty name is a free slot: such a reviewer could not be told apart
   // or read back.
@@ -94,8 +94,10 @@ int32_t TReviewerTable::Enter(std::string_view userName, const std::string& now)
     // stays within the slots.
     found->Color = kPalette[static_cast<size_t>(std::clamp<int32_t>(usedUserNo_, 0, static_cast<int32_t>(kPalette.size()) - 1))];
     ++usedUserNo_;
+    found->Time = now;
+  } else if (restamp) {
+    found->Time = now;
   }
-  found->Time = now;
   curUserNo_ = static_cast<int32_t>(found - slots_.begin());
   return curUserNo_;
 }

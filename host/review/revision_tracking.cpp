@@ -83,10 +83,10 @@ TRevisionTracking::~TRevisionTracking() {
   editor_.OnParaStyleConversion = {};
 }
 
-void TRevisionTracking::StartTrace(std::string_view userName) {
+void TRevisionTracking::StartTrace(std::string_view userName, bool restamp) {
   int32_t slot = -1;
   try {
-    slot = table_.Enter(userName, Now());
+    slot = table_.Enter(userName, Now(), restamp);
   } catch (const EReviewerError&) {
     // Left on, tracking would credit this user's keys to whoever started
     // it before.
