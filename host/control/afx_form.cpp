@@ -191,7 +191,8 @@ void CheckRange(int32_t value, int32_t last, const char* what) {
 
 // A failure as the host meets it: the control's own errors as they are; the
 // reviewer table's refusals (every place taken, no user name; after a save,
-// tracking off) as the form shows them, with their words as the detail.
+// a load or a new user name, tracking off) as the form shows them, with
+// their words as the detail.
 [[noreturn]] void RethrowAsHostError(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
@@ -608,6 +609,12 @@ void TafxForm::SetUserName(const QString& value) {
   const std::string name = ControlTextToAnsi(value);
   mainForm_->DbDm().CurUserName = name;
   mainForm_->qvPostil().SetUser(name.empty() ? TDbDm::GetUserName() : name);
+  // With tracking on, what is typed next is the new user's change.
+  try {
+    mainForm_->FollowUser();
+  } catch (...) {
+    RethrowAsHostError(std::current_exception());
+  }
 }
 
 bool TafxForm::isPostil() const {
@@ -668,7 +675,12 @@ QString TafxForm::GetAsciiData() {
 }
 void TafxForm::PutAsciiData(const QString& data) {
   Admit("PutAsciiData", TAccess::Changes);
-  exchange_->PutAsciiData(ControlTextToAnsi(data));
+  // The document put may have no reviewer place for the user.
+  try {
+    exchange_->PutAsciiData(ControlTextToAnsi(data));
+  } catch (...) {
+    RethrowAsHostError(std::current_exception());
+  }
 }
 void TafxForm::InsertAsciiData(const QString& data) {
   Admit("InsertAsciiData", TAccess::Changes);

@@ -206,7 +206,11 @@ class QUILLET_EXPORT TafxForm : public QObject {
   void SetAcceptChange(bool value);
   bool Connected() const;
   // The reviewer name tracking and annotations use; setting it gives the
-  // annotation layer that name, or the login name when it is empty.
+  // annotation layer that name, or the login name when it is empty, and
+  // tracking, when on, goes on for that user (TMainForm::FollowUser): when
+  // the document has no place for them, the name is set, tracking is off
+  // and the setter raises saying so. LoadFromDB and PutAsciiData raise the
+  // same way after the document came in, when tracking was on.
   QString UserName() const;
   void SetUserName(const QString& value);
   // Whether the document has annotations, loaded or drawn.

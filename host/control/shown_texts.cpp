@@ -24,7 +24,9 @@ const char* const kPatterns[] = {
     QT_TRANSLATE_NOOP("afxQuillet", "%1: '%2' is not a valid integer value"),
     QT_TRANSLATE_NOOP("afxQuillet", "'%1' is not a valid integer value"),
     QT_TRANSLATE_NOOP("afxQuillet",
-                      "All %1 reviewer places of the document are taken; tracking cannot start for another reviewer"),
+                      "All %1 reviewer places of the document are taken; tracking cannot start for another reviewer. "
+                      "You can give your remarks as handwritten annotations (Review > Start annotation), or ask one "
+                      "of the document's reviewers to make the change"),
     QT_TRANSLATE_NOOP("afxQuillet", "Bitmap image is not valid: %1"),
     QT_TRANSLATE_NOOP("afxQuillet", "Cannot connect to the document store %1: %2"),
     QT_TRANSLATE_NOOP("afxQuillet", "Cannot connect to the document store %1: the Qt SQL driver is missing"),
@@ -63,7 +65,13 @@ const char* const kPatterns[] = {
     QT_TRANSLATE_NOOP("afxQuillet", "Stream write error. %1"),
     QT_TRANSLATE_NOOP("afxQuillet", "Text converter index out of bounds (%1)"),
     QT_TRANSLATE_NOOP("afxQuillet", "Text style %1 does not exist"),
-    QT_TRANSLATE_NOOP("afxQuillet", "The record was written, but tracking is off: %1"),
+    QT_TRANSLATE_NOOP("afxQuillet",
+                      "The document was opened, but tracking is off, and what you type now is not marked as your "
+                      "change: %1"),
+    QT_TRANSLATE_NOOP("afxQuillet",
+                      "The record was written, but tracking is off, and what you type now is not marked as your "
+                      "change: %1"),
+    QT_TRANSLATE_NOOP("afxQuillet", "Tracking is off, and what you type now is not marked as your change: %1"),
     QT_TRANSLATE_NOOP("afxQuillet", "Unknown code page %1"),
     QT_TRANSLATE_NOOP("afxQuillet", "Unknown table property %1"),
     QT_TRANSLATE_NOOP("afxQuillet", "expected %1, found value tag %2 at offset %3"),

@@ -196,6 +196,10 @@ void TMainForm::CreateComponents(TPrinterDevice* printer) {
   review_ = std::make_unique<Review>(*editor_, *reviewers_, *postil_, ui_->window);
   tracking_ = &review_->tracking;
   record_ = &review_->record;
+  // A loaded document's reviewers are not the user at the keyboard.
+  record_->OnReplaced = [this] {
+    if (editor_->TraceOn) TrackForUser(TTrackRoad::Load);
+  };
   cells_ = std::make_unique<TTableCells>(*editor_);
   interchange_ = std::make_unique<TFormInterchange>(*editor_, *record_);
   interchange_->OnXMLLoaded = [this] { DVEditorResize(); };
@@ -293,22 +297,47 @@ void TMainForm::UpdateToDB() {
   record_->UpdateToDB(*db_);
   // What is typed after a save is tracked, and it is the typist's: never
   // the reviewer who last started tracking, or no one.
+  TrackForUser(TTrackRoad::Save);
+}
+
+void TMainForm::FollowUser() {
+  if (editor_->TraceOn) TrackForUser(TTrackRoad::User);
+  FollowTracking();
+}
+
+void TMainForm::TrackForUser(TTrackRoad road) {
+  // A load or a new name goes on tracking: a reviewer the document holds
+  // keeps the time of their last start, so a document put and read back
+  // untouched reads the same.
+  const bool restamp = road == TTrackRoad::Start || road == TTrackRoad::Save;
   try {
-    StartTraceClick();
+    tracking_->StartTrace(TrackingUserName(*db_), restamp);
   } catch (const EReviewerError& e) {
-    StopTraceClick();
-    throw ESavedUntracked(std::string("The record was written, but tracking is off: ") + e.what());
+    // The table's refusal has left tracking off: on for anyone else, the
+    // user's keys would be credited to them.
+    FollowTracking();
+    switch (road) {
+      case TTrackRoad::Save:
+        throw ESavedUntracked(std::string("The record was written, but tracking is off, and what you type now is "
+                                          "not marked as your change: ") +
+                              e.what());
+      case TTrackRoad::Load:
+        throw EUntracked(std::string("The document was opened, but tracking is off, and what you type now is not "
+                                     "marked as your change: ") +
+                         e.what());
+      default:
+        throw EUntracked(std::string("Tracking is off, and what you type now is not marked as your change: ") +
+                         e.what());
+    }
   }
+  FollowTracking();
 }
 
 void TMainForm::FileImportClick() {
   if (SaveCommandCloseQuery()) ShowInterchangeResult(interchange_->FileImportClick());
 }
 
-void TMainForm::StartTraceClick() {
-  tracking_->StartTrace(TrackingUserName(*db_));
-  FollowTracking();
-}
+void TMainForm::StartTraceClick() { TrackForUser(TTrackRoad::Start); }
 
 void TMainForm::StopTraceClick() {
   tracking_->StopTrace();

@@ -61,12 +61,18 @@ constexpr TSize kFallbackPageSize{643, 971};
 // does not answer.
 TPaperSize UprightPaper(const TPrinterDevice& printer);
 
-// The record was written, but tracking could not go on for the user at the
-// keyboard (the document holds no place for another reviewer, or the user
-// has no name); tracking is off.
-class ESavedUntracked : public EReviewerError {
+// Tracking could not go on for the user at the keyboard (the document holds
+// no place for another reviewer, or the user has no name): tracking is off,
+// so what they type is no one's change, and the message says so. What the
+// road did before (a load, a new user name) is done.
+class EUntracked : public EReviewerError {
  public:
   using EReviewerError::EReviewerError;
+};
+// The same after a save: the record was written.
+class ESavedUntracked : public EUntracked {
+ public:
+  using EUntracked::EUntracked;
 };
 
 class TMainForm : public QObject {
@@ -119,14 +125,25 @@ class TMainForm : public QObject {
   void LoadFromDB();
   void UpdateToDB();
 
+  // Who tracks is always the user at the keyboard (UserName, else the
+  // login name), whatever road changed the person or the document's
+  // reviewers. A new user name ends here, and every replacing load (record,
+  // text, file, open, import) in the same way after it: with tracking on,
+  // it goes on for that user in their own place and colour, so the marks,
+  // the tool tips and the status bar name them, never the reviewer the
+  // document or an earlier start left; when the document has no place for
+  // them, tracking goes off and EUntracked says so (after a load: the
+  // document stays loaded). Tracking off stays off.
+  void FollowUser();
+
   // A word-processor document chosen in the import dialog replaces the
   // document, once the close question allowed it as new and open do;
   // failures are shown.
   void FileImportClick();
 
-  // Revision tracking for the current user (EReviewerError, tracking as it
-  // was, when the reviewer table refuses them), and off. Cell editors open
-  // meanwhile follow at once.
+  // Revision tracking for the current user (EUntracked, tracking off, when
+  // the reviewer table refuses them), and off. Cell editors open meanwhile
+  // follow at once.
   void StartTraceClick();
   void StopTraceClick();
   // Pen annotation mode: the editor read-only, its tables locked, the mouse
@@ -185,6 +202,11 @@ class TMainForm : public QObject {
   // The handler of a menu item, by its name.
   std::function<void()> Handler(std::string_view name);
   void RunCommand(std::string_view actionName);
+  // What a road had done when tracking for the user was refused.
+  enum class TTrackRoad { Start, Save, Load, User };
+  // Tracking on for the user at the keyboard; when the table refuses them,
+  // off, and EUntracked (ESavedUntracked after a save) naming the road.
+  void TrackForUser(TTrackRoad road);
   void CloseCellEditors();
   void FollowParagraph();
   void UpdateSelectionItems();

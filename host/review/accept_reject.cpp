@@ -146,11 +146,9 @@ class TReview {
   std::map<int32_t, int32_t> plain_;
 };
 
-bool Review(TCustomDocViewEdit& editor, const TReviewerTable& table, bool accept) {
-  // The open cell editor gives its cell's items back, its history joining
-  // the document's.
-  editor.DestroyInplaceEditor();
-  editor.SetTracking(false, editor.TraceUserColor, editor.TraceUserName);
+// The selected items of the editor's document (whole items), or all of
+// them without a selection, in one undo step of that editor.
+bool ReviewIn(TCustomDocViewEdit& editor, const TReviewerTable& table, bool accept) {
   TDVEditDVData& data = editor.EditData();
   if (!editor.Style() || !editor.BeforeChange(true)) return false;
   if (data.ItemCount() == 0) return true;
@@ -164,6 +162,21 @@ bool Review(TCustomDocViewEdit& editor, const TReviewerTable& table, bool accept
   InOneGroup(data, [&] { review.Items(editor, first, last); });
   editor.Invalidate();
   return true;
+}
+
+bool Review(TCustomDocViewEdit& editor, const TReviewerTable& table, bool accept) {
+  editor.SetTracking(false, editor.TraceUserColor, editor.TraceUserName);
+  // A selection in an open cell is what the reviewer chose: the review
+  // stays in that cell (the innermost one open), in its own undo step;
+  // the rest of the document, much of it out of sight, is not theirs to
+  // change here.
+  if (TCustomDocViewEdit* cell = editor.InplaceTarget(); cell && cell->EditData().SelectionExists(false, false))
+    return ReviewIn(*cell, table, accept);
+  // Otherwise the open cell editor gives its cell's items back, its history
+  // joining the document's, and the document's selection or the whole
+  // document is reviewed.
+  editor.DestroyInplaceEditor();
+  return ReviewIn(editor, table, accept);
 }
 
 }  // namespace

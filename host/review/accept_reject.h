@@ -5,7 +5,9 @@
 // black text and removes the deletions; reject keeps the deletions and
 // removes the insertions. Both work on the items of the selection, or on
 // the whole document without one, and on every cell of every table among
-// them at every depth. Tracking ends; the whole change is one undo step.
+// them at every depth; a selection in a table cell open in its editor is
+// reviewed there, in that cell alone. Tracking ends; the whole change is
+// one undo step.
 namespace quillet {
 
 class TCustomDocViewEdit;

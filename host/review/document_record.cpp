@@ -212,6 +212,7 @@ void TDocumentRecord::Replace(const std::function<bool()>& load, const std::stri
   editor_.ClearUndo();
   editor_.Modified = false;
   editor_.Format();
+  if (OnReplaced) OnReplaced();
 }
 
 void TDocumentRecord::LoadFromStream(TStream& stream, const std::string& subject) {

@@ -95,6 +95,13 @@ class TDocumentRecord {
   // EDocumentRecordError, running nothing, while Busy.
   void RunBusy(const std::function<void()>& work);
 
+  // Runs after a replacing load has put the new document and its reviewers
+  // in place, last (the form has tracking follow the user at the keyboard
+  // there); what it raises propagates, the document staying loaded. An
+  // insertion takes another table only when the held one names no one, so
+  // no one was tracking: it runs no hook.
+  std::function<void()> OnReplaced;
+
   // Whether a load, save or RunBusy is waiting now.
   bool Busy() const { return busy_; }
   // Runs `done` once the operation now waiting has ended (at once when

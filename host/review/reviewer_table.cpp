@@ -75,7 +75,7 @@ void TReviewerTable::ReadLines(const std::vector<std::string>& lines) {
   *this = std::move(read);
 }
 
-int32_t TReviewerTable::Enter(std::string_view userName, const std::string& now) {
+int32_t TReviewerTable::Enter(std::string_view userName, const std::string& now, bool restamp) {
   const std::string name = PostilSafeName(userName);
   // An empty name is a free slot: such a reviewer could not be told apart
   // or read back.
@@ -86,14 +86,18 @@ int32_t TReviewerTable::Enter(std::string_view userName, const std::string& now)
     found = std::find_if(slots_.begin() + 1, slots_.end(), [](const TReviewer& r) { return r.Name.empty(); });
     if (found == slots_.end())
       throw EReviewerError("All " + std::to_string(kSlots - 1) +
-                           " reviewer places of the document are taken; tracking cannot start for another reviewer");
+                           " reviewer places of the document are taken; tracking cannot start for another reviewer. "
+                           "You can give your remarks as handwritten annotations (Review > Start annotation), or "
+                           "ask one of the document's reviewers to make the change");
     found->Name = name;
     // Never past the palette: every new reviewer takes a slot, so the count
     // stays within the slots.
     found->Color = kPalette[static_cast<size_t>(std::clamp<int32_t>(usedUserNo_, 0, static_cast<int32_t>(kPalette.size()) - 1))];
     ++usedUserNo_;
+    found->Time = now;
+  } else if (restamp) {
+    found->Time = now;
   }
-  found->Time = now;
   curUserNo_ = static_cast<int32_t>(found - slots_.begin());
   return curUserNo_;
 }

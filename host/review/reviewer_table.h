@@ -61,11 +61,12 @@ class TReviewerTable {
   // table stays as it was.
   void ReadLines(const std::vector<std::string>& lines);
 
-  // The reviewer named userName becomes current, its time refreshed to now;
-  // a new one takes the first free slot from 1 up and the next palette
-  // colour. Answers the slot. Raises EReviewerError, changing nothing, for
-  // an empty name or when slots 1-14 are all taken by others.
-  int32_t Enter(std::string_view userName, const std::string& now);
+  // The reviewer named userName becomes current, its time refreshed to now
+  // (unless restamp is false: tracking goes on rather than starts); a new
+  // one takes the first free slot from 1 up, the next palette colour and
+  // now. Answers the slot. Raises EReviewerError, changing nothing, for an
+  // empty name or when slots 1-14 are all taken by others.
+  int32_t Enter(std::string_view userName, const std::string& now, bool restamp = true);
 
  private:
   std::array<TReviewer, kSlots> slots_{};

@@ -83,8 +83,17 @@ TRevisionTracking::~TRevisionTracking() {
   editor_.OnParaStyleConversion = {};
 }
 
-void TRevisionTracking::StartTrace(std::string_view userName) {
-  const TReviewer& reviewer = table_.Slot(table_.Enter(userName, Now()));
+void TRevisionTracking::StartTrace(std::string_view userName, bool restamp) {
+  int32_t slot = -1;
+  try {
+    slot = table_.Enter(userName, Now(), restamp);
+  } catch (const EReviewerError&) {
+    // Left on, tracking would credit this user's keys to whoever started
+    // it before.
+    StopTrace();
+    throw;
+  }
+  const TReviewer& reviewer = table_.Slot(slot);
   editor_.SetTracking(true, reviewer.Color, reviewer.Name);
 }
 

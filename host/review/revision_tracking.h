@@ -45,10 +45,11 @@ class TRevisionTracking {
   TRevisionTracking(const TRevisionTracking&) = delete;
   TRevisionTracking& operator=(const TRevisionTracking&) = delete;
 
-  // The reviewer userName (system code page) enters the table and the
-  // editor tracks in the reviewer's colour and name. Raises EReviewerError,
-  // with tracking as it was, when the table refuses the reviewer.
-  void StartTrace(std::string_view userName);
+  // The reviewer userName (system code page) enters the table (restamp:
+  // as TReviewerTable::Enter) and the editor tracks in the reviewer's
+  // colour and name. Raises EReviewerError, with tracking off, when the
+  // table refuses the reviewer.
+  void StartTrace(std::string_view userName, bool restamp = true);
   // Tracking off, its colour 0; the table is kept.
   void StopTrace();
 

@@ -155,8 +155,8 @@
         <translation>%1：“%2”不是有效的整数值</translation>
     </message>
     <message>
-        <source>All %1 reviewer places of the document are taken; tracking cannot start for another reviewer</source>
-        <translation>文档的 %1 个审阅人位置已全部占用，无法为其他审阅人开始修订</translation>
+        <source>All %1 reviewer places of the document are taken; tracking cannot start for another reviewer. You can give your remarks as handwritten annotations (Review &gt; Start annotation), or ask one of the document&apos;s reviewers to make the change</source>
+        <translation>文档的 %1 个审阅人位置已全部占用，无法为其他审阅人开始修订。可以用手写批注（审阅 &gt; 开始批注）写下意见，或请文档中已有的审阅人修改</translation>
     </message>
     <message>
         <source>Bitmap image is not valid: %1</source>
@@ -291,8 +291,16 @@
         <translation>数据流读取错误。%1</translation>
     </message>
     <message>
-        <source>The record was written, but tracking is off: %1</source>
-        <translation>文档已写入记录，但修订已关闭：%1</translation>
+        <source>The document was opened, but tracking is off, and what you type now is not marked as your change: %1</source>
+        <translation>文档已打开，但修订已关闭，现在输入的内容不会标为您的修订：%1</translation>
+    </message>
+    <message>
+        <source>The record was written, but tracking is off, and what you type now is not marked as your change: %1</source>
+        <translation>文档已写入记录，但修订已关闭，现在输入的内容不会标为您的修订：%1</translation>
+    </message>
+    <message>
+        <source>Tracking is off, and what you type now is not marked as your change: %1</source>
+        <translation>修订已关闭，现在输入的内容不会标为您的修订：%1</translation>
     </message>
     <message>
         <source>Stream size error. %1</source>

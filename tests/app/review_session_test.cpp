@@ -234,7 +234,8 @@ TEST(ReviewSession, ASaveThatCannotTrackForTheTypistSaysSoAndTracksForNoOne) {
       }
       ASSERT_FALSE(dialogs.Asked.empty());
       const std::string told = std::get<TMessageQuestion>(dialogs.Asked[0].Question).Text;
-      EXPECT_EQ(told.rfind("The record was written, but tracking is off: All 14 reviewer places", 0), 0u) << told;
+      EXPECT_EQ(told.rfind("The record was written, but tracking is off, and what you type now is not marked as your "
+                            "change: All 14 reviewer places", 0), 0u) << told;
     }
     TProgramWindow window;
     ASSERT_TRUE(test::ShowDefaultStore(window));

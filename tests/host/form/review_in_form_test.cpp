@@ -274,6 +274,116 @@ TEST_F(ReviewInForm, TrackingStartedOrStoppedWithACellOpenHoldsInTheCell) {
   EXPECT_EQ(Shape(table), "newXcell other");
 }
 
+// ---- accept and reject of a selection in a table cell ----
+
+// The mark of every change typed into the document, nested cells and the
+// open cell editors included: "text:I" inserted, ":N" plain; a change gone
+// is left out.
+void AddChanges(const TCustomDVData& data, const TDVStyle& sheet, std::string& s) {
+  for (int i = 0; i < data.ItemCount(); ++i) {
+    if (const auto* table = dynamic_cast<const TDVTableItemInfo*>(data.GetItem(i))) {
+      int row = -1, col = -1;
+      const TDVTableInplaceEdit* open = table->GetEditedCell(row, col);
+      for (int r = 0; r < table->Rows.Count(); ++r)
+        for (int c = 0; c < table->Rows[r]->Count(); ++c)
+          if (const TDVTableCellData* cell = table->GetCells(r, c))
+            AddChanges(open && r == row && c == col ? static_cast<const TCustomDVData&>(open->EditData()) : *cell,
+                       sheet, s);
+      continue;
+    }
+    const std::string text = AnsiToUtf8(data.GetItemTextR(i));
+    if (data.GetItemStyle(i) < 0 || (text != "word" && !text.ends_with("改"))) continue;
+    s += (s.empty() ? "" : " ") + text + ((sheet.TextStyles()[data.GetItemStyle(i)].Style & fsUnderline) ? ":I" : ":N");
+  }
+}
+std::string Changes(const TCustomDVData& data, const TDVStyle& sheet) {
+  std::string s;
+  AddChanges(data, sheet, s);
+  return s;
+}
+
+// A reviewer selects part of one change (in the body, in a cell, in a
+// nested cell) and accepts or rejects it through 审阅 > 修订: that change
+// alone is decided, whole, as in body text, and the changes elsewhere
+// (other cells, the body, much of it out of sight) stay as they are; one
+// undo step gives it back. With a cell open and nothing selected, the
+// whole document is reviewed as before.
+TEST_F(ReviewInForm, AcceptOrRejectActsOnTheSelectionAlsoInACell) {
+  // "body", then a table of "cell", "other" and a cell holding a 1 x 1
+  // table of "inner".
+  LoadDoc(Editor().EditData(), R"(P0 0"body")");
+  auto made = std::make_unique<TDVTableItemInfo>(1, 3, &Editor().EditData());
+  AddCellText(*made->GetCells(0, 0), "cell");
+  AddCellText(*made->GetCells(0, 1), "other");
+  TDVTableCellData& host = *made->GetCells(0, 2);
+  auto nested = std::make_unique<TDVTableItemInfo>(1, 1, &host);
+  AddCellText(*nested->GetCells(0, 0), "inner");
+  nested->ParaNo = 0;
+  TDVTableItemInfo& inner = *nested;
+  host.AddItem("", std::move(nested));
+  made->ParaNo = 0;
+  TDVTableItemInfo& table = *made;
+  Editor().EditData().AddItem("", std::move(made));
+  Editor().Format();
+  Trigger("StartTrace");
+  // Each change typed at its place's start; the body's at its end.
+  const auto openCell = [&](int col) {
+    ClickCell(table, 0, col, 3, 6);
+    if (col == 2) ClickCell(inner, 0, 0, 3, 6);
+    Key(Qt::Key_Home);
+  };
+  const char* const typed[] = {"甲改", "乙改", "丙改"};
+  for (int col = 0; col < 3; ++col) {
+    openCell(col);
+    TypeUnnamed(QApplication::focusWidget(), QString::fromUtf8(typed[col]));
+  }
+  QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, AtItem(0));
+  QTest::keyClick(Client(), Qt::Key_End);
+  QTest::keyClicks(Client(), "word");
+  const std::string all = "word:I 甲改:I 乙改:I 丙改:I";
+  ASSERT_EQ(Changes(Editor().EditData(), form->DVStyle()), all);
+
+  struct Case {
+    const char* where;
+    int col;            // the cell opened; -1 for the body
+    bool select;        // 改 (the body: "or") selected, else the caret there
+    const char* accepted, *rejected;
+  };
+  const Case cases[] = {
+      {"body", -1, true, "word:N 甲改:I 乙改:I 丙改:I", "甲改:I 乙改:I 丙改:I"},
+      {"cell", 0, true, "word:I 甲改:N 乙改:I 丙改:I", "word:I 乙改:I 丙改:I"},
+      {"nested cell", 2, true, "word:I 甲改:I 乙改:I 丙改:N", "word:I 甲改:I 乙改:I"},
+      {"cell, nothing selected", 1, false, "word:N 甲改:N 乙改:N 丙改:N", ""},
+  };
+  for (const Case& c : cases) {
+    for (const bool accept : {true, false}) {
+      SCOPED_TRACE(std::string(c.where) + (accept ? ", accepted" : ", rejected"));
+      // Each case starts from the typed changes, as the last one's undo left them.
+      if (!Editor().TraceOn) Trigger("StartTrace");
+      if (c.col < 0) {
+        QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, AtItem(0));
+        QTest::keyClick(Client(), Qt::Key_End);
+        QTest::keyClick(Client(), Qt::Key_Left);
+        if (c.select) {
+          QTest::keyClick(Client(), Qt::Key_Left, Qt::ShiftModifier);
+          QTest::keyClick(Client(), Qt::Key_Left, Qt::ShiftModifier);
+        }
+      } else {
+        openCell(c.col);
+        Key(Qt::Key_Right);
+        if (c.select) Key(Qt::Key_Right, Qt::ShiftModifier);
+      }
+      ASSERT_EQ(Editor().GetTopLevelEditor()->SelectionExists(), c.select);
+
+      ChooseTracking(accept ? "AcceptChange" : "RejectChange");
+      EXPECT_EQ(Changes(Editor().EditData(), form->DVStyle()), accept ? c.accepted : c.rejected);
+      EXPECT_FALSE(Editor().TraceOn);
+      Trigger("EditUndo");
+      EXPECT_EQ(Changes(Editor().EditData(), form->DVStyle()), all) << "one undo step";
+    }
+  }
+}
+
 // ---- the font colour button ----
 
 TEST_F(ReviewInForm, TheFontColourButtonAppliesTheColourItShowsItsArrowChoosesAnother) {

@@ -182,6 +182,12 @@ TEST(ReviewerSlots, SameUserTwiceKeepsOneSlotAndRefreshesItsTime) {
   EXPECT_EQ(table.Slot(1), (TReviewer{"A", "t2", 0x0000FF}));
   EXPECT_EQ(table.UsedUserNo(), 1);
   EXPECT_EQ(Names(table), (std::vector<std::string>{"", "A"}));
+  // Tracking that goes on (after a load, for a new name) keeps the time of
+  // the last start; a newcomer's is now.
+  EXPECT_EQ(table.Enter("A", "t3", false), 1);
+  EXPECT_EQ(table.Slot(1).Time, "t2");
+  EXPECT_EQ(table.Enter("B", "t4", false), 2);
+  EXPECT_EQ(table.Slot(2).Time, "t4");
 }
 
 TEST(ReviewerSlots, NewReviewerTakesTheFirstFreeSlotNotTheOneAfterTheCurrent) {
@@ -222,7 +228,10 @@ TEST(ReviewerSlots, FifteenthReviewerIsRefusedAndTheTableKept) {
         try {
           table.Enter("R15", "t");
         } catch (const EReviewerError& e) {
-          EXPECT_STREQ(e.what(), "All 14 reviewer places of the document are taken; tracking cannot start for another reviewer");
+          EXPECT_STREQ(e.what(),
+                       "All 14 reviewer places of the document are taken; tracking cannot start for another "
+                       "reviewer. You can give your remarks as handwritten annotations (Review > Start annotation), "
+                       "or ask one of the document's reviewers to make the change");
           throw;
         }
       },

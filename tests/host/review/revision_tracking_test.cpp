@@ -90,9 +90,11 @@ TEST_F(Tracking, StartedTwiceKeepsOneSlotAndRefreshesItsTime) {
   EXPECT_EQ(editor->TraceUserColor, kU);
 }
 
-TEST_F(Tracking, RefusedReviewerLeavesTrackingAsItWas) {
+// Refused while another reviewer tracks, tracking goes off: left on, it
+// would credit the refused user's keys to R14.
+TEST_F(Tracking, RefusedReviewerLeavesTrackingOff) {
   for (int i = 1; i <= 14; ++i) tracking->StartTrace("R" + std::to_string(i));
-  tracking->StopTrace();
+  ASSERT_TRUE(editor->TraceOn);
   EXPECT_THROW(tracking->StartTrace("R15"), EReviewerError);
   EXPECT_FALSE(editor->TraceOn);
   EXPECT_EQ(editor->TraceUserName, "R14");
