@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <set>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -121,9 +122,18 @@ void TFontInfos::MapStyles(const TCustomDVInfos& source, int sourceCount, TDVInt
   {
     std::map<TBucketKey, size_t> bucketOf;
     std::vector<std::map<TNumbers, size_t>> groupOf;
+    // A style that scores as an earlier one does against every source can
+    // never win (equal scores go to the lower index): styles differing only
+    // in references or names are scored once.
+    std::set<std::tuple<TBucketKey, TNumbers, TColor, TColor, TColor, TColor>> scored;
     for (int t = 0; t < Count(); ++t) {
       const TFontInfo& f = Items(t);
       ++counts[f.Jump][f.Unicode];
+      if (!scored
+               .emplace(BucketKeyOf(f), TNumbers{f.Size, f.VShift, f.CharScale, f.CharSpacing}, f.Color, f.BackColor,
+                        f.Jump ? f.HoverColor : clNone, f.Jump ? f.HoverBackColor : clNone)
+               .second)
+        continue;
       const auto [b, addedBucket] = bucketOf.emplace(BucketKeyOf(f), buckets.size());
       if (addedBucket) {
         buckets.push_back({f.Jump, f.Unicode, f.Color == clNone, t, std::make_unique<TFontInfo>(), {}, 0});
