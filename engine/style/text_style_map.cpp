@@ -50,16 +50,36 @@ TBucketKey BucketKeyOf(const TFontInfo& f) {
 }
 
 // A style of a group: its colour's red, green and blue, and its index,
-// ordered by red, then index.
+// ordered by red, then index; and its hover colours' values (of links).
 struct TMember {
   uint8_t r, g, b;
   int index;
+  uint8_t hover[3] = {0, 0, 0}, hoverBack[3] = {0, 0, 0};
   bool operator<(const TMember& o) const { return r != o.r ? r < o.r : index < o.index; }
 };
 
+void RGBOf(TColor color, uint8_t (&rgb)[3]) {
+  const TColor c = ColorToRGB(color);
+  rgb[0] = GetRValue(c);
+  rgb[1] = GetGValue(c);
+  rgb[2] = GetBValue(c);
+}
+
 TMember MemberOf(const TFontInfo& f, int index) {
   const TColor c = ColorToRGB(f.Color);
-  return {GetRValue(c), GetGValue(c), GetBValue(c), index};
+  TMember m{GetRValue(c), GetGValue(c), GetBValue(c), index};
+  if (f.Jump && f.HoverColor != clNone) RGBOf(f.HoverColor, m.hover);
+  if (f.Jump && f.HoverBackColor != clNone) RGBOf(f.HoverBackColor, m.hoverBack);
+  return m;
+}
+
+// At least what a hover colour's distance takes off the halved term, which
+// is at its highest in the bound: the halving rounds toward zero, so up to
+// one less than half the distance's cost.
+int32_t HoverCost(const uint8_t (&a)[3], const uint8_t (&b)[3], int32_t weight) {
+  int32_t cost = 0;
+  for (int i = 0; i < 3; ++i) cost += std::abs(a[i] - b[i]) * weight / 255;
+  return std::max(0, cost / 2 - 1);
 }
 
 // What the distance between two colours' values costs, as the score counts it.
@@ -76,7 +96,7 @@ struct TNumberGroup {
 };
 
 struct TBucket {
-  bool jump, unicode, colorNone;
+  bool jump, unicode, colorNone, hoverNone, hoverBackNone;
   int minIndex;
   std::unique_ptr<TFontInfo> probe;  // a style of the bucket whose numbers and colours take the source's
   std::vector<TNumberGroup> groups;
@@ -136,7 +156,8 @@ void TFontInfos::MapStyles(const TCustomDVInfos& source, int sourceCount, TDVInt
         continue;
       const auto [b, addedBucket] = bucketOf.emplace(BucketKeyOf(f), buckets.size());
       if (addedBucket) {
-        buckets.push_back({f.Jump, f.Unicode, f.Color == clNone, t, std::make_unique<TFontInfo>(), {}, 0});
+        buckets.push_back({f.Jump, f.Unicode, f.Color == clNone, f.HoverColor == clNone, f.HoverBackColor == clNone, t,
+                           std::make_unique<TFontInfo>(), {}, 0});
         buckets.back().probe->Assign(f);
         groupOf.emplace_back();
       }
@@ -189,8 +210,15 @@ void TFontInfos::MapStyles(const TCustomDVInfos& source, int sourceCount, TDVInt
         groups.push_back(&group);
       }
       std::sort(groups.begin(), groups.end(), byBound);
-      // Between two colours every unit apart costs its share.
+      // Between two colours every unit apart costs its share; so between
+      // two links' hover colours, halved.
       const bool byColour = ownColor && !bucket->colorNone;
+      const bool byHover = s->Jump && bucket->jump && s->HoverColor != clNone && !bucket->hoverNone;
+      const bool byHoverBack = s->Jump && bucket->jump && s->HoverBackColor != clNone && !bucket->hoverBackNone;
+      auto hoverCost = [&](const TMember& member) {
+        return (byHover ? HoverCost(member.hover, ownColour.hover, DVSMW_EACHRGBCOLOR) : 0) +
+               (byHoverBack ? HoverCost(member.hoverBack, ownColour.hoverBack, DVSMW_EACHRGBBCOLOR) : 0);
+      };
       for (TNumberGroup* group : groups) {
         if (!best.MayLoseTo(group->bound, group->minIndex)) break;
         const auto& members = group->members;
@@ -201,11 +229,12 @@ void TFontInfos::MapStyles(const TCustomDVInfos& source, int sourceCount, TDVInt
         };
         auto score = [&](const TMember& member) {
           if (!byColour) {
-            best.Offer(member.index, s->SimilarityValue(Items(member.index)));
+            if (!beaten(hoverCost(member))) best.Offer(member.index, s->SimilarityValue(Items(member.index)));
             return true;
           }
           if (beaten(std::abs(member.r - ownColour.r) * DVSMW_EACHRGBCOLOR / 255)) return false;
-          if (!beaten(ColourCost(member, ownColour))) best.Offer(member.index, s->SimilarityValue(Items(member.index)));
+          if (!beaten(ColourCost(member, ownColour) + hoverCost(member)))
+            best.Offer(member.index, s->SimilarityValue(Items(member.index)));
           return true;
         };
         // Outwards from the source's red value; each side stops where red

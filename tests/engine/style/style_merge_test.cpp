@@ -123,6 +123,7 @@ void FillMixed(TFontInfos& infos, int count, uint32_t seed) {
     f.Jump = rng() % 4 == 0;
     f.Unicode = rng() % 3 == 0;
     f.HoverColor = pick(colors);
+    f.HoverBackColor = pick(colors);
     f.JumpCursor = static_cast<TCursor>(rng() % 2 == 0 ? crJump : 0);
     f.Protection = static_cast<TDVProtectOptions>(rng() % 8 == 0 ? dvprStyleProtect : 0);
     f.BiDiMode = static_cast<TDVBiDiMode>(rng() % 5 == 0 ? dvbdRightToLeft : dvbdUnspecified);
@@ -392,9 +393,10 @@ TEST(StyleMergeSmart, StylesDifferingOnlyOutsideTheLookupAreNotComparedPairwise)
       {"own next style", [](TFontInfo& f, int i) { f.NextStyleNo = i; }, both},
       {"next style in a loop", [](TFontInfo& f, int i) { f.NextStyleNo = (i + 1) % kCount; }, both},
       {"base style", [](TFontInfo& f, int i) { f.BaseStyleNo = i - 1; }, both},
-      {"hover colour", [](TFontInfo& f, int i) { f.Jump = true; f.HoverColor = static_cast<TColor>(i); }, smart},
-      {"hover back colour", [](TFontInfo& f, int i) { f.Jump = true; f.HoverBackColor = static_cast<TColor>(i); },
-       smart},
+      {"hover colour", [](TFontInfo& f, int i) { f.Jump = true; f.HoverColor = static_cast<TColor>(i * 2654435761u & 0xFFFFFF); }, both},
+      {"hover back colour",
+       [](TFontInfo& f, int i) { f.Jump = true; f.HoverBackColor = static_cast<TColor>(i * 2654435761u & 0xFFFFFF); },
+       both},
       {"cursor", [](TFontInfo& f, int i) { f.Jump = true; f.JumpCursor = static_cast<TCursor>(i); }, smart},
   };
   for (const Case& c : cases)
