@@ -44,7 +44,8 @@ TBucketKey BucketKeyOf(const TFontInfo& f) {
           static_cast<TDVTextOptions>(f.Options & (dvteoHTMLCode | dvteoRTFCode)),
           f.Color == clNone,
           f.BackColor == clNone,
-          static_cast<uint16_t>(f.Jump ? f.JumpCursor : 0),
+          // The cursor is bounded like the colours, not bucketed.
+          uint16_t{0},
           f.Jump && f.HoverColor == clNone,
           f.Jump && f.HoverBackColor == clNone};
 }
@@ -55,6 +56,7 @@ struct TMember {
   uint8_t r, g, b;
   int index;
   uint8_t hover[3] = {0, 0, 0}, hoverBack[3] = {0, 0, 0};
+  TCursor cursor = 0;
   bool operator<(const TMember& o) const { return r != o.r ? r < o.r : index < o.index; }
 };
 
@@ -70,6 +72,7 @@ TMember MemberOf(const TFontInfo& f, int index) {
   TMember m{GetRValue(c), GetGValue(c), GetBValue(c), index};
   if (f.Jump && f.HoverColor != clNone) RGBOf(f.HoverColor, m.hover);
   if (f.Jump && f.HoverBackColor != clNone) RGBOf(f.HoverBackColor, m.hoverBack);
+  m.cursor = f.JumpCursor;
   return m;
 }
 
@@ -115,6 +118,7 @@ int32_t Bound(const TFontInfo& s, TFontInfo& probe, const TNumbers& numbers) {
   take(s.BackColor, probe.BackColor);
   take(s.HoverColor, probe.HoverColor);
   take(s.HoverBackColor, probe.HoverBackColor);
+  probe.JumpCursor = s.JumpCursor;
   return s.SimilarityValue(probe);
 }
 
@@ -145,13 +149,14 @@ void TFontInfos::MapStyles(const TCustomDVInfos& source, int sourceCount, TDVInt
     // A style that scores as an earlier one does against every source can
     // never win (equal scores go to the lower index): styles differing only
     // in references or names are scored once.
-    std::set<std::tuple<TBucketKey, TNumbers, TColor, TColor, TColor, TColor>> scored;
+    std::set<std::tuple<TBucketKey, TNumbers, TColor, TColor, TColor, TColor, TCursor>> scored;
     for (int t = 0; t < Count(); ++t) {
       const TFontInfo& f = Items(t);
       ++counts[f.Jump][f.Unicode];
       if (!scored
                .emplace(BucketKeyOf(f), TNumbers{f.Size, f.VShift, f.CharScale, f.CharSpacing}, f.Color, f.BackColor,
-                        f.Jump ? f.HoverColor : clNone, f.Jump ? f.HoverBackColor : clNone)
+                        f.Jump ? f.HoverColor : clNone, f.Jump ? f.HoverBackColor : clNone,
+                        f.Jump ? f.JumpCursor : TCursor{0})
                .second)
         continue;
       const auto [b, addedBucket] = bucketOf.emplace(BucketKeyOf(f), buckets.size());
@@ -216,7 +221,7 @@ void TFontInfos::MapStyles(const TCustomDVInfos& source, int sourceCount, TDVInt
       const bool byHover = s->Jump && bucket->jump && s->HoverColor != clNone && !bucket->hoverNone;
       const bool byHoverBack = s->Jump && bucket->jump && s->HoverBackColor != clNone && !bucket->hoverBackNone;
       auto hoverCost = [&](const TMember& member) {
-        return (byHover ? HoverCost(member.hover, ownColour.hover, DVSMW_EACHRGBCOLOR) : 0) +
+        return (s->Jump && bucket->jump && member.cursor != s->JumpCursor ? DVSMW_CURSOR : 0) + (byHover ? HoverCost(member.hover, ownColour.hover, DVSMW_EACHRGBCOLOR) : 0) +
                (byHoverBack ? HoverCost(member.hoverBack, ownColour.hoverBack, DVSMW_EACHRGBBCOLOR) : 0);
       };
       for (TNumberGroup* group : groups) {
@@ -227,13 +232,19 @@ void TFontInfos::MapStyles(const TCustomDVInfos& source, int sourceCount, TDVInt
         auto beaten = [&](int32_t cost) {
           return best.index >= 0 && std::max<int64_t>(INT32_MIN, int64_t{group->bound} - cost) < best.score;
         };
+        // Whether a member whose bound the cost lowers cannot win even on an equal score.
+        auto cannotWin = [&](const TMember& member, int32_t cost) {
+          if (best.index < 0) return false;
+          const int64_t bound = std::max<int64_t>(INT32_MIN, int64_t{group->bound} - cost);
+          return bound < best.score || (bound == best.score && member.index > best.index);
+        };
         auto score = [&](const TMember& member) {
           if (!byColour) {
-            if (!beaten(hoverCost(member))) best.Offer(member.index, s->SimilarityValue(Items(member.index)));
+            if (!cannotWin(member, hoverCost(member))) best.Offer(member.index, s->SimilarityValue(Items(member.index)));
             return true;
           }
           if (beaten(std::abs(member.r - ownColour.r) * DVSMW_EACHRGBCOLOR / 255)) return false;
-          if (!beaten(ColourCost(member, ownColour) + hoverCost(member)))
+          if (!cannotWin(member, ColourCost(member, ownColour) + hoverCost(member)))
             best.Offer(member.index, s->SimilarityValue(Items(member.index)));
           return true;
         };

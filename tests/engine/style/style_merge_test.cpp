@@ -124,7 +124,7 @@ void FillMixed(TFontInfos& infos, int count, uint32_t seed) {
     f.Unicode = rng() % 3 == 0;
     f.HoverColor = pick(colors);
     f.HoverBackColor = pick(colors);
-    f.JumpCursor = static_cast<TCursor>(rng() % 2 == 0 ? crJump : 0);
+    f.JumpCursor = static_cast<TCursor>(rng() % 2 == 0 ? crJump : rng() % 3);
     f.Protection = static_cast<TDVProtectOptions>(rng() % 8 == 0 ? dvprStyleProtect : 0);
     f.BiDiMode = static_cast<TDVBiDiMode>(rng() % 5 == 0 ? dvbdRightToLeft : dvbdUnspecified);
     f.NextStyleNo = rng() % 3 == 0 ? static_cast<int32_t>(rng() % (count + 2)) - 1 : -1;
@@ -387,7 +387,7 @@ TEST(StyleMergeSmart, StylesDifferingOnlyOutsideTheLookupAreNotComparedPairwise)
     std::function<void(TFontInfo&, int)> set;
     std::vector<TDVStyleMergeMode> modes;
   };
-  const std::vector<TDVStyleMergeMode> both{dvs_merge_SmartMerge, dvs_merge_Map}, smart{dvs_merge_SmartMerge};
+  const std::vector<TDVStyleMergeMode> both{dvs_merge_SmartMerge, dvs_merge_Map};
   const Case cases[] = {
       {"next style", [](TFontInfo& f, int i) { f.NextStyleNo = i % 5 == 0 ? (i + 3) % kCount : -1; }, both},
       {"own next style", [](TFontInfo& f, int i) { f.NextStyleNo = i; }, both},
@@ -397,7 +397,7 @@ TEST(StyleMergeSmart, StylesDifferingOnlyOutsideTheLookupAreNotComparedPairwise)
       {"hover back colour",
        [](TFontInfo& f, int i) { f.Jump = true; f.HoverBackColor = static_cast<TColor>(i * 2654435761u & 0xFFFFFF); },
        both},
-      {"cursor", [](TFontInfo& f, int i) { f.Jump = true; f.JumpCursor = static_cast<TCursor>(i); }, smart},
+      {"cursor", [](TFontInfo& f, int i) { f.Jump = true; f.JumpCursor = static_cast<TCursor>(i); }, both},
   };
   for (const Case& c : cases)
     for (TDVStyleMergeMode mode : c.modes) {
