@@ -142,13 +142,13 @@ struct SampleEditor {
   TDVStyle sheet;
   TDocViewEdit editor;
 
-  SampleEditor() {
+  explicit SampleEditor(int paragraphs = kParagraphs) {
     TFontInfo& font = sheet.TextStyles()[0];
     font.FontName = "宋体";
     font.Charset = GB2312_CHARSET;
     font.Size = 12;
     editor.SetStyle(&sheet);
-    for (const std::string& p : LayoutSampleParagraphs(kParagraphs)) editor.AddNL(p, 0, 0);
+    for (const std::string& p : LayoutSampleParagraphs(paragraphs)) editor.AddNL(p, 0, 0);
     editor.Show();
     editor.ClientWidget()->resize(kWidth, kHeight);
     editor.SetBounds(0, 0, kWidth + editor.Width() - editor.ClientWidth(),
@@ -192,9 +192,10 @@ BENCHMARK(BM_FontCommandWholeDocumentAndUndo)->Unit(benchmark::kMillisecond);
 // The replace dialog's 全部替换 from the document's start: every "the"
 // (match case) becomes "THE", each replacement laid out as it is made; then
 // Undo until the document is as it was, as many times as the replacement
-// left steps ("undo steps").
+// left steps ("undo steps"); in the first state.range(0) paragraphs of the
+// layout document.
 void BM_ReplaceAllAndUndo(benchmark::State& state) {
-  SampleEditor sample;
+  SampleEditor sample(static_cast<int>(state.range(0)));
   TDocViewEdit& editor = sample.editor;
   TDVUndoList& history = *editor.EditData().UndoList;
   QObject owner;
@@ -233,7 +234,7 @@ void BM_ReplaceAllAndUndo(benchmark::State& state) {
   ReportHalves(state, change, undo);
   state.counters["undo steps"] = steps;
 }
-BENCHMARK(BM_ReplaceAllAndUndo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceAllAndUndo)->Arg(6250)->Arg(12500)->Arg(kParagraphs)->Unit(benchmark::kMillisecond);
 
 // The same text in a QTextDocument at the same width: all of it selected,
 // face and size merged in, then undo(), each followed by documentSize().

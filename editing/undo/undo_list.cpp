@@ -76,7 +76,7 @@ void TDVUndoInfos::PerformUndo(TDVEditDVData& data, bool reformat) {
   int32_t bracketW = 0;
   for (int i = Count() - 1; i >= 0; --i) {
     TDVUndoInfo* info = Items(i);
-    auto* terminator = dynamic_cast<TDVUndoModifyItemTerminator*>(info);
+    TDVUndoModifyItemTerminator* terminator = info->AsTerminator();
     const bool closing = terminator && !terminator->Opening;
     const bool opening = terminator && terminator->Opening;
     if (bracketDepth == 0 && needFormat) fullReformat = fullReformat || info->RequiresFullReformat1(data);

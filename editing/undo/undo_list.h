@@ -14,6 +14,7 @@ namespace quillet {
 class TCustomDVData;
 class TDVEditDVData;
 class TDVUndoList;
+class TDVUndoModifyItemTerminator;
 
 // A recorded change. The reformat answers let undo decide between
 // formatting the touched paragraphs and the whole document.
@@ -33,6 +34,9 @@ class TDVUndoInfo {
   virtual bool RequiresFullReformat1(TDVEditDVData& /*data*/) { return false; }
   virtual bool RequiresFullReformat2(TDVEditDVData& /*data*/) { return false; }
   virtual bool RequiresFormat() const { return true; }
+  // The bracket record that closes or opens an item's modification; asked
+  // of every record an undo runs, so cheaper than a cast.
+  virtual TDVUndoModifyItemTerminator* AsTerminator() { return nullptr; }
   virtual void Undo(TDVEditDVData& data) = 0;
   // The items the undo touches, in the document as it is before the undo.
   virtual void SetItemsRange(int& /*startItemNo*/, int& /*endItemNo*/, TDVEditDVData& /*data*/) {}

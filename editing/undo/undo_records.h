@@ -297,6 +297,7 @@ class TDVUndoModifyItemTerminator : public TDVUndoModifyItemProps {
   }
   bool Opening = false;
   void Undo(TDVEditDVData& data) override;
+  TDVUndoModifyItemTerminator* AsTerminator() override { return this; }
 };
 
 // An integer property of the item (or of an object inside it) by name.

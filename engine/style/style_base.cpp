@@ -5,6 +5,7 @@
 #include <map>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/base/doc_view_error.h"
@@ -131,6 +132,13 @@ void TCustomDVInfos::MergeWith(const TCustomDVInfos& source, TDVStyleMergeMode m
 
 namespace {
 
+constexpr int kInvalid = -2, kCopy = -3;
+
+template <class V>
+auto& At(V& v, int i) {
+  return v[static_cast<size_t>(i)];
+}
+
 // What SmartMerge does with each source style.
 struct TSmartMergePlan {
   std::vector<int> existing;    // the existing style a source style takes, or -1
@@ -138,180 +146,282 @@ struct TSmartMergePlan {
   std::vector<int> copySource;  // the source style each copy is made from
 };
 
+// A functional graph (every style has at most one next style): its loops,
+// and an order with chain ends and loop styles first, then outwards, with
+// the styles that lead into each style, loop edges left out.
+struct TChains {
+  std::vector<char> onLoop;
+  std::vector<std::vector<int>> loops;
+  std::vector<std::vector<int>> treePred;
+  std::vector<int> order;
+  size_t anchors = 0;
+
+  explicit TChains(const std::vector<int>& next) : onLoop(next.size(), 0), treePred(next.size()) {
+    const int n = static_cast<int>(next.size());
+    std::vector<char> state(next.size(), 0);  // 1 on this walk, 2 done
+    for (int k = 0; k < n; ++k) {
+      std::vector<int> walk;
+      int x = k;
+      for (; x >= 0 && At(state, x) == 0; x = At(next, x)) {
+        At(state, x) = 1;
+        walk.push_back(x);
+      }
+      if (x >= 0 && At(state, x) == 1) {
+        loops.emplace_back(std::find(walk.begin(), walk.end(), x), walk.end());
+        for (int c : loops.back()) At(onLoop, c) = 1;
+      }
+      for (int w : walk) At(state, w) = 2;
+    }
+    for (int k = 0; k < n; ++k)
+      if (At(next, k) >= 0 && !At(onLoop, k)) At(treePred, At(next, k)).push_back(k);
+    for (int k = 0; k < n; ++k)
+      if (At(next, k) < 0 || At(onLoop, k)) order.push_back(k);
+    anchors = order.size();
+    for (size_t i = 0; i < order.size(); ++i)
+      for (int p : At(treePred, order[i])) order.push_back(p);
+  }
+};
+
+// Styles of one class whose in-trees (the styles leading into them, and
+// those leading into those) hold the same classes share a type: the mapping
+// cannot tell them apart, so it is worked out once per type, not per style.
+struct TTypes {
+  std::vector<int> of;                      // the type of each style
+  std::vector<int> cls;                     // each type's class
+  std::vector<std::vector<int>> preds;      // the types leading into each type
+  std::map<std::vector<int>, int> ids;
+  std::vector<int> leafOf;  // by class: the type of a style nothing leads into
+
+  int Intern(int marker, int c, const std::vector<int>& predStyles) {
+    if (marker == 0 && predStyles.empty() && c >= 0) {
+      if (leafOf.size() <= static_cast<size_t>(c)) leafOf.resize(static_cast<size_t>(c) + 1, -1);
+      if (At(leafOf, c) < 0) {
+        At(leafOf, c) = static_cast<int>(cls.size());
+        cls.push_back(c);
+        preds.emplace_back();
+      }
+      return At(leafOf, c);
+    }
+    std::vector<int> key{marker, c};
+    for (int p : predStyles) key.push_back(At(of, p));
+    std::sort(key.begin() + 2, key.end());
+    key.erase(std::unique(key.begin() + 2, key.end()), key.end());
+    const auto [it, added] = ids.emplace(key, static_cast<int>(cls.size()));
+    if (added) {
+      cls.push_back(c);
+      preds.emplace_back(key.begin() + 2, key.end());
+    }
+    return it->second;
+  }
+};
+
 // Next-style references make a graph in which every style has at most one
 // outgoing edge: chains that end at a style without a next style, and loops
 // with chains leading into them. Mapping source style k to target t demands
 // that k's next style maps to t's next style, so the mapping must follow the
-// edges while it keeps every style on an equal one (equal besides the
-// reference).
+// edges while it keeps every style on an equal one (of the same class).
 //
-// full[k] lists the targets t equal to k onto which everything that leads
-// into k can follow: each source style referencing k has a target in its own
-// full list among the styles referencing t. It is built from the far ends of
-// the chains inwards. The assignment then goes outwards: chain ends and loops
-// first, then each style among the targets that reference its next style's
-// target, always preferring targets in full. Where a complete mapping exists
-// it is found this way, so merging an equal collection, or the same styles
-// again, adds nothing. Styles left without a target become copies; copies
-// that are equal and reference the same or equivalent styles become one, as
-// equal source styles share one copy.
+// Target t can take source style x when it is equal and everything that
+// leads into x can follow: each source style referencing x has a target it
+// can take among the styles referencing t (Follows). The assignment goes
+// outwards: chain ends and loops first, then each style among the targets
+// that reference its next style's target, always preferring targets that x
+// can take whole. Where a complete mapping exists it is found this way, so
+// merging an equal collection, or the same styles again, adds nothing.
+// Styles left without a target become copies; copies that are equal and
+// reference the same or equivalent styles become one, as equal source
+// styles share one copy.
 //
-// Equal styles hash alike (hashOf), so each style is compared only with the
-// styles of its hash: the plan grows with the styles, not their square.
-TSmartMergePlan PlanSmartMerge(const TCustomDVInfos& target, const std::vector<int>& g,
-                               const std::function<bool(int k, int t)>& equalToTarget,
-                               const std::function<bool(int k, int j)>& equalToSource,
-                               const std::vector<size_t>& sourceHash) {
-  constexpr int kInvalid = -2, kCopy = -3;
-  const int m = static_cast<int>(g.size()), n0 = target.Count();
-  auto at = [](auto& v, int i) -> auto& { return v[static_cast<size_t>(i)]; };
-  auto contains = [](const std::vector<int>& sorted, int v) {
-    return std::binary_search(sorted.begin(), sorted.end(), v);
+// Every choice depends on classes and types only, so each is made once per
+// type: styles that differ only in what equality leaves out (the base style)
+// or in their references cost what distinct styles cost.
+TSmartMergePlan PlanSmartMerge(const std::vector<int>& h, const std::vector<int>& targetClass, const std::vector<int>& g,
+                               const std::vector<int>& sourceClass, int classCount) {
+  const int m = static_cast<int>(g.size()), n0 = static_cast<int>(h.size());
+  const TChains source(g);
+  std::vector<int> hValid(h.size());
+  for (int t = 0; t < n0; ++t) At(hValid, t) = At(h, t) >= 0 ? At(h, t) : -1;
+  const TChains target(hValid);
+  std::vector<std::vector<int>> hPred(h.size());
+  for (int t = 0; t < n0; ++t)
+    if (At(h, t) >= 0) At(hPred, At(h, t)).push_back(t);
+
+  TTypes sTypes, tTypes;
+  sTypes.of.assign(g.size(), -1);
+  for (auto it = source.order.rbegin(); it != source.order.rend(); ++it)
+    At(sTypes.of, *it) = sTypes.Intern(0, At(sourceClass, *it), At(source.treePred, *it));
+  // Target types count every style leading in, loop edges too. A style that
+  // is its own next style is told by a mark and refers to its own type;
+  // every style of a longer loop is a type of its own.
+  tTypes.of.assign(h.size(), -1);
+  for (auto it = target.order.rbegin(); it != target.order.rend(); ++it) {
+    const int t = *it;
+    if (!At(target.onLoop, t)) {
+      At(tTypes.of, t) = tTypes.Intern(0, At(targetClass, t), At(target.treePred, t));
+    } else if (At(h, t) == t) {
+      const size_t before = tTypes.cls.size();
+      At(tTypes.of, t) = tTypes.Intern(1, At(targetClass, t), At(target.treePred, t));
+      if (tTypes.cls.size() != before) At(tTypes.preds, At(tTypes.of, t)).push_back(At(tTypes.of, t));
+    } else {
+      At(tTypes.of, t) = static_cast<int>(tTypes.cls.size());
+      tTypes.cls.push_back(At(targetClass, t));
+      tTypes.preds.emplace_back();
+    }
+  }
+  for (const std::vector<int>& loop : target.loops)
+    if (loop.size() > 1)
+      for (int t : loop) {
+        std::vector<int>& preds = At(tTypes.preds, At(tTypes.of, t));
+        for (int q : At(hPred, t)) preds.push_back(At(tTypes.of, q));
+      }
+
+  // Whether source type a can take target type b, memoized; evaluated with
+  // a stack of its own, as chains may be long. Source types form no loops,
+  // so every step goes to a type nearer the chain's far end.
+  std::unordered_map<uint64_t, bool> followsMemo;
+  auto key = [](int a, int b) { return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b); };
+  auto follows = [&](int a0, int b0) {
+    struct TFrame {
+      int a, b;
+      size_t i = 0, j = 0;
+    };
+    if (const auto found = followsMemo.find(key(a0, b0)); found != followsMemo.end()) return found->second;
+    std::vector<TFrame> stack{{a0, b0}};
+    while (!stack.empty()) {
+      TFrame& f = stack.back();
+      const std::vector<int>& as = At(sTypes.preds, f.a);
+      const std::vector<int>& bs = At(tTypes.preds, f.b);
+      bool result = At(sTypes.cls, f.a) == At(tTypes.cls, f.b) && At(sTypes.cls, f.a) >= 0;
+      bool pushed = false;
+      while (result && f.i < as.size()) {
+        if (f.j == bs.size()) {
+          result = false;
+          break;
+        }
+        const auto found = followsMemo.find(key(as[f.i], bs[f.j]));
+        if (found == followsMemo.end()) {
+          stack.push_back({as[f.i], bs[f.j]});
+          pushed = true;
+          break;
+        }
+        if (found->second) {
+          ++f.i;
+          f.j = 0;
+        } else {
+          ++f.j;
+        }
+      }
+      if (pushed) continue;
+      followsMemo[key(f.a, f.b)] = result;
+      stack.pop_back();
+    }
+    return followsMemo[key(a0, b0)];
   };
 
-  // The target graph; a reference out of range matches nothing.
-  std::vector<int> h(static_cast<size_t>(n0));
-  std::vector<std::vector<int>> hPred(static_cast<size_t>(n0));
-  for (int t = 0; t < n0; ++t) {
-    const int32_t r = target.ItemAt(t).GetNextStyleRef();
-    at(h, t) = r == -1 ? -1 : (r >= 0 && r < n0 ? r : kInvalid);
-    if (at(h, t) >= 0) at(hPred, at(h, t)).push_back(t);
-  }
-  std::unordered_map<size_t, std::vector<int>> targetsByHash;
+  // The targets of each class, in order; a reference out of range matches nothing.
+  std::vector<std::vector<int>> classTargets(static_cast<size_t>(classCount));
   for (int t = 0; t < n0; ++t)
-    if (at(h, t) != kInvalid) targetsByHash[target.ItemAt(t).SimpleEqualHash()].push_back(t);
-  std::vector<std::vector<int>> equal(g.size());
-  for (int k = 0; k < m; ++k) {
-    const auto bucket = targetsByHash.find(at(sourceHash, k));
-    if (bucket == targetsByHash.end()) continue;
-    for (int t : bucket->second)
-      if (equalToTarget(k, t)) at(equal, k).push_back(t);
-  }
-
-  // The loops, found by walking every chain once.
-  std::vector<char> state(g.size(), 0), onLoop(g.size(), 0);  // state: 1 on this walk, 2 done
-  std::vector<std::vector<int>> loops;
-  for (int k = 0; k < m; ++k) {
-    std::vector<int> walk;
-    int x = k;
-    for (; x >= 0 && at(state, x) == 0; x = at(g, x)) {
-      at(state, x) = 1;
-      walk.push_back(x);
-    }
-    if (x >= 0 && at(state, x) == 1) {
-      loops.emplace_back(std::find(walk.begin(), walk.end(), x), walk.end());
-      for (int c : loops.back()) at(onLoop, c) = 1;
-    }
-    for (int w : walk) at(state, w) = 2;
-  }
-  // The styles that lead into each style, loop edges left out; and an order
-  // with chain ends and loop styles first, then outwards.
-  std::vector<std::vector<int>> gPred(g.size());
-  for (int k = 0; k < m; ++k)
-    if (at(g, k) >= 0 && !at(onLoop, k)) at(gPred, at(g, k)).push_back(k);
-  std::vector<int> order;
-  for (int k = 0; k < m; ++k)
-    if (at(g, k) < 0 || at(onLoop, k)) order.push_back(k);
-  const size_t anchors = order.size();
-  for (size_t i = 0; i < order.size(); ++i)
-    for (int p : at(gPred, order[i])) order.push_back(p);
-
-  std::vector<std::vector<int>> full(g.size());
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    const int x = *it;
-    for (int t : at(equal, x)) {
-      const bool follows = std::all_of(at(gPred, x).begin(), at(gPred, x).end(), [&](int p) {
-        const std::vector<int>& qs = at(hPred, t);
-        return std::any_of(qs.begin(), qs.end(), [&](int q) { return contains(at(full, p), q); });
-      });
-      if (follows) at(full, x).push_back(t);
-    }
-  }
+    if (At(targetClass, t) >= 0) At(classTargets, At(targetClass, t)).push_back(t);
 
   std::vector<int> map(g.size(), kCopy);
+  // The first candidate x can take whole, else the first candidate.
   auto choose = [&](int x, const std::vector<int>& candidates) {
     for (int t : candidates)
-      if (contains(at(full, x), t)) return t;
+      if (follows(At(sTypes.of, x), At(tTypes.of, t))) return t;
     return candidates.empty() ? kCopy : candidates.front();
   };
-  for (size_t i = 0; i < anchors; ++i) {
-    const int x = order[i];
-    if (at(onLoop, x)) continue;
-    std::vector<int> candidates;
-    for (int t : at(equal, x))
-      if (at(h, t) == -1) candidates.push_back(t);
-    at(map, x) = choose(x, candidates);
+  // Chain ends go onto chain ends; of each target type only the first can be chosen.
+  std::unordered_map<int, int> endChoice;
+  for (size_t i = 0; i < source.anchors; ++i) {
+    const int x = source.order[i];
+    if (At(source.onLoop, x)) continue;
+    const auto [it, added] = endChoice.emplace(At(sTypes.of, x), kCopy);
+    if (added) {
+      std::vector<int> candidates;
+      const std::vector<int>& targets = At(classTargets, At(sourceClass, x));
+      std::unordered_set<int> seen;
+      for (int t : targets)
+        if (At(h, t) == -1 && (targets.size() < 16 || seen.insert(At(tTypes.of, t)).second)) candidates.push_back(t);
+      it->second = choose(x, candidates);
+    }
+    At(map, x) = it->second;
   }
   // A loop goes onto a target loop whose length divides its own, style by
-  // style equal; the first whose styles are all in full, else the first.
-  for (const std::vector<int>& loop : loops) {
-    std::vector<int> chosen;
-    for (int t : at(equal, loop[0])) {
-      std::vector<int> images;
-      bool allFull = true;
-      int d = t;
-      for (size_t i = 0; i < loop.size() && d >= 0 && contains(at(equal, loop[i]), d); ++i, d = at(h, d)) {
-        allFull = allFull && contains(at(full, loop[i]), d);
-        images.push_back(d);
+  // style equal; the first that its styles can take whole, else the first.
+  std::map<std::vector<int>, std::vector<int>> loopChoice;
+  for (const std::vector<int>& loop : source.loops) {
+    std::vector<int> loopKey;
+    for (int x : loop) loopKey.push_back(At(sTypes.of, x));
+    const auto [it, added] = loopChoice.emplace(loopKey, std::vector<int>{});
+    if (added) {
+      std::vector<int>& chosen = it->second;
+      std::unordered_set<int> tried;
+      for (int t : At(classTargets, At(sourceClass, loop[0]))) {
+        if (!tried.insert(At(tTypes.of, t)).second) continue;
+        std::vector<int> images;
+        bool allFull = true;
+        int d = t;
+        for (size_t i = 0; i < loop.size() && d >= 0 && At(targetClass, d) == At(sourceClass, loop[i]);
+             ++i, d = At(h, d)) {
+          allFull = allFull && follows(At(sTypes.of, loop[i]), At(tTypes.of, d));
+          images.push_back(d);
+        }
+        if (images.size() != loop.size() || d != t) continue;
+        if (chosen.empty() || allFull) chosen = std::move(images);
+        if (allFull) break;
       }
-      if (images.size() != loop.size() || d != t) continue;
-      if (chosen.empty() || allFull) chosen = std::move(images);
-      if (allFull) break;
     }
-    for (size_t i = 0; i < loop.size(); ++i) at(map, loop[i]) = chosen.empty() ? kCopy : chosen[i];
+    for (size_t i = 0; i < loop.size(); ++i) At(map, loop[i]) = it->second.empty() ? kCopy : it->second[i];
   }
-  for (size_t i = anchors; i < order.size(); ++i) {
-    const int x = order[i], v = at(map, at(g, x));
-    std::vector<int> candidates;
-    if (v >= 0)
-      for (int t : at(hPred, v))
-        if (contains(at(equal, x), t)) candidates.push_back(t);
-    at(map, x) = choose(x, candidates);
+  // Outwards: among the targets referencing the next style's target.
+  std::unordered_map<uint64_t, int> predChoice;
+  for (size_t i = source.anchors; i < source.order.size(); ++i) {
+    const int x = source.order[i], v = At(map, At(g, x));
+    if (v < 0) continue;
+    const auto [it, added] = predChoice.emplace(key(v, At(sTypes.of, x)), kCopy);
+    if (added) {
+      std::vector<int> candidates;
+      for (int t : At(hPred, v))
+        if (At(targetClass, t) == At(sourceClass, x)) candidates.push_back(t);
+      it->second = choose(x, candidates);
+    }
+    At(map, x) = it->second;
   }
 
   // Copies: classes of equal styles, split until the styles of a class
   // reference the same existing style or copies of one class.
   std::vector<int> copies;
   for (int k = 0; k < m; ++k)
-    if (at(map, k) == kCopy) copies.push_back(k);
+    if (At(map, k) == kCopy) copies.push_back(k);
   std::vector<int> cls(g.size(), -1);
   std::vector<int> firsts;
-  std::unordered_map<size_t, std::vector<int>> classesByHash;
-  for (int k : copies) {
-    std::vector<int>& classes = classesByHash[at(sourceHash, k)];
-    for (size_t c = 0; c < classes.size() && at(cls, k) < 0; ++c)
-      if (equalToSource(k, at(firsts, classes[c]))) at(cls, k) = classes[c];
-    if (at(cls, k) < 0) {
-      at(cls, k) = static_cast<int>(firsts.size());
-      classes.push_back(at(cls, k));
-      firsts.push_back(k);
-    }
-  }
-  for (size_t classes = 0; classes != firsts.size();) {
+  for (int k : copies) At(cls, k) = At(sourceClass, k);
+  for (size_t classes = 0; classes != firsts.size() || firsts.empty();) {
     classes = firsts.size();
     std::map<std::tuple<int, int, int>, int> ids;
     std::vector<int> next(g.size(), -1);
     firsts.clear();
     for (int k : copies) {
-      const int j = at(g, k);
-      const auto sig = j < 0 ? std::make_tuple(at(cls, k), 0, 0)
-                             : at(map, j) >= 0 ? std::make_tuple(at(cls, k), 1, at(map, j))
-                                               : std::make_tuple(at(cls, k), 2, at(cls, j));
+      const int j = At(g, k);
+      const auto sig = j < 0 ? std::make_tuple(At(cls, k), 0, 0)
+                             : At(map, j) >= 0 ? std::make_tuple(At(cls, k), 1, At(map, j))
+                                               : std::make_tuple(At(cls, k), 2, At(cls, j));
       const auto [it, added] = ids.emplace(sig, static_cast<int>(firsts.size()));
       if (added) firsts.push_back(k);
-      at(next, k) = it->second;
+      At(next, k) = it->second;
     }
-    for (int k : copies) at(cls, k) = at(next, k);
+    for (int k : copies) At(cls, k) = At(next, k);
+    if (copies.empty()) break;
   }
 
   TSmartMergePlan plan;
   plan.existing.assign(g.size(), -1);
   plan.copyNo.assign(g.size(), -1);
   for (int k = 0; k < m; ++k) {
-    if (at(map, k) >= 0)
-      at(plan.existing, k) = at(map, k);
+    if (At(map, k) >= 0)
+      At(plan.existing, k) = At(map, k);
     else
-      at(plan.copyNo, k) = at(cls, k);
+      At(plan.copyNo, k) = At(cls, k);
   }
   plan.copySource = firsts;
   return plan;
@@ -320,26 +430,37 @@ TSmartMergePlan PlanSmartMerge(const TCustomDVInfos& target, const std::vector<i
 }  // namespace
 
 void TCustomDVInfos::SmartMerge(const TCustomDVInfos& source, int m, TDVIntegerList& mapping) {
-  std::vector<int> g(static_cast<size_t>(m));
-  for (int k = 0; k < m; ++k) g[static_cast<size_t>(k)] = SourceRef(source.ItemAt(k).GetNextStyleRef(), m);
-  // Equality besides the reference: a probe copy borrows the other's.
-  std::vector<std::unique_ptr<TCustomDVInfo>> probes;
-  for (int k = 0; k < m; ++k) {
-    probes.push_back(NewItem());
-    probes.back()->Assign(source.ItemAt(k));
-  }
-  auto equalBesidesRef = [&probes](int k, const TCustomDVInfo& other) {
-    TCustomDVInfo& probe = *probes[static_cast<size_t>(k)];
-    probe.SetNextStyleRef(other.GetNextStyleRef());
-    return probe.IsSimpleEqual(other);
-  };
-  std::vector<size_t> sourceHash(static_cast<size_t>(m));
-  for (int k = 0; k < m; ++k) sourceHash[static_cast<size_t>(k)] = source.ItemAt(k).SimpleEqualHash();
-  const TSmartMergePlan plan = PlanSmartMerge(
-      *this, g, [&](int k, int t) { return equalBesidesRef(k, ItemAt(t)); },
-      [&](int k, int j) { return equalBesidesRef(k, source.ItemAt(j)); }, sourceHash);
-
   const int n0 = Count();
+  std::vector<int> g(static_cast<size_t>(m)), h(static_cast<size_t>(n0));
+  for (int k = 0; k < m; ++k) At(g, k) = SourceRef(source.ItemAt(k).GetNextStyleRef(), m);
+  for (int t = 0; t < n0; ++t) {
+    const int32_t r = ItemAt(t).GetNextStyleRef();
+    At(h, t) = r == -1 ? -1 : (r >= 0 && r < n0 ? r : kInvalid);
+  }
+  // Classes of styles equal besides the reference, targets and sources
+  // alike: each style is compared only with the first of each class of its
+  // hash, a copy that borrows the style's reference for the comparison.
+  std::vector<int> targetClass(h.size(), -1), sourceClass(g.size(), -1);
+  std::vector<std::unique_ptr<TCustomDVInfo>> firsts;
+  std::unordered_map<size_t, std::vector<int>> classesByHash;
+  auto classOf = [&](const TCustomDVInfo& style) {
+    std::vector<int>& classes = classesByHash[style.SimpleEqualHash()];
+    for (int c : classes) {
+      TCustomDVInfo& first = *At(firsts, c);
+      first.SetNextStyleRef(style.GetNextStyleRef());
+      if (first.IsSimpleEqual(style)) return c;
+    }
+    auto first = NewItem();
+    first->Assign(style);
+    classes.push_back(static_cast<int>(firsts.size()));
+    firsts.push_back(std::move(first));
+    return classes.back();
+  };
+  for (int t = 0; t < n0; ++t)
+    if (At(h, t) != kInvalid) At(targetClass, t) = classOf(ItemAt(t));
+  for (int k = 0; k < m; ++k) At(sourceClass, k) = classOf(source.ItemAt(k));
+  const TSmartMergePlan plan = PlanSmartMerge(h, targetClass, g, sourceClass, static_cast<int>(firsts.size()));
+
   for (int s : plan.copySource) {
     auto item = NewItem();
     item->Assign(source.ItemAt(s));

@@ -164,6 +164,10 @@ size_t TFontInfo::SimpleEqualHash() const {
                     int64_t{Jump}, int64_t{Protection}, int64_t{Options & (dvteoHTMLCode | dvteoRTFCode)},
                     int64_t{CharScale}, int64_t{CharSpacing}, int64_t{BiDiMode}})
     h = StyleHashMix(h, static_cast<uint64_t>(v));
+  // Links are equal only with the same hover colours and cursor.
+  if (Jump)
+    for (int64_t v : {int64_t{HoverColor}, int64_t{HoverBackColor}, int64_t{JumpCursor}})
+      h = StyleHashMix(h, static_cast<uint64_t>(v));
   return h;
 }
 

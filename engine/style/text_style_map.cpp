@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <set>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -43,22 +44,45 @@ TBucketKey BucketKeyOf(const TFontInfo& f) {
           static_cast<TDVTextOptions>(f.Options & (dvteoHTMLCode | dvteoRTFCode)),
           f.Color == clNone,
           f.BackColor == clNone,
-          static_cast<uint16_t>(f.Jump ? f.JumpCursor : 0),
+          // The cursor is bounded like the colours, not bucketed.
+          uint16_t{0},
           f.Jump && f.HoverColor == clNone,
           f.Jump && f.HoverBackColor == clNone};
 }
 
 // A style of a group: its colour's red, green and blue, and its index,
-// ordered by red, then index.
+// ordered by red, then index; and its hover colours' values (of links).
 struct TMember {
   uint8_t r, g, b;
   int index;
+  uint8_t hover[3] = {0, 0, 0}, hoverBack[3] = {0, 0, 0};
+  TCursor cursor = 0;
   bool operator<(const TMember& o) const { return r != o.r ? r < o.r : index < o.index; }
 };
 
+void RGBOf(TColor color, uint8_t (&rgb)[3]) {
+  const TColor c = ColorToRGB(color);
+  rgb[0] = GetRValue(c);
+  rgb[1] = GetGValue(c);
+  rgb[2] = GetBValue(c);
+}
+
 TMember MemberOf(const TFontInfo& f, int index) {
   const TColor c = ColorToRGB(f.Color);
-  return {GetRValue(c), GetGValue(c), GetBValue(c), index};
+  TMember m{GetRValue(c), GetGValue(c), GetBValue(c), index};
+  if (f.Jump && f.HoverColor != clNone) RGBOf(f.HoverColor, m.hover);
+  if (f.Jump && f.HoverBackColor != clNone) RGBOf(f.HoverBackColor, m.hoverBack);
+  m.cursor = f.JumpCursor;
+  return m;
+}
+
+// At least what a hover colour's distance takes off the halved term, which
+// is at its highest in the bound: the halving rounds toward zero, so up to
+// one less than half the distance's cost.
+int32_t HoverCost(const uint8_t (&a)[3], const uint8_t (&b)[3], int32_t weight) {
+  int32_t cost = 0;
+  for (int i = 0; i < 3; ++i) cost += std::abs(a[i] - b[i]) * weight / 255;
+  return std::max(0, cost / 2 - 1);
 }
 
 // What the distance between two colours' values costs, as the score counts it.
@@ -75,7 +99,7 @@ struct TNumberGroup {
 };
 
 struct TBucket {
-  bool jump, unicode, colorNone;
+  bool jump, unicode, colorNone, hoverNone, hoverBackNone;
   int minIndex;
   std::unique_ptr<TFontInfo> probe;  // a style of the bucket whose numbers and colours take the source's
   std::vector<TNumberGroup> groups;
@@ -94,6 +118,7 @@ int32_t Bound(const TFontInfo& s, TFontInfo& probe, const TNumbers& numbers) {
   take(s.BackColor, probe.BackColor);
   take(s.HoverColor, probe.HoverColor);
   take(s.HoverBackColor, probe.HoverBackColor);
+  probe.JumpCursor = s.JumpCursor;
   return s.SimilarityValue(probe);
 }
 
@@ -121,12 +146,23 @@ void TFontInfos::MapStyles(const TCustomDVInfos& source, int sourceCount, TDVInt
   {
     std::map<TBucketKey, size_t> bucketOf;
     std::vector<std::map<TNumbers, size_t>> groupOf;
+    // A style that scores as an earlier one does against every source can
+    // never win (equal scores go to the lower index): styles differing only
+    // in references or names are scored once.
+    std::set<std::tuple<TBucketKey, TNumbers, TColor, TColor, TColor, TColor, TCursor>> scored;
     for (int t = 0; t < Count(); ++t) {
       const TFontInfo& f = Items(t);
       ++counts[f.Jump][f.Unicode];
+      if (!scored
+               .emplace(BucketKeyOf(f), TNumbers{f.Size, f.VShift, f.CharScale, f.CharSpacing}, f.Color, f.BackColor,
+                        f.Jump ? f.HoverColor : clNone, f.Jump ? f.HoverBackColor : clNone,
+                        f.Jump ? f.JumpCursor : TCursor{0})
+               .second)
+        continue;
       const auto [b, addedBucket] = bucketOf.emplace(BucketKeyOf(f), buckets.size());
       if (addedBucket) {
-        buckets.push_back({f.Jump, f.Unicode, f.Color == clNone, t, std::make_unique<TFontInfo>(), {}, 0});
+        buckets.push_back({f.Jump, f.Unicode, f.Color == clNone, f.HoverColor == clNone, f.HoverBackColor == clNone, t,
+                           std::make_unique<TFontInfo>(), {}, 0});
         buckets.back().probe->Assign(f);
         groupOf.emplace_back();
       }
@@ -179,8 +215,15 @@ void TFontInfos::MapStyles(const TCustomDVInfos& source, int sourceCount, TDVInt
         groups.push_back(&group);
       }
       std::sort(groups.begin(), groups.end(), byBound);
-      // Between two colours every unit apart costs its share.
+      // Between two colours every unit apart costs its share; so between
+      // two links' hover colours, halved.
       const bool byColour = ownColor && !bucket->colorNone;
+      const bool byHover = s->Jump && bucket->jump && s->HoverColor != clNone && !bucket->hoverNone;
+      const bool byHoverBack = s->Jump && bucket->jump && s->HoverBackColor != clNone && !bucket->hoverBackNone;
+      auto hoverCost = [&](const TMember& member) {
+        return (s->Jump && bucket->jump && member.cursor != s->JumpCursor ? DVSMW_CURSOR : 0) + (byHover ? HoverCost(member.hover, ownColour.hover, DVSMW_EACHRGBCOLOR) : 0) +
+               (byHoverBack ? HoverCost(member.hoverBack, ownColour.hoverBack, DVSMW_EACHRGBBCOLOR) : 0);
+      };
       for (TNumberGroup* group : groups) {
         if (!best.MayLoseTo(group->bound, group->minIndex)) break;
         const auto& members = group->members;
@@ -189,13 +232,20 @@ void TFontInfos::MapStyles(const TCustomDVInfos& source, int sourceCount, TDVInt
         auto beaten = [&](int32_t cost) {
           return best.index >= 0 && std::max<int64_t>(INT32_MIN, int64_t{group->bound} - cost) < best.score;
         };
+        // Whether a member whose bound the cost lowers cannot win even on an equal score.
+        auto cannotWin = [&](const TMember& member, int32_t cost) {
+          if (best.index < 0) return false;
+          const int64_t bound = std::max<int64_t>(INT32_MIN, int64_t{group->bound} - cost);
+          return bound < best.score || (bound == best.score && member.index > best.index);
+        };
         auto score = [&](const TMember& member) {
           if (!byColour) {
-            best.Offer(member.index, s->SimilarityValue(Items(member.index)));
+            if (!cannotWin(member, hoverCost(member))) best.Offer(member.index, s->SimilarityValue(Items(member.index)));
             return true;
           }
           if (beaten(std::abs(member.r - ownColour.r) * DVSMW_EACHRGBCOLOR / 255)) return false;
-          if (!beaten(ColourCost(member, ownColour))) best.Offer(member.index, s->SimilarityValue(Items(member.index)));
+          if (!cannotWin(member, ColourCost(member, ownColour) + hoverCost(member)))
+            best.Offer(member.index, s->SimilarityValue(Items(member.index)));
           return true;
         };
         // Outwards from the source's red value; each side stops where red

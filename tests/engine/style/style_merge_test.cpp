@@ -4,6 +4,10 @@
 
 #include <functional>
 #include <iterator>
+#include <map>
+#include <tuple>
+#include <utility>
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -119,7 +123,8 @@ void FillMixed(TFontInfos& infos, int count, uint32_t seed) {
     f.Jump = rng() % 4 == 0;
     f.Unicode = rng() % 3 == 0;
     f.HoverColor = pick(colors);
-    f.JumpCursor = static_cast<TCursor>(rng() % 2 == 0 ? crJump : 0);
+    f.HoverBackColor = pick(colors);
+    f.JumpCursor = static_cast<TCursor>(rng() % 2 == 0 ? crJump : rng() % 3);
     f.Protection = static_cast<TDVProtectOptions>(rng() % 8 == 0 ? dvprStyleProtect : 0);
     f.BiDiMode = static_cast<TDVBiDiMode>(rng() % 5 == 0 ? dvbdRightToLeft : dvbdUnspecified);
     f.NextStyleNo = rng() % 3 == 0 ? static_cast<int32_t>(rng() % (count + 2)) - 1 : -1;
@@ -193,6 +198,228 @@ TEST(StyleMergeSmart, MixedSheetsMergeAsWithoutTheHash) {
       EXPECT_EQ(target[t].NextStyleNo, plainTarget[t].NextStyleNo) << "seed " << seed << " style " << t;
     }
   }
+}
+
+// What SmartMerge means, pair by pair: equal is equal size, every style
+// compared with every other. Returns the mapping and the copies added.
+std::pair<std::vector<int32_t>, std::vector<Shape>> SmartMergeByDefinition(const std::vector<Shape>& target,
+                                                                            const std::vector<Shape>& source) {
+  constexpr int kInvalid = -2, kCopy = -3;
+  const int m = static_cast<int>(source.size()), n0 = static_cast<int>(target.size());
+  auto ref = [](int32_t r, int n) { return r >= 0 && r < n ? r : -1; };
+  std::vector<int> g(source.size()), h(target.size());
+  for (int k = 0; k < m; ++k) g[k] = ref(source[k].next, m);
+  std::vector<std::vector<int>> hPred(target.size()), equal(source.size());
+  for (int t = 0; t < n0; ++t) {
+    const int32_t r = target[t].next;
+    h[t] = r == -1 ? -1 : (r >= 0 && r < n0 ? r : kInvalid);
+    if (h[t] >= 0) hPred[h[t]].push_back(t);
+  }
+  for (int k = 0; k < m; ++k)
+    for (int t = 0; t < n0; ++t)
+      if (h[t] != kInvalid && target[t].size == source[k].size) equal[k].push_back(t);
+  auto contains = [](const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); };
+  std::vector<char> state(source.size(), 0), onLoop(source.size(), 0);
+  std::vector<std::vector<int>> loops;
+  for (int k = 0; k < m; ++k) {
+    std::vector<int> walk;
+    int x = k;
+    for (; x >= 0 && state[x] == 0; x = g[x]) {
+      state[x] = 1;
+      walk.push_back(x);
+    }
+    if (x >= 0 && state[x] == 1) {
+      loops.emplace_back(std::find(walk.begin(), walk.end(), x), walk.end());
+      for (int c : loops.back()) onLoop[c] = 1;
+    }
+    for (int w : walk) state[w] = 2;
+  }
+  std::vector<std::vector<int>> gPred(source.size());
+  for (int k = 0; k < m; ++k)
+    if (g[k] >= 0 && !onLoop[k]) gPred[g[k]].push_back(k);
+  std::vector<int> order;
+  for (int k = 0; k < m; ++k)
+    if (g[k] < 0 || onLoop[k]) order.push_back(k);
+  const size_t anchors = order.size();
+  for (size_t i = 0; i < order.size(); ++i)
+    for (int p : gPred[order[i]]) order.push_back(p);
+  // full[x]: the equal targets onto which everything leading into x can follow.
+  std::vector<std::vector<int>> full(source.size());
+  for (auto it = order.rbegin(); it != order.rend(); ++it)
+    for (int t : equal[*it]) {
+      bool follows = true;
+      for (int p : gPred[*it]) {
+        bool some = false;
+        for (int q : hPred[t]) some = some || contains(full[p], q);
+        follows = follows && some;
+      }
+      if (follows) full[*it].push_back(t);
+    }
+  std::vector<int> map(source.size(), kCopy);
+  auto choose = [&](int x, const std::vector<int>& candidates) {
+    for (int t : candidates)
+      if (contains(full[x], t)) return t;
+    return candidates.empty() ? kCopy : candidates.front();
+  };
+  for (size_t i = 0; i < anchors; ++i) {
+    const int x = order[i];
+    if (onLoop[x]) continue;
+    std::vector<int> candidates;
+    for (int t : equal[x])
+      if (h[t] == -1) candidates.push_back(t);
+    map[x] = choose(x, candidates);
+  }
+  for (const std::vector<int>& loop : loops) {
+    std::vector<int> chosen;
+    for (int t : equal[loop[0]]) {
+      std::vector<int> images;
+      bool allFull = true;
+      int d = t;
+      for (size_t i = 0; i < loop.size() && d >= 0 && contains(equal[loop[i]], d); ++i, d = h[d]) {
+        allFull = allFull && contains(full[loop[i]], d);
+        images.push_back(d);
+      }
+      if (images.size() != loop.size() || d != t) continue;
+      if (chosen.empty() || allFull) chosen = images;
+      if (allFull) break;
+    }
+    for (size_t i = 0; i < loop.size(); ++i) map[loop[i]] = chosen.empty() ? kCopy : chosen[i];
+  }
+  for (size_t i = anchors; i < order.size(); ++i) {
+    const int x = order[i], v = map[g[x]];
+    std::vector<int> candidates;
+    if (v >= 0)
+      for (int t : hPred[v])
+        if (contains(equal[x], t)) candidates.push_back(t);
+    map[x] = choose(x, candidates);
+  }
+  // Copies: equal styles with equivalent references become one.
+  std::vector<int> copies, cls(source.size(), -1), firsts;
+  for (int k = 0; k < m; ++k)
+    if (map[k] == kCopy) copies.push_back(k);
+  for (int k : copies) {
+    for (size_t c = 0; c < firsts.size() && cls[k] < 0; ++c)
+      if (source[firsts[c]].size == source[k].size) cls[k] = static_cast<int>(c);
+    if (cls[k] < 0) {
+      cls[k] = static_cast<int>(firsts.size());
+      firsts.push_back(k);
+    }
+  }
+  for (size_t classes = 0; classes != firsts.size();) {
+    classes = firsts.size();
+    std::map<std::tuple<int, int, int>, int> ids;
+    std::vector<int> next(source.size(), -1);
+    firsts.clear();
+    for (int k : copies) {
+      const int j = g[k];
+      const auto sig = j < 0 ? std::make_tuple(cls[k], 0, 0)
+                             : map[j] >= 0 ? std::make_tuple(cls[k], 1, map[j]) : std::make_tuple(cls[k], 2, cls[j]);
+      const auto [it, added] = ids.emplace(sig, static_cast<int>(firsts.size()));
+      if (added) firsts.push_back(k);
+      next[k] = it->second;
+    }
+    for (int k : copies) cls[k] = next[k];
+  }
+  std::vector<int32_t> mapping;
+  for (int k = 0; k < m; ++k) mapping.push_back(map[k] >= 0 ? map[k] : n0 + cls[k]);
+  std::vector<Shape> added;
+  for (int k : firsts) {
+    const int32_t next = ref(source[k].next, m), base = ref(source[k].base, m);
+    added.push_back({source[k].size, next < 0 ? -1 : mapping[next], base < 0 ? -1 : mapping[base]});
+  }
+  return {mapping, added};
+}
+
+// Sheets of few distinct styles, told apart mostly by their chains: loops,
+// styles that are their own next style, shared next styles, references out
+// of range, base styles.
+TEST(StyleMergeSmart, ChainsOfEqualStylesMergeAsPairByPairComparison) {
+  std::mt19937 rng(2718);
+  auto randomShapes = [&rng](int n, int sizes) {
+    std::vector<Shape> shapes;
+    for (int i = 0; i < n; ++i) {
+      const int32_t next = rng() % 3 == 0 ? i : static_cast<int32_t>(rng() % (n + 2)) - 1;
+      shapes.push_back({10 + static_cast<int32_t>(rng() % sizes), rng() % 4 == 0 ? -1 : next,
+                        static_cast<int32_t>(rng() % (n + 1)) - 1});
+    }
+    return shapes;
+  };
+  for (int round = 0; round < 2000; ++round) {
+    const int sizes = 1 + round % 3;
+    auto targetShapes = randomShapes(static_cast<int>(rng() % 12), sizes);
+    const auto sourceShapes = randomShapes(1 + static_cast<int>(rng() % 12), sizes);
+    // Often the target holds the source's styles, as a sheet pasted back.
+    if (round % 2 == 0)
+      for (const Shape& s : sourceShapes) targetShapes.push_back({s.size, s.next < 0 ? -1 : s.next, -1});
+    TFontInfos target(nullptr), source(nullptr);
+    Fill(target, targetShapes);
+    Fill(source, sourceShapes);
+    SCOPED_TRACE("target " + ToString(targetShapes) + " source " + ToString(sourceShapes));
+    const auto [expected, added] = SmartMergeByDefinition(targetShapes, sourceShapes);
+    EXPECT_EQ(Merge(target, source, dvs_merge_SmartMerge), expected);
+    std::vector<Shape> all = targetShapes;
+    all.insert(all.end(), added.begin(), added.end());
+    EXPECT_EQ(ToString(Describe(target)), ToString(all));
+    if (HasFailure()) break;
+  }
+}
+
+// A style that counts the comparisons made of it.
+int64_t comparisons = 0;
+class TCountingFontInfo : public TFontInfo {
+ public:
+  bool IsSimpleEqual(const TCustomDVInfo& value) const override {
+    ++comparisons;
+    return TFontInfo::IsSimpleEqual(value);
+  }
+  int32_t SimilarityValue(const TCustomDVInfo& value) const override {
+    ++comparisons;
+    return TFontInfo::SimilarityValue(value);
+  }
+};
+
+// Sheets equal but in one property that equality leaves out, or that the
+// lookup once left out: a merge compares each style with a few, not all.
+TEST(StyleMergeSmart, StylesDifferingOnlyOutsideTheLookupAreNotComparedPairwise) {
+  constexpr int kCount = 2000;
+  struct Case {
+    const char* name;
+    std::function<void(TFontInfo&, int)> set;
+    std::vector<TDVStyleMergeMode> modes;
+  };
+  const std::vector<TDVStyleMergeMode> both{dvs_merge_SmartMerge, dvs_merge_Map};
+  const Case cases[] = {
+      {"next style", [](TFontInfo& f, int i) { f.NextStyleNo = i % 5 == 0 ? (i + 3) % kCount : -1; }, both},
+      {"own next style", [](TFontInfo& f, int i) { f.NextStyleNo = i; }, both},
+      {"next style in a loop", [](TFontInfo& f, int i) { f.NextStyleNo = (i + 1) % kCount; }, both},
+      {"base style", [](TFontInfo& f, int i) { f.BaseStyleNo = i - 1; }, both},
+      {"hover colour", [](TFontInfo& f, int i) { f.Jump = true; f.HoverColor = static_cast<TColor>(i * 2654435761u & 0xFFFFFF); }, both},
+      {"hover back colour",
+       [](TFontInfo& f, int i) { f.Jump = true; f.HoverBackColor = static_cast<TColor>(i * 2654435761u & 0xFFFFFF); },
+       both},
+      {"cursor", [](TFontInfo& f, int i) { f.Jump = true; f.JumpCursor = static_cast<TCursor>(i); }, both},
+  };
+  for (const Case& c : cases)
+    for (TDVStyleMergeMode mode : c.modes) {
+      TFontInfos target(nullptr), source(nullptr);
+      for (TFontInfos* infos : {&target, &source}) {
+        infos->SetItemFactory([] { return std::make_unique<TCountingFontInfo>(); });
+        for (int i = 0; i < kCount; ++i) c.set(infos->Add(), i);
+      }
+      comparisons = 0;
+      const auto map = Merge(target, source, mode);
+      SCOPED_TRACE(std::string(c.name) + (mode == dvs_merge_Map ? ", map" : ", smart"));
+      EXPECT_LT(comparisons, 20 * kCount);
+      // Every style has its equal, which keeps the source's references.
+      ASSERT_EQ(map.size(), static_cast<size_t>(kCount));
+      EXPECT_EQ(target.Count(), kCount);
+      for (int k = 0; k < kCount; ++k) {
+        ASSERT_GE(map[k], 0);
+        EXPECT_TRUE(target[map[k]].IsEqual(source[k], DVFontInfoProp(dvfiNextStyleNo) | DVFontInfoProp(dvfiBaseStyleNo)));
+        if (mode == dvs_merge_SmartMerge && source[k].NextStyleNo >= 0)
+          EXPECT_EQ(target[map[k]].NextStyleNo, map[source[k].NextStyleNo]);
+      }
+    }
 }
 
 TEST(StyleMergeMap, UnicodeGroupComesBeforeAll) {
