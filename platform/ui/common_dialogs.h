@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -193,7 +194,16 @@ class TScriptedCommonDialogs : public TCommonDialogs {
     Asked.push_back({kind, question});
     const TAnswer answer = Next();
     if (!answer.Ok) return false;
-    if (const T* value = std::get_if<T>(&answer.Value)) question = *value;
+    if (const T* value = std::get_if<T>(&answer.Value)) {
+      // A file dialog answers with a name and an entry; what it was asked
+      // (its title, filter, default extension) stays, as a real one's does.
+      if constexpr (std::is_same_v<T, TFileQuestion>) {
+        question.FileName = value->FileName;
+        question.FilterIndex = value->FilterIndex;
+      } else {
+        question = *value;
+      }
+    }
     return true;
   }
 };

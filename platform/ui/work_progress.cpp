@@ -9,7 +9,8 @@
 namespace quillet {
 
 TWorkProgress::TWorkProgress(QWidget* over, const std::string& title, const std::string& text, int total,
-                             std::chrono::milliseconds showAfter) {
+                             std::chrono::milliseconds showAfter)
+    : focus_(QApplication::focusWidget()) {
   dialog_ = new QProgressDialog(over ? over->window() : nullptr);
   dialog_->setObjectName("WorkProgress");
   dialog_->setWindowTitle(QString::fromStdString(title));
@@ -33,6 +34,9 @@ TWorkProgress::TWorkProgress(QWidget* over, const std::string& title, const std:
 TWorkProgress::~TWorkProgress() {
   QApplication::restoreOverrideCursor();
   delete dialog_.data();
+  // Without a window manager to give the window its focus back, typed keys
+  // would reach nothing until a click.
+  if (focus_ && focus_->isVisible() && !QApplication::focusWidget()) focus_->setFocus();
 }
 
 void TWorkProgress::Pump() {

@@ -43,6 +43,8 @@ class TWorkProgress {
  private:
   // Goes with the window it is modal to, should that be deleted meanwhile.
   QPointer<QProgressDialog> dialog_;
+  // Where the keys went before the dialog took them, given back after it.
+  QPointer<QWidget> focus_;
 };
 
 }  // namespace quillet

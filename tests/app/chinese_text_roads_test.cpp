@@ -283,6 +283,10 @@ class ChineseTextRoads : public testing::Test {
     Form().MenuItem("FileImport")->trigger();
     QApplication::processEvents();
     ASSERT_NE(ParagraphStarting(Form().DVEditor().EditData(), u"The zephyrwood grows"), -1) << "imported";
+    // A conversion shows its progress dialog; offscreen no window manager
+    // makes the window active again once it has gone.
+    window.Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.Widget(); }));
   }
   void Track(bool on) { Form().MenuItem(on ? "StartTrace" : "StopTrace")->trigger(); }
 

@@ -141,7 +141,14 @@ TEST_F(CarelessHost, AfterTheHostFreesTheWindowMembersWorkOrRefuseTheWindowOnes)
         EXPECT_NE(std::string(e.what()).find("窗口"), std::string::npos) << e.what();
       }
     } else {
-      EXPECT_NO_THROW(member.call(control));
+      // Never refused for the window; a member may still refuse on its own
+      // rules (the save started tracking, and clearing a cell that mixes the
+      // user's insertion with other text is refused, as such a delete is).
+      try {
+        member.call(control);
+      } catch (const EAfxFormError& e) {
+        EXPECT_EQ(std::string(e.what()).find("窗口"), std::string::npos) << e.what();
+      }
     }
   }
   EXPECT_EQ(control.Caption(), QStringLiteral("公文")) << "the caption is the control's own";

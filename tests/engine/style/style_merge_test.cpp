@@ -416,8 +416,9 @@ TEST(StyleMergeSmart, StylesDifferingOnlyOutsideTheLookupAreNotComparedPairwise)
       for (int k = 0; k < kCount; ++k) {
         ASSERT_GE(map[k], 0);
         EXPECT_TRUE(target[map[k]].IsEqual(source[k], DVFontInfoProp(dvfiNextStyleNo) | DVFontInfoProp(dvfiBaseStyleNo)));
-        if (mode == dvs_merge_SmartMerge && source[k].NextStyleNo >= 0)
+        if (mode == dvs_merge_SmartMerge && source[k].NextStyleNo >= 0) {
           EXPECT_EQ(target[map[k]].NextStyleNo, map[source[k].NextStyleNo]);
+        }
       }
     }
 }

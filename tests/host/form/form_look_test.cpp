@@ -68,6 +68,9 @@ TEST(FormLook, ToolBarIconsAreWholeAtEveryScale) {
     const QString path = dir.filePath(QStringLiteral("bold-%1.png").arg(scale));
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The child runs its one case whole, whatever shard this run is.
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
     env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
     env.insert(QString::fromLatin1(kShotVariable), path);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
