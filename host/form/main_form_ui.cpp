@@ -462,7 +462,7 @@ void TMainForm::BuildUi() {
     reach->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     window.addAction(reach);
     box->setToolTip(QString::fromUtf8(tip) + " (" + reach->shortcut().toString(QKeySequence::NativeText) + ")");
-    connect(reach, &QAction::triggered, box, [box] {
+    connect(reach, &QAction::triggered, box, [box = box] {
       box->setFocus(Qt::ShortcutFocusReason);
       if (QLineEdit* edit = box->lineEdit()) edit->selectAll();
     });
